@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the full build, then the core tests again
+# under AddressSanitizer and UndefinedBehaviorSanitizer in a second build directory.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/install-deps.sh"
+jobs=$(nproc)
+
+export QT_QPA_PLATFORM=offscreen
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$top/build" -j"$jobs"
+
+# Services the tests talk to (a private sound server) are started by this helper and stopped on exit.
+if [ -f "$top/scripts/test-services.sh" ]; then
+  # shellcheck source=/dev/null
+  source "$top/scripts/test-services.sh"
+fi
+
+ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 600
+
+cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVOXTREL_WITH_UI=OFF -DVOXTREL_SANITIZE=ON
+cmake --build "$top/build-asan" -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir "$top/build-asan" --output-on-failure -j"$jobs" --timeout 900

@@ -1,0 +1,29 @@
+#include "text/gbk.h"
+
+#include <gtest/gtest.h>
+
+namespace voxtrel {
+namespace {
+
+TEST(Gbk, ConvertsChineseBothWays) {
+  GbkResult gbk = Utf8ToGbk("基频");
+  EXPECT_EQ(gbk.text, std::string("\xBB\xF9\xC6\xB5"));
+  EXPECT_EQ(gbk.replaced, 0);
+  EXPECT_EQ(GbkToUtf8(gbk.text).text, "基频");
+}
+
+TEST(Gbk, ReplacesWhatGbkCannotHold) {
+  // U+1F600 has no GBK form; the text around it survives.
+  GbkResult gbk = Utf8ToGbk("a\xF0\x9F\x98\x80" "b");
+  EXPECT_EQ(gbk.text, "a?b");
+  EXPECT_EQ(gbk.replaced, 1);
+}
+
+TEST(Gbk, TruncatedGbkEndsWithReplacement) {
+  GbkResult utf = GbkToUtf8(std::string("\xBB\xF9\xC6", 3));
+  EXPECT_EQ(utf.text, "基?");
+  EXPECT_EQ(utf.replaced, 1);
+}
+
+}  // namespace
+}  // namespace voxtrel
