@@ -94,6 +94,50 @@ int ColumnOf(int64_t sample, int32_t view_start, int32_t sample_rate, int time_s
   return static_cast<int>(std::clamp<int64_t>(c, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+namespace {
+
+// The sums of one column in a single pass: Σ|x|, Σx, Σx² and max |x|.
+struct ColumnSums {
+  int64_t sum_abs = 0, sum = 0;
+  double sum_sq = 0.0;
+  int max_abs = 0;
+};
+
+ColumnSums SumColumn(std::span<const int16_t> signal, int64_t start, int length) {
+  ColumnSums s;
+  auto add = [&s](int v) {
+    const int a = v < 0 ? -v : v;
+    s.sum_abs += a;
+    s.sum += v;
+    s.sum_sq += double(v) * v;
+    s.max_abs = std::max(s.max_abs, a);
+  };
+  if (start >= 0 && start + length <= static_cast<int64_t>(signal.size())) {
+    // Plain integer sums, which the compiler can vectorise.
+    const int16_t* p = signal.data() + start;
+    int64_t sq = 0;
+    int64_t sum_abs = 0, sum = 0;
+    int max_abs = 0;
+    for (int i = 0; i < length; ++i) {
+      const int v = p[i];
+      const int a = v < 0 ? -v : v;
+      sum_abs += a;
+      sum += v;
+      sq += v * v;  // at most 2^30: fits an int
+      max_abs = a > max_abs ? a : max_abs;
+    }
+    s.sum_abs = sum_abs;
+    s.sum = sum;
+    s.sum_sq = static_cast<double>(sq);
+    s.max_abs = max_abs;
+  } else {
+    for (int64_t i = start; i < start + length; ++i) add(SampleAt(signal, i));
+  }
+  return s;
+}
+
+}  // namespace
+
 BandCurves ComputeBandCurves(std::span<const int16_t> signal, int32_t view_start, int32_t view_length,
                              int32_t sample_rate, int time_scale) {
   BandCurves c;
@@ -106,9 +150,11 @@ BandCurves ComputeBandCurves(std::span<const int16_t> signal, int32_t view_start
   float min_db = 1000.0f;
   float min_any = 1000.0f;  // over every column, for views too short to have an inner column
   int peak = 0;
+  int max_abs = 0;
   for (int k = 0; k < c.columns; ++k) {
     const int64_t s = int64_t{view_start} + int64_t{k} * n;
-    const float e = static_cast<float>(std::trunc(FrameEnergyDb(signal, s, n)));
+    const ColumnSums sums = SumColumn(signal, s, n);
+    const float e = static_cast<float>(std::trunc(TablePowerToDb(sums.sum_sq / n, 0)));
     c.energy[k] = e;
     if (e > c.energy_max_db) {
       c.energy_max_db = e;
@@ -116,8 +162,10 @@ BandCurves ComputeBandCurves(std::span<const int16_t> signal, int32_t view_start
     }
     if (e < min_db && k < c.columns - 5 && k > 2) min_db = e;
     min_any = std::min(min_any, e);
-    const int a = std::min<int32_t>(MeanAbsAmplitude(signal, s, n), std::numeric_limits<int16_t>::max());
+    const int64_t mean_abs = (sums.sum_abs - std::llabs(sums.sum)) / n;
+    const int a = static_cast<int>(std::min<int64_t>(mean_abs, std::numeric_limits<int16_t>::max()));
     c.amplitude[k] = static_cast<int16_t>(a);
+    max_abs = std::max(max_abs, sums.max_abs);
     peak = std::max(peak, a);
   }
   // A view of eight columns or fewer has no inner column to take the minimum from; take it over all of
@@ -125,9 +173,11 @@ BandCurves ComputeBandCurves(std::span<const int16_t> signal, int32_t view_start
   if (min_db == 1000.0f && c.columns > 0) min_db = min_any;
   c.energy_min_db = std::max(min_db, 2.0f);
   c.amplitude_peak = static_cast<int16_t>(peak);
-  for (int64_t i = view_start; i < int64_t{view_start} + std::max(0, view_length); ++i) {
-    c.max_abs_sample = std::max(c.max_abs_sample, std::abs(SampleAt(signal, i)));
-  }
+  // M over the whole view, including the samples after the last whole column.
+  const int64_t whole = int64_t{c.columns} * n;
+  const int32_t tail_start = static_cast<int32_t>(view_start + whole);
+  const int tail = static_cast<int>(std::max<int64_t>(0, view_length - whole));
+  c.max_abs_sample = std::max(max_abs, SumColumn(signal, tail_start, tail).max_abs);
   return c;
 }
 
