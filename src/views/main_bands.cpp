@@ -89,6 +89,14 @@ void DrawOverviewCurve(Canvas& c, const BandInputs& in, const BandCurves& curves
   }
 }
 
+// The margin labels are wider than the 19-pixel margin and written on an opaque background; the frame's
+// left edge is drawn again over them so that the frame stays whole.
+void RedrawLeftEdge(Canvas& c, int top, int bottom) {
+  c.SelectPen(PenStyle::kSolid, 1, kBlack);
+  c.MoveTo(kLeftMargin - 1, top);
+  c.LineTo(kLeftMargin - 1, bottom);
+}
+
 void DrawOverviewTexts(Canvas& c, const BandInputs& in, const BandCurves& curves) {
   const char* hint = kEnvelopeHint;
   std::string value;
@@ -120,6 +128,7 @@ void DrawOverviewTexts(Canvas& c, const BandInputs& in, const BandCurves& curves
   c.TextOut(2, 5, labels[0]);
   c.TextOut(2, 36, labels[1]);
   c.TextOut(2, 92, labels[2]);
+  RedrawLeftEdge(c, kTopBandTop, kTopBandBottom);
 }
 
 void DrawTimeAxis(Canvas& c, const BandInputs& in) {
@@ -340,6 +349,7 @@ void DrawPitchCurve(Canvas& c, const BandInputs& in, int columns) {
   } else {
     c.TextOut(2, 132, "Hz");
   }
+  RedrawLeftEdge(c, panel.top, panel.bottom);
 
   auto y_of = [&](float period) { return PitchToY(period, in.sample_rate, in.middle_height, in.detail_top); };
   const int n = std::max(0, columns);
