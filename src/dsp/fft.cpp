@@ -45,10 +45,13 @@ void Butterflies(Complex* out, int n) {
     const int half = g / 2;
     const int step = kMaxFftSize / g;
     for (int b = 0; b < n; b += g) {
+      Complex* lo = out + b;
+      Complex* hi = lo + half;
       for (int j = 0; j < half; ++j) {
-        const Complex t = w[j * step] * out[b + j + half];
-        out[b + j + half] = out[b + j] - t;
-        out[b + j] = out[b + j] + t;
+        const Complex a = lo[j];
+        const Complex t = w[j * step] * hi[j];
+        hi[j] = a - t;
+        lo[j] = a + t;
       }
     }
   }
@@ -76,18 +79,21 @@ void ButterfliesFixed(int32_t* re, int32_t* im, int n) {
     const int g = kSizeTable[stage];
     const int half = g / 2;
     const int step = kMaxFftSize / g;
-    for (int b = 0; b < n; b += g) {
-      for (int j = 0; j < half; ++j) {
-        const int lo = b + j;
+    // The butterflies of a stage are independent: taking them twiddle by twiddle gives the same values
+    // and loads each twiddle once.
+    for (int j = 0; j < half; ++j) {
+      const int32_t c = cos_table[j * step];
+      const int32_t s = sin_table[j * step];
+      for (int lo = j; lo < n; lo += g) {
         const int hi = lo + half;
-        const int32_t c = cos_table[j * step];
-        const int32_t s = sin_table[j * step];
-        const int32_t t_re = FixedTurnRe(re[hi], im[hi], c, s);
-        const int32_t t_im = FixedTurnIm(re[hi], im[hi], c, s);
-        re[hi] = Sub32(re[lo], t_re);
-        im[hi] = Sub32(im[lo], t_im);
-        re[lo] = Add32(re[lo], t_re);
-        im[lo] = Add32(im[lo], t_im);
+        const int32_t a_re = re[lo], a_im = im[lo];
+        const int32_t x_re = re[hi], x_im = im[hi];
+        const int32_t t_re = FixedTurnRe(x_re, x_im, c, s);
+        const int32_t t_im = FixedTurnIm(x_re, x_im, c, s);
+        re[hi] = Sub32(a_re, t_re);
+        im[hi] = Sub32(a_im, t_im);
+        re[lo] = Add32(a_re, t_re);
+        im[lo] = Add32(a_im, t_im);
       }
     }
   }
