@@ -358,6 +358,30 @@ TEST_F(BandsTest, SilentEmptyAndDegenerateViewsDrawWithoutCrash) {
   DrawOverview(*canvas_, in_, 1);
 }
 
+TEST_F(BandsTest, InputsFromTheWorkspace) {
+  auto ws = std::make_unique<Workspace>();
+  const std::vector<int16_t> sine = Sine(kRate * 30, kN, 1000);
+  std::copy(sine.begin(), sine.end(), ws->SignalBuffer.begin());
+  ws->SampleCount = static_cast<int32_t>(sine.size());
+  ws->ViewStart = 5 * kRate;
+  UpdateViewLength(*ws);
+  ws->SelStart = ws->ViewStart;
+  ws->DetailStep = DetailStepFor(kRate, 100);
+  ws->HintsOn = 0;
+  ws->PitchCurve.fill(PitchNotComputed);
+  ws->PitchCurve[500] = 100.0f;  // the first column of the view: 5 s at 100 columns per second
+  const BandInputs in = BandInputsFromWorkspace(*ws);
+  EXPECT_EQ(in.signal.size(), sine.size());
+  EXPECT_EQ(in.view_length, 1240 * kRate / 100);
+  EXPECT_EQ(in.detail_step, 11);
+  EXPECT_FALSE(in.hints_on);
+  ASSERT_FALSE(in.pitch_line.empty());
+  EXPECT_EQ(in.pitch_line[0], 100.0f);
+  const BandCurves curves = DrawOverview(*canvas_, in, 1);
+  EXPECT_NEAR(curves.amplitude_peak, 637, 1);
+  EXPECT_EQ(DrawDetail(*canvas_, in, curves, DetailDivisor(curves.amplitude_peak), true), ws->DetailBaseline);
+}
+
 TEST_F(BandsTest, BevelledBoxes) {
   image_.fill(Qt::white);
   DrawBevelBox(*canvas_, 10, 10, 60);  // (10, 10)–(60, 31)
