@@ -5,14 +5,31 @@
 #include <limits>
 
 #include "cli/cli_command.h"
+#include "sound/sound_store.h"
 #include "sound/start_choice.h"
 
 namespace voxtrel::cli {
 
-LoadedSound OpenSoundForBatch(const std::string& path, uint64_t start_seconds) {
-  const StartChooser chooser = [start_seconds](const WavLayout& layout) {
+namespace {
+StartChooser BatchChooser(uint64_t start_seconds) {
+  return [start_seconds](const WavLayout& layout) {
     return ChooseStartSample(layout.FileSampleCount(), layout.sample_rate, start_seconds);
   };
+}
+}  // namespace
+
+SoundFileResult OpenSoundForBatch(Workspace& ws, const std::string& path, uint64_t start_seconds) {
+  ws.TwoChannelLoaded = 1;
+  SoundFileResult r = OpenSoundFileInto(ws, path, BatchChooser(start_seconds));
+  if (r == SoundFileResult::kNotTwoChannel) {
+    ws.TwoChannelLoaded = 0;
+    r = OpenSoundFileInto(ws, path, BatchChooser(start_seconds));
+  }
+  return r;
+}
+
+LoadedSound OpenSoundForBatch(const std::string& path, uint64_t start_seconds) {
+  const StartChooser chooser = BatchChooser(start_seconds);
   LoadedSound sound = ReadSoundFile(path, /*both_channels=*/true, chooser);
   if (sound.result == SoundFileResult::kNotTwoChannel)
     sound = ReadSoundFile(path, /*both_channels=*/false, chooser);

@@ -8,11 +8,14 @@
 #include <ostream>
 #include <string>
 
+#include "app/workspace.h"
 #include "sound/sound_file_reader.h"
 
 namespace voxtrel::cli {
 
 LoadedSound OpenSoundForBatch(const std::string& path, uint64_t start_seconds);
+// The same, into the workspace (TwoChannelLoaded set for a two-channel file).
+SoundFileResult OpenSoundForBatch(Workspace& ws, const std::string& path, uint64_t start_seconds);
 
 // Parses a whole non-negative decimal number of seconds.
 std::optional<uint64_t> ParseSeconds(const std::string& text);

@@ -28,12 +28,9 @@ int RunResave(const std::vector<std::string>& args, std::ostream& out, std::ostr
     err << "usage: voxtrel-cli resave IN OUT [--start SECONDS]\n";
     return kExitUsage;
   }
-  LoadedSound sound = OpenSoundForBatch(paths[0], start_seconds);
-  if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err);
-
   Workspace& ws = TheWorkspace();
-  ws.TwoChannelLoaded = sound.channel2.empty() ? 0 : 1;
-  StoreLoadedSound(ws, std::move(sound), paths[0]);
+  const SoundFileResult opened = OpenSoundForBatch(ws, paths[0], start_seconds);
+  if (!IsLoaded(opened)) return ReportRefusal(opened, err);
   ResetAfterOpen(ws);
   const SoundFileResult saved = SaveWorkspaceSound(ws, paths[1], ws.PitchLoaded != 0);
   if (saved != SoundFileResult::kSaved) return ReportRefusal(saved, err);

@@ -36,6 +36,22 @@ void StoreLoadedSound(Workspace& ws, LoadedSound&& sound, const std::string& pat
   ws.NextFileName = NextNumberedName(path);
 }
 
+SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, const StartChooser& choose_start) {
+  LoadedSound sound = ReadSoundFile(path, ws.TwoChannelLoaded != 0, choose_start);
+  const SoundFileResult r = sound.result;
+  if (IsLoaded(r)) StoreLoadedSound(ws, std::move(sound), path);
+  return r;
+}
+
+SoundFileResult OpenNextNumberedFileInto(Workspace& ws, const StartChooser& choose_start) {
+  ws.LastFileName = ws.NextFileName;
+  const std::string path = ws.NextFileName;
+  LoadedSound sound = ReadNextNumberedFile(path, ws.SampleRate, choose_start);
+  const SoundFileResult r = sound.result;
+  if (IsLoaded(r)) StoreLoadedSound(ws, std::move(sound), path);
+  return r;
+}
+
 void ClearSignalMargins(Workspace& ws) {
   const int32_t count = std::clamp(ws.SampleCount, 0, SignalCapacity);
   std::fill_n(ws.SignalBuffer.begin(), ClearedLeadSamples, 0);

@@ -16,6 +16,14 @@ namespace voxtrel {
 // CurrentFileName = path and NextFileName its numbered successor. Call only when IsLoaded(sound.result).
 void StoreLoadedSound(Workspace& ws, LoadedSound&& sound, const std::string& path);
 
+// The file part of the open command: reads `path` (both channels when ws.TwoChannelLoaded is set) and, when
+// it is accepted, stores it. A refused file leaves the workspace exactly as it was.
+SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, const StartChooser& choose_start = {});
+
+// The file part of open-next: LastFileName = NextFileName, then that file is read (raw files at the
+// current rate) and stored when accepted.
+SoundFileResult OpenNextNumberedFileInto(Workspace& ws, const StartChooser& choose_start = {});
+
 // SignalBuffer[0..99] and SignalBuffer[SampleCount .. SignalCapacity-1] = 0.
 void ClearSignalMargins(Workspace& ws);
 
