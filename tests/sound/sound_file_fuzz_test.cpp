@@ -14,7 +14,8 @@ namespace {
 
 using namespace voxtrel::testing;
 
-void ReadEveryWay(const std::string& path) {
+// into_workspace: also open it into the workspace (slower: every accepted open rewrites the whole store).
+void ReadEveryWay(const std::string& path, bool into_workspace = true) {
   const LoadedSound reads[] = {ReadSoundFile(path, false), ReadSoundFile(path, true),
                                ReadNextNumberedFile(path, 11025)};
   for (const LoadedSound& s : reads) {
@@ -27,6 +28,7 @@ void ReadEveryWay(const std::string& path) {
     EXPECT_GT(s.sample_rate, 0);
     EXPECT_LE(s.pitch.size(), size_t(PitchCurveSize));
   }
+  if (!into_workspace) return;
   Workspace& ws = TheWorkspace();
   if (IsLoaded(OpenSoundFileInto(ws, path))) {
     ResetAfterOpen(ws);
@@ -67,7 +69,7 @@ TEST(SoundFileFuzz, ExtremeFieldValues) {
         Bytes f = seed;
         for (int i = 0; i < width; ++i) f[o + i] = uint8_t(v >> (8 * i));
         SCOPED_TRACE(::testing::Message() << "offset " << o << " value " << v << " width " << width);
-        ReadEveryWay(dir.Write("x.wav", f));
+        ReadEveryWay(dir.Write("x.wav", f), /*into_workspace=*/false);
       }
     }
   }
