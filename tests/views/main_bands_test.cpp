@@ -166,6 +166,15 @@ TEST_F(BandsTest, HintsFollowHintsOnAndIpaTexts) {
   }
 }
 
+TEST_F(BandsTest, IpaItemsInTheTopBandWithinTheView) {
+  LoadSine(3);
+  in_.ipa_text_shown = true;
+  in_.ipa_items = {{kRate, "a"}, {-kRate, "i"}, {100 * kRate, "u"}};
+  DrawOverview(*canvas_, in_, 1);
+  EXPECT_GT(Count(120, 12, 140, 32, kIpaBlue), 0);  // one second in: column 100
+  EXPECT_EQ(Count(0, 0, 1280, 135, kIpaBlue) , Count(120, 12, 140, 32, kIpaBlue));
+}
+
 TEST_F(BandsTest, DetailWaveformZeroLineAndScale) {
   LoadSine();
   in_.hints_on = false;
