@@ -173,7 +173,8 @@ void DrawIpaItems(Canvas& c, const BandInputs& in) {
 
 BandInputs BandInputsFromWorkspace(const Workspace& ws) {
   BandInputs in;
-  const size_t count = std::min<size_t>(static_cast<size_t>(std::max<int32_t>(ws.SampleCount, 0)), ws.SignalBuffer.size());
+  const auto count =
+      std::min<size_t>(static_cast<size_t>(std::max<int32_t>(ws.SampleCount, 0)), ws.SignalBuffer.size());
   in.signal = std::span<const int16_t>(ws.SignalBuffer.data(), count);
   in.sample_rate = ws.SampleRate;
   in.time_scale = ws.TimeScale;
