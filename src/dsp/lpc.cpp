@@ -116,7 +116,7 @@ LpcModel LpcSpectrum(const SpectralContext& context, Samples signal, std::span<d
   const double alpha = PreEmphasisFor(flag);
   std::array<double, kSpectrumFrameSize + kLpcExtraSamples> x{};
   for (int i = 0; i < n + kLpcExtraSamples; ++i) {
-    x[i] = SampleAt(signal, int64_t{start} + i + 1) - alpha * SampleAt(signal, int64_t{start} + i);
+    x[i] = FrameSample(signal, int64_t{start} + i + 1) - alpha * FrameSample(signal, int64_t{start} + i);
   }
   LpcModel model = LpcCovariance(std::span<const double>(x.data(), n + kLpcExtraSamples), n, p);
 

@@ -30,7 +30,7 @@ struct SpectralContext {
 using Samples = std::span<const int16_t>;
 
 // signal[i], or 0 outside the signal.
-inline double SampleAt(Samples signal, int64_t i) {
+inline double FrameSample(Samples signal, int64_t i) {
   return i >= 0 && i < static_cast<int64_t>(signal.size()) ? signal[static_cast<size_t>(i)] : 0.0;
 }
 
