@@ -18,7 +18,7 @@ inline constexpr int kCepstrumLength = 512;
 
 struct SpectralContext {
   int sample_rate = 11025;                 // SampleRate
-  const AnalysisWindow* window = nullptr;  // AnalysisWindow, the first 512 entries are read
+  const AnalysisWindow* window = nullptr;  // AnalysisWindow (first 512 entries); none: no windowing
   int amplitude_peak = 0;                  // AmplitudePeak: the LPC spectrum's floor rises with it
   // Onset boost of the wide-band spectrogram's short frames: the selection start, the spectrogram's column
   // rate and its per-column energies in dB. An empty energy array means no boost.
