@@ -46,4 +46,12 @@ struct ViewPitchResult {
 ViewPitchResult AnalyzeViewPitch(const ViewPitchRequest& request, std::span<float> pitch_curve,
                                  std::span<float> pitch_curve_backup, PitchExtractor& extractor);
 
+// The pitch the main window computes when the user opens the signal and pages forward screen by screen to
+// its end: views from ViewStart = 0, each next one (ClientWidth − 20) · SampleRate / TimeScale samples on
+// but no later than SampleCount minus that (so the last view may overlap the one before), AnalyzeViewPitch
+// on each. Returns the number of views.
+int PagedViewPitch(std::span<const int16_t> signal, int32_t sample_rate, std::span<float> pitch_curve,
+                   std::span<float> pitch_curve_backup, PitchExtractor& extractor, int32_t client_width = 1260,
+                   int16_t time_scale = 100);
+
 }  // namespace voxtrel
