@@ -28,7 +28,11 @@ voxtrel_start_pulse() {
     echo "voxtrel: pulseaudio/pactl not installed; the real sound backend tests will be skipped" >&2
     return 0
   fi
-  voxtrel_pulse_dir=$(mktemp -d "${TMPDIR:-/tmp}/voxtrel-pulse.XXXXXX")
+  if ! voxtrel_pulse_dir=$(mktemp -d "${TMPDIR:-/tmp}/voxtrel-pulse.XXXXXX"); then
+    voxtrel_pulse_dir=""
+    echo "voxtrel: no temporary folder for the sound server; the real sound backend tests will be skipped" >&2
+    return 0
+  fi
   mkdir -p "$voxtrel_pulse_dir/runtime" "$voxtrel_pulse_dir/home"
   chmod 700 "$voxtrel_pulse_dir/runtime"
   # The sink takes the rate of the stream played into it, so what comes back from "mic" is sample-exact.
@@ -55,8 +59,8 @@ voxtrel_start_pulse() {
     voxtrel_stop_services
     return 0
   fi
-  PULSE_SERVER="unix:$socket" pactl set-default-sink nul >/dev/null
-  PULSE_SERVER="unix:$socket" pactl set-default-source mic >/dev/null
+  PULSE_SERVER="unix:$socket" pactl set-default-sink nul >/dev/null || true
+  PULSE_SERVER="unix:$socket" pactl set-default-source mic >/dev/null || true
   export PULSE_SERVER="unix:$socket"
   export VOXTREL_TEST_PULSE=1
   echo "voxtrel: private PulseAudio server running (pid $voxtrel_pulse_pid)"

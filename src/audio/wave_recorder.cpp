@@ -71,7 +71,10 @@ std::optional<RecordingEnd> WaveRecorder::OnInputBlock(std::span<const int16_t> 
   const size_t n = std::min<size_t>(block.size(), kRecordBlockSamples);
   std::copy_n(block.begin(), n, work_.begin());
   const Stop why = ProcessBlock(std::span<int16_t>(work_).first(n));
-  if (why == Stop::kNone) return std::nullopt;
+  if (why == Stop::kNone) {
+    if (on_block_) on_block_();
+    return std::nullopt;
+  }
   return Finish(why);
 }
 

@@ -74,6 +74,7 @@ class WaveRecorder {
  public:
   using EndHandler = std::function<void(const RecordingEnd&)>;
   using StoredHandler = std::function<void(std::span<const int16_t> channel1)>;
+  using BlockHandler = std::function<void()>;
 
   explicit WaveRecorder(WaveIn& device);
   ~WaveRecorder();
@@ -83,6 +84,9 @@ class WaveRecorder {
   void SetEndHandler(EndHandler handler) { on_end_ = std::move(handler); }
   // Called with channel 1 of every block stored into the take (for the strip chart).
   void SetStoredHandler(StoredHandler handler) { on_stored_ = std::move(handler); }
+  // Called after every block that did not end the session (the running length and the menu are refreshed
+  // there).
+  void SetBlockHandler(BlockHandler handler) { on_block_ = std::move(handler); }
 
   // Closes any earlier input, resets the state and opens and starts the device. A device failure leaves
   // the recorder idle but active, so that RequestStop still ends the session (as a discarded take).
@@ -121,6 +125,7 @@ class WaveRecorder {
   RecorderSettings settings_;
   EndHandler on_end_;
   StoredHandler on_stored_;
+  BlockHandler on_block_;
 
   bool active_ = false;
   bool started_ = false;

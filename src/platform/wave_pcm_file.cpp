@@ -1,5 +1,6 @@
 #include "platform/wave_pcm_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>

@@ -174,6 +174,7 @@ WaveStatus PulseWaveOut::Open(const WaveFormat& format, DoneHandler on_done) {
       ReleaseStream(stream_);
       return s;
     }
+    pa_stream_set_state_callback(stream_, &PulseWaveOut::OnStateChanged, this);
   }
   session_ = std::move(session);
   format_ = format;
@@ -220,18 +221,29 @@ void PulseWaveOut::Fill(size_t bytes) {
 
 void PulseWaveOut::OnDrained(pa_stream*, int success, void* self) {
   auto* out = static_cast<PulseWaveOut*>(self);
-  if (!success || !out->playing_ || !out->draining_) return;
-  const uint64_t generation = out->generation_;
+  if (success && out->playing_ && out->draining_) out->PostDone();
+}
+
+// A stream the server drops (the server quits, the sink goes away) ends the block as if it had played, so
+// that nothing waits for it.
+void PulseWaveOut::OnStateChanged(pa_stream* stream, void* self) {
+  auto* out = static_cast<PulseWaveOut*>(self);
+  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)) && out->playing_) out->PostDone();
+}
+
+void PulseWaveOut::PostDone() {
+  const uint64_t generation = generation_;
   QMetaObject::invokeMethod(
-      &out->anchor_,
-      [out, generation] {
-        if (generation != out->generation_ || !out->open_) return;
+      &anchor_,
+      [this, generation] {
+        if (generation != generation_ || !open_) return;
         {
-          PulseSession::Lock lock(out->session_->loop());
-          out->playing_ = false;
+          PulseSession::Lock lock(session_->loop());
+          if (!playing_) return;
+          playing_ = false;
         }
-        if (out->on_done_) {
-          DoneHandler handler = out->on_done_;
+        if (on_done_) {
+          DoneHandler handler = on_done_;
           handler();
         }
       },

@@ -36,6 +36,8 @@ class PulseWaveOut : public WaveOut {
  private:
   static void OnWritable(pa_stream* stream, size_t bytes, void* self);
   static void OnDrained(pa_stream* stream, int success, void* self);
+  static void OnStateChanged(pa_stream* stream, void* self);
+  void PostDone();  // from the loop thread: the block has ended
   void Fill(size_t bytes);  // with the main loop locked
 
   QObject anchor_;  // lives on the GUI thread; queued calls go through it

@@ -132,11 +132,14 @@ TEST_F(RecorderTest, SilenceLengthAndTailCutFollowTheRateAndChannels) {
 }
 
 TEST_F(RecorderTest, ManualRecordingRunsUntilStoppedAndReportsOnce) {
+  int blocks = 0;
+  recorder.SetBlockHandler([&] { ++blocks; });
   ASSERT_FALSE(recorder.StartRecorder(Settings(/*manual=*/true)));
   Feed(Block(kQuiet));
   Feed(Block(kLoud), 2);
   Feed(Block(kQuiet), 30);
   EXPECT_TRUE(ends.empty());
+  EXPECT_EQ(blocks, 33);
   const auto end = recorder.RequestStop();
   ASSERT_TRUE(end);
   EXPECT_EQ(end->kind, RecordingEnd::Kind::kTake);

@@ -52,6 +52,7 @@ TEST(PulseDevices, PlaysASignalAndRecordsItBack) {
   PulseWaveIn in;
   std::vector<int16_t> recorded;
   WaveStatus opened = in.Open({rate, 1}, 2200, [&](std::span<const int16_t> b) {
+    EXPECT_EQ(b.size(), 2200u);
     recorded.insert(recorded.end(), b.begin(), b.end());
   });
   ASSERT_TRUE(opened.ok()) << opened.detail;
@@ -89,6 +90,16 @@ TEST(PulseDevices, PlaysASignalAndRecordsItBack) {
   };
   EXPECT_TRUE(QTest::qWaitFor(found, 15000)) << recorded.size() << " samples recorded";
   in.Close();
+
+  // A block stopped while it plays reports no completion.
+  const std::vector<int16_t> long_block(rate * 20, 100);
+  done = false;
+  ASSERT_FALSE(player.PlayBlock(long_block, 0, static_cast<int32_t>(long_block.size()), PlayDirection::kForward, rate));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player.PlayPosition() > 0; }, 15000));
+  EXPECT_FALSE(player.StopPlayer());
+  EXPECT_FALSE(out.IsOpen());
+  QTest::qWait(300);
+  EXPECT_FALSE(done);
 }
 
 }  // namespace
