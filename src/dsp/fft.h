@@ -2,9 +2,26 @@
 // Radix-2 transforms in double precision and in 32-bit fixed point, their inverse and real-input forms, a
 // table-driven modulus and a table-driven power-to-decibel conversion.
 //
-// Every transform returns kFftOk and writes into arrays owned by the caller. A size that is not a power of
-// two (or is 1) leaves the bit-reverse-ordered copy of the input in the output; a size above kMaxFftSize or
-// below 1 is refused (kFftSizeRefused) and nothing is written.
+// Forward transform (Fft; FftFixed step for step the same), X[k] = Σ x[m]·e^(−2πikm/n), unscaled:
+//   1. bit-reverse table for n: rev[0] = 0, rev[1] = n/2, rev[2k] = rev[k]/2, rev[2k+1] = rev[k]/2 + n/2;
+//   2. out[i] = in[rev[i]];
+//   3. n not a power of two, or n = 1: stop — the output is the reordered copy;
+//   4. stages g = 2, 4, … n, twiddle step s = 1024/g: for each group b and j < g/2, w = W[j·s],
+//      t = w·out[b+j+g/2], out[b+j+g/2] = out[b+j] − t, out[b+j] = out[b+j] + t.
+// The fixed butterfly uses C[j·s], S[j·s]: t = (x·(C + iS)) / 32768, each product sum formed in 64 bits and
+// divided with truncation toward zero, so that speech-scale spectra cannot overflow.
+//
+// InverseFft: conjugate x in place, Fft, out = conj(result)/n.
+// InverseFftFixed: re → trunc re, im → −trunc im, FftFixed, out = (re/n, −(im/n)) by integer division.
+// RealFft (n even, h = n/2): z[k] = (x[2k], x[2k+1]); Z = Fft(z, h); Z[h] = Z[0];
+//   E = (Z[k] + conj Z[h−k])/2, O = (Z[k] − conj Z[h−k])/(2i); t = W[k·1024/n]·O; X[k] = E + t; X[k+h] = E − t.
+// RealFftFixed: the same with the packed values truncated to integers, FftFixed as core, the halvings as
+// integer divisions and t through the fixed twiddles.
+//
+// Every transform returns kFftOk and writes into arrays owned by the caller; in and out must not overlap. A
+// size that is not a power of two (or is 1) leaves the bit-reverse-ordered copy of the input in the output; a
+// size above kMaxFftSize or below 1 (for the real forms: an odd size) is refused (kFftSizeRefused) and
+// nothing is written. Work arrays live on the stack; nothing is allocated.
 //
 // InitSpectralTables() must have run once before the first transform.
 
@@ -29,8 +46,9 @@ int InverseFftFixed(const Complex* x, Complex* out, int n);
 int RealFft(const double* x, Complex* out, int n);
 int RealFftFixed(const double* x, Complex* out, int n);
 
+// max(|re|, |im|)·H[round(500·min/max)]; 0 for 0.
 double Modulus(const Complex& z);
-// 10·log10(power) − floor_db, clamped to [0, 140 − floor_db].
+// 10·log10(power) − floor_db, clamped to [0, 140 − floor_db]: power is clamped to [1, 1e14] first.
 double PowerToDb(double power, int floor_db);
 
 }  // namespace voxtrel

@@ -8,6 +8,16 @@
 //   - text is placed with its top-left corner at the reference point (TextOut), in the current font, text
 //     colour and background mode;
 //   - a clip rectangle limits every drawing operation until it is cleared.
+// Further GDI rules kept here:
+//   - pens of width w > 1 are solid and stamp a w × w square on each pixel of the line; a rectangle's
+//     outline of width w lies wholly inside the rectangle;
+//   - the gaps of a dashed (18 on, 6 off) or dotted (3 on, 3 off) pen are painted in the background
+//     colour when the background mode is opaque; the pattern runs on along LineTo calls and restarts
+//     at MoveTo;
+//   - with the null pen, Rectangle fills [l, r - 1) × [t, b - 1), one pixel less, as GDI does;
+//   - the defaults are those of a fresh device context: black solid pen of width 1, white brush, black
+//     text on an opaque white background, current position (0, 0), no clip.
+// All drawing is aliased, pixel for pixel. Text needs a QGuiApplication to exist.
 // The canvas draws into an image it does not own; the image must outlive it.
 
 #include <cstdint>
@@ -61,6 +71,7 @@ class Canvas {
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
   Point CurrentPosition() const;
+  // The connected segments, each without its end point; neither uses nor moves the current position.
   void Polyline(const std::vector<Point>& points);
   void Rectangle(int l, int t, int r, int b);
   void FillRect(int l, int t, int r, int b, Rgb color);
@@ -83,6 +94,8 @@ class Canvas {
   void StretchImage(int l, int t, int r, int b, const QImage& src);
 
  private:
+  void DrawSegment(int x0, int y0, int x1, int y1);
+
   struct State;
   QImage* image_;
   State* state_;

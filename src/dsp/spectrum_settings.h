@@ -1,0 +1,56 @@
+#pragma once
+// The analysis settings that each spectral menu command chooses before its view is drawn: the frame length
+// N (FrameLength), the analysis window and the display gain (SpectrumGain), kept as one table.
+//
+// N rule: at rates up to kLowRateLimit Hz the low-rate rule applies (a fixed length, or SampleRate divided by
+// its divisor); above, SampleRate / high-rate divisor; then at most the cap (512 for the transform's frame;
+// the filter bank has no cap). Display gain: base − slope · EnergyMaxDb, unless the drawing computes it.
+
+#include <optional>
+#include <span>
+
+namespace voxtrel {
+
+enum class SpectrumWindowShape { kSine, kHamming };
+
+struct SpectrumSettingsEntry {
+  int command;        // menu command code
+  int analysis_mode;  // AnalysisMode the command shows its view in
+  const char* analysis;
+  int low_rate_fixed_length;  // 0: use low_rate_divisor
+  int low_rate_divisor;
+  int high_rate_divisor;
+  int max_frame_length;  // 0: no cap
+  SpectrumWindowShape window;
+  bool window_built_when_drawing;  // the filter bank builds its own window
+  double gain_base;
+  double gain_per_energy_db;  // subtracted per dB of EnergyMaxDb
+  bool gain_computed_when_drawing;
+};
+
+inline constexpr int kLowRateLimit = 12000;
+
+inline constexpr int kWideBandCommand = 170;
+inline constexpr int kNarrowBandCommand = 180;
+inline constexpr int kLpcSpectrumCommand = 190;
+inline constexpr int kHomomorphicCommand = 200;
+inline constexpr int kCepstrumCommand = 205;
+inline constexpr int kFormantsCommand = 210;
+inline constexpr int kNarrowBandCorrectionCommand = 40042;
+inline constexpr int kCepstrumCorrectionCommand = 40108;
+inline constexpr int kFilterBankCommand = 40066;
+
+std::span<const SpectrumSettingsEntry> SpectrumSettingsTable();
+const SpectrumSettingsEntry* FindSpectrumSettings(int command);
+
+struct SpectrumSettings {
+  int frame_length = 0;  // FrameLength
+  double window_p = 0;   // BuildWindow's p
+  std::optional<double> gain;  // SpectrumGain; empty when the drawing computes it
+};
+
+// The settings of one entry at the given rate and largest frame energy of the view.
+SpectrumSettings ResolveSpectrumSettings(const SpectrumSettingsEntry& entry, int sample_rate,
+                                         double energy_max_db);
+
+}  // namespace voxtrel

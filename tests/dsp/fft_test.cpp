@@ -1,0 +1,375 @@
+#include "dsp/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "dsp/spectral_tables.h"
+
+namespace voxtrel {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class FftTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitSpectralTables(); }
+};
+
+// The DFT by its definition, with the exact π.
+std::vector<Complex> DirectDft(const std::vector<Complex>& x) {
+  const int n = static_cast<int>(x.size());
+  std::vector<Complex> out(n);
+  for (int k = 0; k < n; ++k) {
+    Complex sum;
+    for (int m = 0; m < n; ++m) {
+      const double angle = -2.0 * kPi * static_cast<double>((k * m) % n) / n;
+      sum = sum + Complex(std::cos(angle), std::sin(angle)) * x[m];
+    }
+    out[k] = sum;
+  }
+  return out;
+}
+
+// A reproducible pseudo-random sequence in [−1, 1).
+std::vector<double> Noise(int n, uint32_t seed) {
+  std::vector<double> v(n);
+  for (double& s : v) {
+    seed = seed * 1664525u + 1013904223u;
+    s = static_cast<double>(seed >> 8) / (1u << 23) - 1.0;
+  }
+  return v;
+}
+
+void ExpectNear(const std::vector<Complex>& got, const std::vector<Complex>& want, double tol) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_NEAR(got[k].re, want[k].re, tol) << "bin " << k;
+    EXPECT_NEAR(got[k].im, want[k].im, tol) << "bin " << k;
+  }
+}
+
+TEST_F(FftTest, TablesTruncateTowardZeroAndKeepTheUpperHalfEmpty) {
+  const FixedTwiddles& f = FixedTwiddleTable();
+  EXPECT_EQ(f.c[0], 32768);
+  EXPECT_EQ(f.s[0], 0);
+  // 32768·cos(π/4) = 23170.47…: truncation gives ±23170, never −23171.
+  EXPECT_EQ(f.c[128], 23170);
+  EXPECT_EQ(f.s[128], -23170);
+  // cos(256θ) is a few 1e-9 with the system's π: C[256] truncates to 0, S[256] to −32768.
+  EXPECT_EQ(f.c[256], 0);
+  EXPECT_EQ(f.s[256], -32768);
+  const auto& w = TwiddleTable();
+  EXPECT_NEAR(w[511].re, std::cos(511 * kTwiddleAngleStep), 1e-15);
+  EXPECT_NEAR(w[511].im, std::sin(511 * kTwiddleAngleStep), 1e-15);
+  for (int k = kTwiddleCount; k < kTwiddleStorage; ++k) {
+    ASSERT_EQ(w[k].re, 0.0);
+    ASSERT_EQ(w[k].im, 0.0);
+  }
+  EXPECT_DOUBLE_EQ(HypotTable()[375], 1.25);
+  EXPECT_DOUBLE_EQ(Log10Table().b[600 - 1], std::log10(4.995));
+
+  const double before = w[7].im;
+  InitSpectralTables();  // a second call changes nothing
+  EXPECT_EQ(w[7].im, before);
+}
+
+TEST_F(FftTest, UnitImpulseGivesOnesInEveryVariant) {
+  constexpr int n = 16;
+  std::vector<Complex> impulse(n), out(n);
+  impulse[0] = Complex(1.0);
+  ASSERT_EQ(Fft(impulse.data(), out.data(), n), kFftOk);
+  ExpectNear(out, std::vector<Complex>(n, Complex(1.0)), 1e-12);
+
+  std::vector<int32_t> re(n), im(n), ore(n), oim(n);
+  re[0] = 1;
+  ASSERT_EQ(FftFixed(re.data(), im.data(), ore.data(), oim.data(), n), kFftOk);
+  EXPECT_EQ(ore, std::vector<int32_t>(n, 1));
+  EXPECT_EQ(oim, std::vector<int32_t>(n, 0));
+
+  std::vector<double> real(n);
+  real[0] = 1.0;
+  ASSERT_EQ(RealFft(real.data(), out.data(), n), kFftOk);
+  ExpectNear(out, std::vector<Complex>(n, Complex(1.0)), 1e-12);
+  ASSERT_EQ(RealFftFixed(real.data(), out.data(), n), kFftOk);
+  ExpectNear(out, std::vector<Complex>(n, Complex(1.0)), 0.0);
+
+  // The inverse forms divide by n: an impulse of height n gives ones.
+  std::vector<Complex> scaled(n);
+  scaled[0] = Complex(n);
+  ASSERT_EQ(InverseFftFixed(scaled.data(), out.data(), n), kFftOk);
+  ExpectNear(out, std::vector<Complex>(n, Complex(1.0)), 0.0);
+  ASSERT_EQ(InverseFft(scaled.data(), out.data(), n), kFftOk);
+  ExpectNear(out, std::vector<Complex>(n, Complex(1.0)), 1e-12);
+}
+
+TEST_F(FftTest, ConstantOfLengthEightHasOnlyDc) {
+  constexpr int n = 8;
+  std::vector<Complex> want(n);
+  want[0] = Complex(8.0);
+
+  std::vector<Complex> ones(n, Complex(1.0)), out(n);
+  Fft(ones.data(), out.data(), n);
+  ExpectNear(out, want, 1e-12);
+
+  std::vector<int32_t> re(n, 1), im(n, 0), ore(n), oim(n);
+  FftFixed(re.data(), im.data(), ore.data(), oim.data(), n);
+  EXPECT_EQ(ore, (std::vector<int32_t>{8, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(oim, std::vector<int32_t>(n, 0));
+
+  std::vector<double> real(n, 1.0);
+  RealFft(real.data(), out.data(), n);
+  ExpectNear(out, want, 1e-12);
+  RealFftFixed(real.data(), out.data(), n);
+  ExpectNear(out, want, 0.0);
+}
+
+TEST_F(FftTest, SizeNotAPowerOfTwoGivesTheReorderedCopy) {
+  constexpr int n = 12;
+  const std::vector<int> order = {0, 6, 3, 9, 1, 7, 4, 10, 0, 6, 3, 9};
+  std::vector<Complex> in(n), out(n);
+  std::vector<int32_t> re(n), im(n), ore(n), oim(n);
+  for (int i = 0; i < n; ++i) {
+    in[i] = Complex(i + 1, -(i + 1));
+    re[i] = 10 * (i + 1);
+    im[i] = -10 * (i + 1);
+  }
+  ASSERT_EQ(Fft(in.data(), out.data(), n), kFftOk);
+  ASSERT_EQ(FftFixed(re.data(), im.data(), ore.data(), oim.data(), n), kFftOk);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(out[i].re, in[order[i]].re) << i;
+    EXPECT_EQ(out[i].im, in[order[i]].im) << i;
+    EXPECT_EQ(ore[i], re[order[i]]) << i;
+    EXPECT_EQ(oim[i], im[order[i]]) << i;
+  }
+
+  // n = 1 is the copy too; an odd size reads only inside the input.
+  Fft(in.data(), out.data(), 1);
+  EXPECT_EQ(out[0].re, 1.0);
+  std::vector<Complex> seven(7, Complex(5.0)), out7(7);
+  ASSERT_EQ(Fft(seven.data(), out7.data(), 7), kFftOk);
+  for (const Complex& c : out7) EXPECT_EQ(c.re, 5.0);
+}
+
+TEST_F(FftTest, SmallestAndLargestSizesMatchTheDefinition) {
+  std::vector<Complex> two = {Complex(3.0, 1.0), Complex(-1.0, 2.0)}, out(2);
+  Fft(two.data(), out.data(), 2);
+  ExpectNear(out, {Complex(2.0, 3.0), Complex(4.0, -1.0)}, 0.0);
+
+  for (int n : {1024, 512, 64}) {
+    const std::vector<double> a = Noise(n, 7), b = Noise(n, 11);
+    std::vector<Complex> x(n), y(n);
+    for (int i = 0; i < n; ++i) x[i] = Complex(a[i], b[i]);
+    Fft(x.data(), y.data(), n);
+    // The system's π differs from the true one in the ninth digit.
+    ExpectNear(y, DirectDft(x), 1e-5);
+  }
+}
+
+TEST_F(FftTest, FixedTransformFollowsTheDoubleOne) {
+  constexpr int n = 256;
+  const std::vector<double> a = Noise(n, 3), b = Noise(n, 5);
+  std::vector<Complex> x(n), want(n);
+  std::vector<int32_t> re(n), im(n), ore(n), oim(n);
+  for (int i = 0; i < n; ++i) {
+    re[i] = static_cast<int32_t>(3000 * a[i]);
+    im[i] = static_cast<int32_t>(3000 * b[i]);
+    x[i] = Complex(re[i], im[i]);
+  }
+  Fft(x.data(), want.data(), n);
+  FftFixed(re.data(), im.data(), ore.data(), oim.data(), n);
+  for (int k = 0; k < n; ++k) {
+    // Each of the 8 stages truncates its products by less than a unit; the errors add up to a few dozen
+    // at most, where a wrong twiddle or sign would be off by thousands.
+    EXPECT_NEAR(ore[k], want[k].re, 32) << k;
+    EXPECT_NEAR(oim[k], want[k].im, 32) << k;
+  }
+}
+
+TEST_F(FftTest, InverseUndoesTheForwardAndLeavesItsInputConjugated) {
+  constexpr int n = 128;
+  const std::vector<double> a = Noise(n, 21), b = Noise(n, 22);
+  std::vector<Complex> x(n), spectrum(n), back(n);
+  for (int i = 0; i < n; ++i) x[i] = Complex(a[i], b[i]);
+  Fft(x.data(), spectrum.data(), n);
+  const std::vector<Complex> kept = spectrum;
+  ASSERT_EQ(InverseFft(spectrum.data(), back.data(), n), kFftOk);
+  ExpectNear(back, x, 1e-12);
+  for (int k = 0; k < n; ++k) {
+    EXPECT_EQ(spectrum[k].re, kept[k].re);
+    EXPECT_EQ(spectrum[k].im, -kept[k].im);
+  }
+}
+
+TEST_F(FftTest, FixedInverseTruncatesItsInputsAndItsQuotients) {
+  struct Case {
+    std::vector<Complex> in;
+    std::vector<Complex> want;
+  };
+  const std::vector<Case> cases = {
+      // 2.9 and −2.9 enter as 2 and −2 (rounding would give 3, flooring −3).
+      {{Complex(2.9, -2.9), Complex(2.9, -2.9)}, {Complex(2.0, -2.0), Complex(0.0, 0.0)}},
+      // −7/4 truncates to −1; the imaginary part enters negated and leaves negated.
+      {{Complex(-7.0, 7.0), Complex(), Complex(), Complex()},
+       {Complex(-1.0, 1.0), Complex(-1.0, 1.0), Complex(-1.0, 1.0), Complex(-1.0, 1.0)}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Complex> out(c.in.size());
+    ASSERT_EQ(InverseFftFixed(c.in.data(), out.data(), static_cast<int>(c.in.size())), kFftOk);
+    ExpectNear(out, c.want, 0.0);
+  }
+}
+
+TEST_F(FftTest, RealTransformMatchesTheDefinition) {
+  for (int n : {512, 8, 2}) {
+    const std::vector<double> x = Noise(n, 40 + n);
+    std::vector<Complex> xc(x.begin(), x.end()), out(n);
+    ASSERT_EQ(RealFft(x.data(), out.data(), n), kFftOk);
+    ExpectNear(out, DirectDft(xc), 1e-5);
+  }
+}
+
+TEST_F(FftTest, RealSinusoidPeaksAtItsBinAndTheMirror) {
+  constexpr int n = 512;
+  constexpr int bin = 37;
+  std::vector<double> x(n);
+  for (int m = 0; m < n; ++m) x[m] = std::cos(2.0 * kPi * bin * m / n + 0.6);
+  std::vector<Complex> out(n);
+  RealFft(x.data(), out.data(), n);
+  EXPECT_NEAR(Modulus(out[bin]), n / 2.0, 0.3);
+  EXPECT_NEAR(std::atan2(out[bin].im, out[bin].re), 0.6, 1e-4);
+  for (int k = 1; k < n; ++k) {
+    EXPECT_NEAR(out[n - k].re, out[k].re, 1e-6) << k;
+    EXPECT_NEAR(out[n - k].im, -out[k].im, 1e-6) << k;
+    if (k != bin && k != n - bin) {
+      EXPECT_LT(Modulus(out[k]), 1e-3) << k;
+    }
+  }
+}
+
+// A voiced frame as the display spectra build it: harmonics of 120 Hz under two formants at 10 kHz,
+// pre-emphasised, scaled so that its largest sample is `peak`, Hamming-windowed over 400 samples, zero-filled.
+std::vector<double> SpeechFrame(double peak) {
+  constexpr int n = 512, length = 400;
+  std::vector<double> s(length + 1);
+  for (int i = 0; i <= length; ++i) {
+    double v = 0.0;
+    for (int h = 1; h * 120 < 5000; ++h) {
+      const double f = h * 120.0;
+      const double envelope = 1.0 / (1.0 + std::pow((f - 700.0) / 150.0, 2)) +
+                              0.5 / (1.0 + std::pow((f - 1200.0) / 200.0, 2)) + 0.02;
+      v += envelope * std::sin(2.0 * kPi * f * i / 10000.0 + 0.3 * h);
+    }
+    s[i] = v;
+  }
+  std::vector<double> x(n, 0.0);
+  double largest = 0.0;
+  for (int i = 0; i < length; ++i) {
+    x[i] = s[i + 1] - 0.95 * s[i];
+    largest = std::max(largest, std::fabs(x[i]));
+  }
+  for (int i = 0; i < length; ++i) {
+    x[i] *= peak / largest * (0.54 - 0.46 * std::cos(i * 2.0 * kPi / length));
+  }
+  return x;
+}
+
+TEST_F(FftTest, FixedRealTransformFollowsTheDoubleOneOnSpeechScaledFrames) {
+  constexpr int n = 512;
+  // Samples of ±32767 scaled by 1500/gain: gain 10 … 1 gives peaks of about 5,000 … 49,000.
+  for (double peak : {4915.0, 16384.0, 49150.0}) {
+    const std::vector<double> x = SpeechFrame(peak);
+    // The fixed transform starts from the samples truncated to integers; the reference does too, so that
+    // what is compared is the arithmetic of the transform.
+    std::vector<double> whole(n);
+    for (int i = 0; i < n; ++i) whole[i] = std::trunc(x[i]);
+    std::vector<Complex> want(n), got(n);
+    RealFft(whole.data(), want.data(), n);
+    RealFftFixed(x.data(), got.data(), n);
+    double largest = 0.0;
+    for (int k = 0; k < n; ++k) largest = std::max(largest, Modulus(want[k]));
+    // From 16,384 on, bins grow so large that their product with a twiddle of up to 32768 overflows 32 bits.
+    if (peak > 10000) {
+      ASSERT_GT(largest * 32768.0, 2147483647.0) << peak;
+    }
+    // Truncated products, and twiddles truncated by up to 1/32768, leave errors of a few dozen units.
+    const double tolerance = 48.0 + 1e-4 * largest;
+    for (int k = 0; k < n; ++k) {
+      EXPECT_NEAR(got[k].re, want[k].re, tolerance) << "peak " << peak << " bin " << k;
+      EXPECT_NEAR(got[k].im, want[k].im, tolerance) << "peak " << peak << " bin " << k;
+    }
+    // The dB spectrum the display draws agrees to a fraction of a decibel where there is energy.
+    for (int k = 0; k < n / 2; ++k) {
+      const double p_want = want[k].re * want[k].re + want[k].im * want[k].im;
+      const double p_got = got[k].re * got[k].re + got[k].im * got[k].im;
+      if (p_want > 1e8) {
+        EXPECT_NEAR(PowerToDb(p_got, 26), PowerToDb(p_want, 26), 0.1) << k;
+      }
+    }
+  }
+}
+
+TEST_F(FftTest, PowerToDbFollowsTheTables) {
+  struct Case {
+    double power;
+    int floor_db;
+    double want;
+  };
+  for (const Case& c : std::vector<Case>{{0.5, 0, 0.0},
+                                        {10.0, 0, 10.0},
+                                        {1e20, 0, 140.0},
+                                        {100.0, 30, 0.0},
+                                        {1e14, 26, 114.0},
+                                        {std::nan(""), 0, 0.0}}) {
+    EXPECT_DOUBLE_EQ(PowerToDb(c.power, c.floor_db), c.want) << c.power;
+  }
+  // Between the decades: within the resolution of the table that serves the mantissa (each entry is the
+  // log of the lower end of its cell: at most 0.011 dB below in A, 0.0109 in B, 0.0087 in D).
+  for (double p : {1.0, 1.37, 1.999, 2.0, 3.3, 4.999, 5.0, 7.77, 9.999, 123.4, 56789.0, 3.1e9, 9.99e13}) {
+    const double exact = 10.0 * std::log10(p);
+    const double got = PowerToDb(p, 0);
+    EXPECT_LE(got, exact + 1e-9) << p;
+    EXPECT_GT(got, exact - 0.0110) << p;
+  }
+  EXPECT_NEAR(PowerToDb(3.3e9, 40), 10.0 * std::log10(3.3e9) - 40, 0.011);
+}
+
+TEST_F(FftTest, ModulusUsesTheQuantisedRatio) {
+  EXPECT_DOUBLE_EQ(Modulus(Complex(3.0, 4.0)), 4.0 * HypotTable()[375]);
+  EXPECT_NEAR(Modulus(Complex(3.0, 4.0)), 5.0, 1e-12);
+  EXPECT_EQ(Modulus(Complex()), 0.0);
+  EXPECT_EQ(Modulus(Complex(-7.0, 0.0)), 7.0);
+  // A ratio between cells rounds to the nearer: 1/3 → i = 167.
+  EXPECT_DOUBLE_EQ(Modulus(Complex(-1.0, 3.0)), 3.0 * std::sqrt(1.0 + 0.334 * 0.334));
+}
+
+TEST_F(FftTest, SizesBeyondTheTablesAreRefusedAndNothingIsWritten) {
+  constexpr int big = 2048;
+  const Complex marker(-123.0, 456.0);
+  std::vector<Complex> in(big, Complex(1.0)), out(big, marker);
+  std::vector<double> real(big, 1.0);
+  std::vector<int32_t> re(big, 1), im(big, 1), ore(big, 77), oim(big, 77);
+  for (int n : {big, 0, -8}) {
+    EXPECT_EQ(Fft(in.data(), out.data(), n), kFftSizeRefused);
+    EXPECT_EQ(FftFixed(re.data(), im.data(), ore.data(), oim.data(), n), kFftSizeRefused);
+    EXPECT_EQ(InverseFft(in.data(), out.data(), n), kFftSizeRefused);
+    EXPECT_EQ(InverseFftFixed(in.data(), out.data(), n), kFftSizeRefused);
+    EXPECT_EQ(RealFft(real.data(), out.data(), n), kFftSizeRefused);
+    EXPECT_EQ(RealFftFixed(real.data(), out.data(), n), kFftSizeRefused);
+  }
+  // The real forms need an even size.
+  EXPECT_EQ(RealFft(real.data(), out.data(), 15), kFftSizeRefused);
+  EXPECT_EQ(RealFftFixed(real.data(), out.data(), 15), kFftSizeRefused);
+  for (int i = 0; i < big; ++i) {
+    ASSERT_EQ(out[i].re, marker.re);
+    ASSERT_EQ(out[i].im, marker.im);
+    ASSERT_EQ(ore[i], 77);
+    ASSERT_EQ(in[i].im, 0.0);  // the refused inverse did not conjugate its input either
+  }
+}
+
+}  // namespace
+}  // namespace voxtrel
