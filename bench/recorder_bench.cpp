@@ -54,7 +54,7 @@ void BM_RecorderOnInputBlock(benchmark::State& state) {
   recorder.SetStoredHandler([&](std::span<const int16_t> stored) { columns += chart.Feed(stored).size(); });
   recorder.StartRecorder(settings);
   for (auto _ : state) {
-    if (recorder.Recorded() + kRecordBlockSamples > kRecorderSignalCapacity) {
+    if (recorder.Recorded() + kRecordBlockSamples > SignalCapacity) {
       state.PauseTiming();
       recorder.StartRecorder(settings);
       state.ResumeTiming();

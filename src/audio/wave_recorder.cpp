@@ -27,7 +27,7 @@ std::optional<DeviceMessage> WaveRecorder::StartRecorder(const RecorderSettings&
   settings_ = settings;
   settings_.sample_rate = RecordingRate(settings.sample_rate);
   settings_.channels = settings.channels == 2 ? 2 : 1;
-  settings_.capacity = std::clamp(settings.capacity, int32_t{0}, kRecorderSignalCapacity);
+  settings_.capacity = std::clamp(settings.capacity, int32_t{0}, SignalCapacity);
   active_ = true;
   started_ = false;
   silent_blocks_ = 0;

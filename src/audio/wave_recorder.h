@@ -36,7 +36,6 @@ namespace voxtrel {
 inline constexpr int kRecordBlockSamples = 2200;
 inline constexpr int kPreRollBlocks = 3;
 inline constexpr int32_t kMinTakeSamples = 2000;
-inline constexpr int32_t kRecorderSignalCapacity = 1'572'864;  // the sample store's SignalCapacity
 
 inline constexpr char kErrorCaption[] = "Error";
 inline constexpr char kInCapsErrorText[] = " Error Getting Wave_In_Dev_Caps!";
@@ -51,7 +50,7 @@ struct RecorderSettings {
   int sample_rate = 11025;  // the workspace's SampleRate; a rate the recorder does not offer records at 11,025
   int channels = 1;         // 2 for a two-channel recording
   RecordingLevels levels;   // RecGain and RecThreshold
-  int32_t capacity = kRecorderSignalCapacity;
+  int32_t capacity = SignalCapacity;  // samples (frames) the take may hold
   std::string threshold_file = kThresholdFileName;  // where the gain test writes its result
 };
 

@@ -155,7 +155,7 @@ TEST_F(RecorderTest, AFullStoreEndsTheTake) {
   for (int i = 0; i < 800 && ends.empty(); ++i) Feed(loud);
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0].kind, RecordingEnd::Kind::kTake);
-  EXPECT_EQ(ends[0].recorded, kRecorderSignalCapacity / kRecordBlockSamples * kRecordBlockSamples);
+  EXPECT_EQ(ends[0].recorded, SignalCapacity / kRecordBlockSamples * kRecordBlockSamples);
   EXPECT_LE(ends[0].recorded, 1'572'864);
   EXPECT_FALSE(device.IsOpen());
 }
