@@ -30,9 +30,10 @@ int Usage(std::ostream& err, const std::string& why) {
   return kExitUsage;
 }
 
-// The first column at or after t seconds.
+// The first column at or after t seconds (times past any signal the store can hold are taken as that).
 int64_t Column(double seconds) {
-  return static_cast<int64_t>(std::ceil(seconds * kTrackColumnsPerSecond - 1e-6));
+  constexpr double kBeyondAnySignal = 1e12;
+  return static_cast<int64_t>(std::ceil(std::min(seconds, kBeyondAnySignal) * kTrackColumnsPerSecond - 1e-6));
 }
 
 void PrintTrack(std::span<const int16_t> signal, int rate, int64_t first, int64_t end, std::ostream& out) {
