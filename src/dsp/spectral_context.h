@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "dsp/analysis_window.h"
+#include "dsp/window_shapes.h"
 
 namespace voxtrel {
 

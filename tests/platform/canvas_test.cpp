@@ -122,6 +122,11 @@ TEST_F(CanvasTest, LineExcludesItsEndPointAndMovesThePosition) {
   EXPECT_EQ(canvas_->GetPixel(40, 40), kRed);
   EXPECT_EQ(canvas_->GetPixel(31, 31), kRed);
   EXPECT_EQ(canvas_->GetPixel(30, 30), kWhite);
+  // Far off the image: only what falls on it is drawn.
+  canvas_->MoveTo(-100000, 50);
+  canvas_->LineTo(100000, 50);
+  EXPECT_EQ(canvas_->GetPixel(0, 50), kRed);
+  EXPECT_EQ(canvas_->GetPixel(79, 50), kRed);
   // The null pen draws nothing but still moves.
   const int before = InkOf(kRed).count;
   canvas_->SelectPen(PenStyle::kNull, 1, kRed);
