@@ -404,6 +404,11 @@ namespace {
 
 std::string S(std::string_view v) { return std::string(v); }
 
+bool StartsWithRiff(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  return file.open(QIODevice::ReadOnly) && file.read(4) == "RIFF";
+}
+
 // The seconds typed into the start dialog: an unsigned number, 0 when it is not one.
 uint64_t ParseSeconds(const std::string& text) {
   size_t begin = text.find_first_not_of(" \t");
@@ -503,7 +508,8 @@ void MainWindow::OpenNextCommand() {
   if (sound.result == SoundFileResult::kLoadedFirstChannel) {
     Message("", S(SoundFileMessage(sound.result)), true);
   }
-  loaded_part_of_file_ = sound.result != SoundFileResult::kLoaded;
+  // A headerless file is read from byte 44 on and without its last samples, so it is part of its file too.
+  loaded_part_of_file_ = sound.result != SoundFileResult::kLoaded || !StartsWithRiff(path);
   ws.TwoChannelLoaded = 0;
   StoreLoadedSound(ws, std::move(sound), path);
   AfterSignalLoaded(true);
@@ -603,6 +609,7 @@ void MainWindow::OnKeyDown(int key, const QString& text) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
+  quit_requested_ = true;
   QApplication::quit();
 }
 

@@ -82,6 +82,8 @@ class MainWindow : public QMainWindow {
   bool HasHandler(CommandCode code) const { return handlers_.count(code) != 0; }
   const std::string& data_directory() const { return data_directory_; }
   const std::string& command_table_error() const { return table_error_; }
+  // The window was closed (command 140 or the window manager): the program ends.
+  bool quit_requested() const { return quit_requested_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -134,7 +136,7 @@ class MainWindow : public QMainWindow {
   // The loaded signal is only part of the file it came from (a stretch of a long file, or channel 1 of a
   // two-channel file): saving it under that file's name would lose the rest.
   bool loaded_part_of_file_ = false;
-  bool paint_pending_ = false;
+  bool quit_requested_ = false;
 };
 
 }  // namespace voxtrel

@@ -101,7 +101,7 @@ int ScriptRunner::Run(const ScriptParse& script) {
     line_ = action.line;
     Settle();
     if (!RunAction(action)) return 1;
-    if (action.kind == ScriptAction::Kind::kQuit) return 0;
+    if (action.kind == ScriptAction::Kind::kQuit || window_->quit_requested()) return 0;
   }
   Settle();
   if (script.error_line != 0) {

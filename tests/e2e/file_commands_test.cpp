@@ -214,6 +214,22 @@ TEST(FileCommands, OpenNextFollowsTheNumbering) {
 namespace voxtrel::testing {
 namespace {
 
+TEST(FileCommands, HeadlessNextFileKeepsTheRateAndIsNotSavedOverItself) {
+  Session s;
+  WriteWav(s.Path("ma3.wav"), 16000, 1, Tone(16000, 1.0));
+  // ma4.wav holds raw samples: 10,044 bytes, read from byte 44 without the last 24 samples.
+  std::vector<uint8_t> raw(10044);
+  for (size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<uint8_t>((i * 7) % 251);
+  WriteBytes(s.Path("ma4.wav"), raw);
+  ScriptResult r = s.Run("open " + s.Path("ma3.wav") + "\ncommand 40093\ndump d.json\ncommand 120\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject d = s.Dump("d.json");
+  EXPECT_EQ(Int(d, "SampleCount"), 5000 - 24);
+  EXPECT_EQ(Int(d, "SampleRate"), 16000);
+  EXPECT_NE(r.out.find("save-dialog title=\"文件换名存为...\" answer=cancel"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadBytes(s.Path("ma4.wav")), raw);
+}
+
 TEST(FileCommands, OpenedDemoShowsItsPitchLineAtPitchToY) {
   Session s;
   ScriptResult r = s.Run("open " + DemoPath() + "\ndump d.json\nsave-image main m.png\n");

@@ -85,6 +85,9 @@ TEST(ScriptMode, AnUnknownActionStopsWithCodeTwoAfterTheLinesBeforeIt) {
   // Malformed arguments count as well.
   EXPECT_EQ(s.Run("mouse middle 3 4\n").exit_code, 2);
   EXPECT_EQ(s.Run("quit\n").exit_code, 0);
+  // Command 140 ends the program: the rest of the script does not run.
+  EXPECT_EQ(s.Run("command 140\ndump f.json\n").exit_code, 0);
+  EXPECT_FALSE(std::filesystem::exists(s.Path("f.json")));
 }
 
 TEST(ScriptMode, DumpCarriesEveryWorkspaceScalar) {
