@@ -10,6 +10,7 @@
 
 #include "app/band_curves.h"
 #include "app/client_widget.h"
+#include "app/view_pitch.h"
 #include "app/workspace.h"
 #include "audio/threshold_file.h"
 #include "dsp/fft.h"
@@ -181,7 +182,7 @@ void MainWindow::Start(int screen_width, int screen_height) {
 
   CreateHandler();
 
-  surface_ = QImage(ws.ClientWidth + kLeftMargin, ws.ClientHeight, QImage::Format_RGB32);
+  surface_ = QImage(ws.ClientWidth + LeftMargin, ws.ClientHeight, QImage::Format_RGB32);
   surface_.fill(Qt::white);
   backing_store_ = surface_.copy();
   client_->setFixedSize(surface_.size());
@@ -316,7 +317,7 @@ void MainWindow::PaintWaveformBands(int erase_mode, bool decorate_detail) {
 
 void MainWindow::SnapshotClient() {
   const Workspace& ws = TheWorkspace();
-  backing_store_ = surface_.copy(0, 0, ws.ClientWidth + kLeftMargin, ws.ClientHeight);
+  backing_store_ = surface_.copy(0, 0, ws.ClientWidth + LeftMargin, ws.ClientHeight);
   client_->update();
 }
 
@@ -325,21 +326,15 @@ void MainWindow::SnapshotClient() {
 void MainWindow::AnalyzeView() {
   Workspace& ws = TheWorkspace();
   last_analysis_rate_ = ws.SampleRate;
-  // Pitch columns of the view; columns past the end of the pitch curve are neither read nor written.
   const int32_t p0 = FirstViewColumn(ws);
   const int32_t p1 = std::max(p0, EndViewColumn(ws));
   const int32_t c0 = std::clamp(p0, 0, PitchCurveSize);
   const int32_t c1 = std::clamp(p1, c0, PitchCurveSize);
   const bool known = std::all_of(ws.PitchCurve.begin() + c0, ws.PitchCurve.begin() + c1,
                                  [](float v) { return v >= 0; });
-  pitch_track_.assign(static_cast<size_t>(p1 - p0), 0.0f);
-  pitch_raw_track_.assign(static_cast<size_t>(p1 - p0), 0.0f);
-  if (known) {
-    std::copy(ws.PitchCurve.begin() + c0, ws.PitchCurve.begin() + c1, pitch_track_.begin() + (c0 - p0));
-    std::copy(ws.PitchCurveBackup.begin() + c0, ws.PitchCurveBackup.begin() + c1, pitch_raw_track_.begin() + (c0 - p0));
-  } else {
+  const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
+  if (!known) {
     const int n = ws.SampleRate / ws.TimeScale;
-    const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
     int peak = 0;
     const int columns = n > 0 ? ws.ViewLength / n : 0;
     for (int k = 0; k < columns && k < AmplitudeCurveSize; ++k) {
@@ -348,19 +343,18 @@ void MainWindow::AnalyzeView() {
       peak = std::max<int>(peak, a);
     }
     ws.AmplitudePeak = static_cast<int16_t>(peak);
-    // The fast pitch method over the viewed samples; frames it does not reach count as unvoiced.
-    const std::span<const int16_t> view(ws.AuxBuffer.data(), static_cast<size_t>(ws.ViewLength));
-    const int frames = pitch_extractor_.ExtractPitch(view, ws.SampleRate, kPitchModeFull, ws.ClientWidth - kLeftMargin);
-    if (frames > 0) {
-      const std::span<const float> track = pitch_extractor_.PitchTrack();
-      const std::span<const float> raw = pitch_extractor_.PitchRawTrack();
-      const size_t count = std::min({track.size(), raw.size(), pitch_track_.size()});
-      std::copy_n(track.begin(), count, pitch_track_.begin());
-      std::copy_n(raw.begin(), count, pitch_raw_track_.begin());
-    }
-    std::copy(pitch_track_.begin() + (c0 - p0), pitch_track_.begin() + (c1 - p0), ws.PitchCurve.begin() + c0);
-    std::copy(pitch_raw_track_.begin() + (c0 - p0), pitch_raw_track_.begin() + (c1 - p0), ws.PitchCurveBackup.begin() + c0);
   }
+  // The pitch of the view: reused when every column is known, else the fast method over the view.
+  ViewPitchRequest request;
+  request.signal = signal;
+  request.sample_rate = ws.SampleRate;
+  request.view_start = ws.ViewStart;
+  request.view_length = ws.ViewLength;
+  request.time_scale = ws.TimeScale;
+  request.client_width = ws.ClientWidth;
+  ViewPitchResult pitch = AnalyzeViewPitch(request, ws.PitchCurve, ws.PitchCurveBackup, pitch_extractor_);
+  pitch_track_ = std::move(pitch.pitch_track);
+  pitch_raw_track_ = std::move(pitch.raw_track);
 
   ws.DetailStep = DetailStepFor(ws.SampleRate, ws.TimeScale);
   if (ws.ViewLength < kMinAnalyzedView) return;
