@@ -256,3 +256,57 @@ TEST(FileCommands, OpenedDemoShowsItsPitchLineAtPitchToY) {
 
 }  // namespace
 }  // namespace voxtrel::testing
+
+namespace voxtrel::testing {
+namespace {
+
+TEST(FileCommands, ViewAnalysisWarnsAboutSilenceAndHighRates) {
+  Session s;
+  WriteWav(s.Path("silent.wav"), 11025, 1, std::vector<int16_t>(11025, 0));
+  WriteWav(s.Path("high.wav"), 44100, 1, Tone(44100, 1.0));
+  WriteWav(s.Path("short.wav"), 11025, 1, Tone(11025, 0.1));
+  ScriptResult r = s.Run("open " + s.Path("silent.wav") + "\ndump a.json\nopen " + s.Path("high.wav") +
+                         "\ndump b.json\nopen " + s.Path("short.wav") + "\ndump c.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonArray a = s.Dump("a.json").value("messages").toArray();
+  ASSERT_EQ(a.size(), 1);
+  EXPECT_EQ(a[0].toObject().value("text").toString(), QStringLiteral("无有效波形数据！"));
+  EXPECT_EQ(a[0].toObject().value("icon").toString(), QStringLiteral("error"));
+  const QJsonObject b = s.Dump("b.json");
+  ASSERT_EQ(b.value("messages").toArray().size(), 2);
+  const QJsonObject high = b.value("messages").toArray()[1].toObject();
+  EXPECT_EQ(high.value("caption").toString(), QStringLiteral("提示"));
+  EXPECT_TRUE(high.value("text").toString().startsWith(QStringLiteral("\t采样频率太高")));
+  EXPECT_EQ(Int(b, "DetailStep"), 44);
+  const std::vector<int> rules = Ints(b, "ruleEnabled");
+  EXPECT_EQ(std::find(rules.begin(), rules.end(), 212), rules.end());  // frame tools need a lower rate
+  // A view shorter than 2000 samples is loaded but not analysed further.
+  const QJsonObject c = s.Dump("c.json");
+  EXPECT_EQ(Int(c, "SampleCount"), 1102);
+  EXPECT_EQ(c.value("messages").toArray().size(), 2);
+}
+
+TEST(FileCommands, PitchTrailerIsSavedOnYesAndReadBack) {
+  Session s;
+  ScriptResult r = s.Run("open " + DemoPath() + "\ndump a.json\nanswer-file " + s.Path("with") +
+                         "\nanswer yes\ncommand 130\nanswer-file " + s.Path("without.wav") + "\ncommand 130\n" +
+                         "open " + s.Path("with.wav") + "\ndump b.json\nopen " + s.Path("without.wav") + "\ndump c.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject a = s.Dump("a.json");
+  const QJsonObject b = s.Dump("b.json");
+  const QJsonArray messages = b.value("messages").toArray();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_EQ(messages[0].toObject().value("caption").toString(), QStringLiteral("保存基频？"));
+  EXPECT_EQ(messages[0].toObject().value("text").toString(), QStringLiteral("本文件的基频数据已求出，保存吗（Yes/No)?"));
+  EXPECT_EQ(messages[0].toObject().value("answer").toString(), QStringLiteral("yes"));
+  EXPECT_EQ(messages[1].toObject().value("answer").toString(), QStringLiteral("no"));
+  EXPECT_EQ(Int(b, "PitchLoaded"), 1);
+  EXPECT_EQ(b.value("PitchCurve"), a.value("PitchCurve"));
+  EXPECT_EQ(Int(s.Dump("c.json"), "PitchLoaded"), 0);
+  const std::vector<uint8_t> with = ReadBytes(s.Path("with.wav"));
+  const std::vector<uint8_t> without = ReadBytes(s.Path("without.wav"));
+  EXPECT_GT(with.size(), without.size());
+}
+
+}  // namespace
+}  // namespace voxtrel::testing
