@@ -58,6 +58,17 @@ TEST(StartScreen, LayoutValuesFollowTheScreen) {
   }
 }
 
+TEST(StartScreen, ScreenSizeComesFromTheEnvironmentOrTheOption) {
+  Session s;
+  ASSERT_EQ(s.Run("dump a.json\n", {}, {{"VOXTREL_SCREEN", "1024x768"}}).exit_code, 0);
+  EXPECT_EQ(Int(s.Dump("a.json"), "ClientHeight"), 660);
+  // The option wins over the environment.
+  ASSERT_EQ(s.Run("dump b.json\n", {"--screen", "1100x900"}, {{"VOXTREL_SCREEN", "1024x768"}}).exit_code, 0);
+  EXPECT_EQ(Int(s.Dump("b.json"), "ClientWidth"), 1080);
+  EXPECT_EQ(Int(s.Dump("b.json"), "ClientHeight"), 800);
+  EXPECT_EQ(s.Run("dump c.json\n", {"--screen", "wide"}, {{"VOXTREL_SCREEN", "1024x768"}}).exit_code, 1);
+}
+
 // Bounding box of the pixels of one colour.
 struct Box {
   int l = 1 << 20, t = 1 << 20, r = -1, b = -1;

@@ -50,7 +50,8 @@ ScriptResult Session::Run(const std::string& script, const std::vector<std::stri
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     unsetenv("VOXTREL_SCREEN");
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    std::vector<std::string> all = {VOXTREL_APP_PATH, "--screen", "1280x1024"};
+    std::vector<std::string> all = {VOXTREL_APP_PATH};
+    if (env.count("VOXTREL_SCREEN") == 0) all.insert(all.end(), {"--screen", "1280x1024"});
     all.insert(all.end(), args.begin(), args.end());
     all.push_back("--script");
     all.push_back(script_path);

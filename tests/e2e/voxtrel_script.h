@@ -24,7 +24,8 @@ class Session {
   const std::string& dir() const { return dir_; }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-  // Runs `voxtrel --screen 1280x1024 --script` on the script text (plus `args`), with `env` added.
+  // Runs `voxtrel --screen 1280x1024 --script` on the script text (plus `args`), with `env` added; an env
+  // naming VOXTREL_SCREEN leaves the screen to it.
   ScriptResult Run(const std::string& script, const std::vector<std::string>& args = {},
                    const std::map<std::string, std::string>& env = {}) const;
   QJsonObject Dump(const std::string& name) const;
