@@ -36,7 +36,7 @@ ViewPitchResult AnalyzeViewPitch(const ViewPitchRequest& request, std::span<floa
   result.action = ViewPitchAction::kExtracted;
   result.frames = extractor.ExtractPitch(request.signal.subspan(static_cast<size_t>(start), static_cast<size_t>(length)),
                                          request.sample_rate, kPitchModeFull,
-                                         std::max<int32_t>(request.client_width - kLeftMargin, 0));
+                                         std::max<int32_t>(request.client_width - LeftMargin, 0));
   const std::span<const float> track = extractor.PitchTrack();
   const std::span<const float> raw = extractor.PitchRawTrack();
   for (size_t i = 0; i < columns; ++i) {
@@ -61,7 +61,7 @@ int ForEachPagedView(std::span<const int16_t> signal, int32_t sample_rate, int32
   if (sample_rate <= 0 || time_scale <= 0) return 0;
   const int64_t count = static_cast<int64_t>(signal.size());
   const int64_t screen =
-      static_cast<int64_t>(std::max<int32_t>(client_width - kLeftMargin, 0)) * sample_rate / time_scale;
+      static_cast<int64_t>(std::max<int32_t>(client_width - LeftMargin, 0)) * sample_rate / time_scale;
   ViewPitchRequest view;
   view.signal = signal;
   view.sample_rate = sample_rate;
