@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "dsp/analysis_window.h"
+#include "dsp/window_shapes.h"
 #include "dsp/complex.h"
 
 namespace voxtrel {

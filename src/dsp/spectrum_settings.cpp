@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "dsp/analysis_window.h"
+#include "dsp/window_shapes.h"
 
 namespace voxtrel {
 

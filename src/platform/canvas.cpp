@@ -185,9 +185,10 @@ void Canvas::DrawSegment(int x0, int y0, int x1, int y1) {
   const bool styled = s.pen_style != PenStyle::kSolid && s.pen_width == 1;
   const int w = s.pen_width;
   const int lo = -(w - 1) / 2, hi = w / 2;  // a w-pixel square stamp around the point
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  // 64-bit error terms: coordinates far off the image must not overflow.
+  const int64_t dx = std::llabs(int64_t{x1} - x0), dy = -std::llabs(int64_t{y1} - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
+  int64_t err = dx + dy;
   int x = x0, y = y0;
   while (x != x1 || y != y1) {
     if (styled) {
@@ -202,7 +203,7 @@ void Canvas::DrawSegment(int x0, int y0, int x1, int y1) {
     } else {
       FillArea(*image_, area, {x + lo, y + lo, x + hi + 1, y + hi + 1}, s.pen_color);
     }
-    const int e2 = 2 * err;
+    const int64_t e2 = 2 * err;
     if (e2 >= dy) { err += dy; x += sx; }
     if (e2 <= dx) { err += dx; y += sy; }
   }

@@ -1,4 +1,4 @@
-#include "dsp/analysis_window.h"
+#include "dsp/window_shapes.h"
 
 #include <algorithm>
 #include <cmath>

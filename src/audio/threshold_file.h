@@ -1,0 +1,28 @@
+#pragma once
+// Thrsh.dat: the recording gain and the start threshold, 6 bytes, little-endian, no header:
+//   offset 0, 4 bytes: RecGain, single-precision float
+//   offset 4, 2 bytes: RecThreshold, signed 16-bit
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/workspace.h"
+
+namespace voxtrel {
+
+inline constexpr char kThresholdFileName[] = "Thrsh.dat";
+
+struct RecordingLevels {
+  float gain = DefaultRecGain;
+  int16_t threshold = DefaultRecThreshold;
+};
+
+// The stored values, or nothing when the file cannot be opened or is shorter than 6 bytes (the caller keeps
+// its defaults).
+std::optional<RecordingLevels> ReadThresholdFile(const std::string& path);
+
+// False when the file cannot be written; the values then stay in effect until the program ends.
+bool WriteThresholdFile(const std::string& path, const RecordingLevels& levels);
+
+}  // namespace voxtrel

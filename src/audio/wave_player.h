@@ -1,0 +1,72 @@
+#pragma once
+// WavePlayer: the one wave output of the system. It plays a block of 16-bit mono samples forward or
+// reversed (the last sample first), reports how far the device has got, and stops early on request.
+//
+// When the device has played the whole block, the player resets and closes it and then runs the done
+// handler; after StopPlayer no done handler runs for that block. Starting a block while another plays
+// stops the first, so one output at a time is open.
+// PlaySegment copies a range into the work buffer (AuxBuffer) and plays it from there; SegmentDisplay
+// (playback_display.h) follows it on screen.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "audio/device_message.h"
+#include "platform/wave_out.h"
+
+namespace voxtrel {
+
+inline constexpr char kReverseMemoryText[] = "内存不足，不能实现反向播放！";
+inline constexpr char kOutWriteErrorText[] = " Error in waveoutwrite Buffer";
+inline constexpr char kOutResetErrorText[] = " Error Reseting wave output device";
+inline constexpr char kOutCloseErrorText[] = " Error closing wave output device";
+
+// What the completion handler is told was played.
+enum class PlayKind : int16_t { kWholeSignal = 0, kPartial = 1, kReverse = 2 };
+
+enum class PlayDirection { kForward, kReverse };
+
+class WavePlayer {
+ public:
+  // Runs after a block has played to its end and the device has been closed; carries the message of a
+  // failed reset or close, if any.
+  using DoneHandler = std::function<void(const std::optional<DeviceMessage>& stop_error)>;
+
+  explicit WavePlayer(WaveOut& device);
+  ~WavePlayer();
+  WavePlayer(const WavePlayer&) = delete;
+  WavePlayer& operator=(const WavePlayer&) = delete;
+
+  void SetDoneHandler(DoneHandler handler) { on_done_ = std::move(handler); }
+
+  // Plays samples[first … end − 1] (clamped to the array) at `sample_rate`. Returns the message of a
+  // failure; the player is then stopped.
+  std::optional<DeviceMessage> PlayBlock(std::span<const int16_t> samples, int32_t first, int32_t end,
+                                         PlayDirection direction, int sample_rate);
+
+  // Copies signal[first … end − 1] into aux[0 …] and plays it from there.
+  std::optional<DeviceMessage> PlaySegment(std::span<const int16_t> signal, int32_t first, int32_t end,
+                                           std::span<int16_t> aux, int sample_rate);
+
+  // Bytes played of the current block (divide by 2 for samples); 0 when stopped.
+  int64_t PlayPosition();
+
+  // Resets and closes the device. A second call does nothing.
+  std::optional<DeviceMessage> StopPlayer();
+
+  bool Stopped() const { return stopped_; }
+
+ private:
+  void OnDeviceDone();
+
+  WaveOut& device_;
+  DoneHandler on_done_;
+  bool stopped_ = true;
+};
+
+// A range of the signal is playable (and 160 and 40024 are offered) from 11 samples on.
+inline bool RangePlayable(int32_t range_start, int32_t range_end) { return range_end > range_start + 10; }
+
+}  // namespace voxtrel

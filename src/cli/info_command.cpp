@@ -1,0 +1,30 @@
+// voxtrel-cli info FILE: what the program holds after opening a sound file, as one JSON object.
+#include <cstdio>
+
+#include "cli/cli_command.h"
+#include "cli/cli_sound.h"
+
+namespace voxtrel::cli {
+namespace {
+
+int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) {
+    err << "usage: voxtrel-cli info FILE\n";
+    return kExitUsage;
+  }
+  const LoadedSound sound = OpenSoundForBatch(args[0], 0);
+  if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err);
+  const double duration = double(sound.file_sample_count) / sound.sample_rate;
+  char seconds[64];
+  std::snprintf(seconds, sizeof seconds, "%.6f", duration);
+  out << "{\"SampleRate\": " << sound.sample_rate << ", \"SampleCount\": " << sound.channel1.size()
+      << ", \"FileSampleCount\": " << sound.file_sample_count << ", \"channels\": " << sound.channels
+      << ", \"PitchLoaded\": " << (sound.pitch_loaded ? "true" : "false") << ", \"duration\": " << seconds
+      << "}\n";
+  return kExitOk;
+}
+
+const CliRegistrar kInfo({"info", "info FILE", RunInfo});
+
+}  // namespace
+}  // namespace voxtrel::cli

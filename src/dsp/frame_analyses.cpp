@@ -1,0 +1,94 @@
+#include "dsp/frame_analyses.h"
+
+#include <span>
+
+#include "dsp/cepstrum.h"
+#include "dsp/frame_spectrum.h"
+#include "dsp/lpc.h"
+#include "dsp/spectrum_settings.h"
+#include "dsp/window_shapes.h"
+
+namespace voxtrel {
+
+namespace {
+constexpr int kLpcOrder = 16;
+constexpr int kPreEmphasisFlag = 1;
+
+SpectrumSettings SettingsOf(int command, int sample_rate) {
+  return ResolveSpectrumSettings(*FindSpectrumSettings(command), sample_rate, 0.0);
+}
+}  // namespace
+
+int CommandForKind(SpectrumKind kind) {
+  switch (kind) {
+    case SpectrumKind::kFrame: return kNarrowBandCommand;
+    case SpectrumKind::kLpc: return kLpcSpectrumCommand;
+    case SpectrumKind::kCepstrum: return kCepstrumCommand;
+    case SpectrumKind::kHomomorphic: return kHomomorphicCommand;
+  }
+  return kNarrowBandCommand;
+}
+
+FrameSpectrum SpectrumOfFrame(SpectrumKind kind, Samples signal, int sample_rate, int amplitude_peak, int start) {
+  const SpectrumSettings settings = SettingsOf(CommandForKind(kind), sample_rate);
+  AnalysisWindow window{};
+  BuildWindow(settings.frame_length, settings.window_p, window);
+  SpectralContext context;
+  context.sample_rate = sample_rate;
+  context.window = &window;
+  context.amplitude_peak = amplitude_peak;
+
+  FrameSpectrum result;
+  result.frame_length = settings.frame_length;
+  result.count = kSpectrumBins;
+  const std::span<double, kSpectrumBins> bins(result.values.data(), kSpectrumBins);
+  const int n = settings.frame_length;
+  switch (kind) {
+    case SpectrumKind::kFrame:
+      FrameSpectrumDb(context, signal, bins, n, start, kPreEmphasisFlag, amplitude_peak);
+      break;
+    case SpectrumKind::kLpc:
+      LpcSpectrum(context, signal, bins, n, start, kPreEmphasisFlag, kLpcOrder);
+      break;
+    case SpectrumKind::kCepstrum:
+      CepstralSpectrum(context, signal, result.values, n, start, kCepstrumMode, amplitude_peak);
+      result.count = kCepstrumLength;
+      break;
+    case SpectrumKind::kHomomorphic:
+      CepstralSpectrum(context, signal, result.values, n, start, kHomomorphicMode, amplitude_peak);
+      break;
+  }
+  return result;
+}
+
+int64_t ColumnStart(int64_t column, int sample_rate) { return column * sample_rate / kTrackColumnsPerSecond; }
+
+std::vector<Formants> FormantTrack(Samples signal, int sample_rate, int amplitude_peak, int first_column,
+                                   int count) {
+  const SpectrumSettings settings = SettingsOf(kFormantsCommand, sample_rate);
+  SpectralContext context;  // the LPC spectrum reads no window
+  context.sample_rate = sample_rate;
+  context.amplitude_peak = amplitude_peak;
+  std::vector<Formants> track;
+  track.reserve(count > 0 ? count : 0);
+  std::array<double, kSpectrumBins> spectrum{};
+  for (int c = 0; c < count; ++c) {
+    const int64_t start = ColumnStart(int64_t{first_column} + c, sample_rate);
+    LpcSpectrum(context, signal, spectrum, settings.frame_length, static_cast<int>(start), kPreEmphasisFlag,
+                kLpcOrder);
+    track.push_back(PickFormants(spectrum, sample_rate));
+  }
+  return track;
+}
+
+Formants FormantsOfFrame(Samples signal, int sample_rate, int amplitude_peak, int start) {
+  const SpectrumSettings settings = SettingsOf(kFormantsCommand, sample_rate);
+  SpectralContext context;
+  context.sample_rate = sample_rate;
+  context.amplitude_peak = amplitude_peak;
+  std::array<double, kSpectrumBins> spectrum{};
+  LpcSpectrum(context, signal, spectrum, settings.frame_length, start, kPreEmphasisFlag, kLpcOrder);
+  return PickFormants(spectrum, sample_rate);
+}
+
+}  // namespace voxtrel

@@ -1,0 +1,791 @@
+#include "dsp/pitch_extractor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "dsp/fir_filter.h"
+#include "dsp/pitch_repair.h"
+
+namespace voxtrel {
+namespace {
+
+// Frames past N that the per-frame arrays keep (zeros) for the look-ahead of the range and pulse steps.
+constexpr int kFrameMargin = 16;
+// Below this working rate frames and periods lose their meaning (a frame would hold fewer than 10 samples).
+constexpr int32_t kLowestWorkRate = 1000;
+constexpr double kEnvelopeDecay = 1.0 - 40.0 / 4410.0;
+constexpr double kMaxPulseDecay = 0.992;
+
+constexpr int kNoiseCrossings = 20;
+constexpr int kNoiseRunMinimum = 5;        // noise runs must be longer than this
+constexpr int16_t kNoiseMark = 5000;       // ZeroCrossings of a noise frame
+constexpr double kNormalPeak = 1000.0;
+constexpr int32_t kHalfFrameFloor = 240;   // summed magnitude of a half frame below which it is silent
+constexpr int16_t kLevelFloor = 23;
+constexpr int kLeadingRunMinimum = 5;
+constexpr int16_t kWeakLevel = 80;
+constexpr int16_t kLowBandFloor = 19;
+constexpr int kShortStretch = 5;           // e − j + 1 below this: 3 frames or fewer
+constexpr int kOnsetSpan = 5;
+constexpr int16_t kWeakOnsetLevel = 25;
+constexpr int16_t kStrongRunLevel = 56;
+constexpr int kOverlongRun = 100;
+constexpr int kRangeWindowFrames = 8;
+constexpr double kAgreement = 0.05;        // Tp and Tn agree within 5 %
+constexpr int kLongUndecided = 6;
+constexpr int kContinuityRun = 5;
+constexpr int kSplitRun = 30;
+constexpr int kSplitRunLong = 46;
+constexpr int16_t kSplitLevel = 35;
+constexpr int16_t kSplitLevelLong = 55;
+constexpr int kVeryLongRun = 200;
+
+int32_t Clamp16(double v) { return static_cast<int32_t>(std::clamp(v, -32768.0, 32767.0)); }
+
+}  // namespace
+
+int PitchDecimation(int32_t sample_rate) {
+  if (sample_rate < 16000) return 1;
+  if (sample_rate < 32000) return 2;
+  return 3;
+}
+
+PitchExtractor::PitchExtractor() : envelope_decay_(kEnvelopeDecay) {
+  const size_t frames = kPitchFrameCapacity + kFrameMargin;
+  level_.assign(frames, 0);
+  zero_crossings_.assign(frames, 0);
+  low_band_.assign(frames, 0);
+  level_copy_.assign(frames, 0);
+  magnitude_.assign(frames, 0);
+  polarity_.assign(frames, 0);
+  pitch_track_.assign(frames, 0.0f);
+  raw_track_.assign(frames, 0.0f);
+  pos_period_.assign(frames, 0.0f);
+  neg_period_.assign(frames, 0.0f);
+  period_step_.assign(frames, 0.0f);
+  lp1000_.assign(7, 0.0);
+  lp2000_.assign(7, 0.0);
+  lp500_.assign(9, 0.0);
+  pos_pulses_.reserve(kMaxPulses);
+  neg_pulses_.reserve(kMaxPulses);
+  pos_flags_.reserve(kMaxPulses);
+  neg_flags_.reserve(kMaxPulses);
+}
+
+void PitchExtractor::ClearTracks(int from) {
+  for (size_t j = static_cast<size_t>(std::max(from, 0)); j < pitch_track_.size(); ++j) {
+    pitch_track_[j] = 0.0f;
+    raw_track_[j] = 0.0f;
+    pos_period_[j] = 0.0f;
+    neg_period_[j] = 0.0f;
+  }
+}
+
+int PitchExtractor::ExtractPitch(std::span<const int16_t> samples, int32_t sample_rate, int mode,
+                                 int max_frames) {
+  frames_ = 0;
+  count_ = 0;
+  pos_pulses_.clear();
+  neg_pulses_.clear();
+  pos_flags_.clear();
+  neg_flags_.clear();
+  std::fill(level_.begin(), level_.end(), 0);
+  std::fill(level_copy_.begin(), level_copy_.end(), 0);
+  std::fill(low_band_.begin(), low_band_.end(), 0);
+  std::fill(zero_crossings_.begin(), zero_crossings_.end(), 0);
+  std::fill(polarity_.begin(), polarity_.end(), 0);
+  ClearTracks(0);
+
+  decimation_ = PitchDecimation(sample_rate);
+  work_rate_ = sample_rate / decimation_;
+  if (work_rate_ < kLowestWorkRate) return 0;
+  frame_step_ = work_rate_ / 100;
+  max_period_ = work_rate_ / 64;
+  min_period_ = work_rate_ / 512;
+
+  // Filters for the rate the signal is analysed at.
+  DesignFir(1000, 0.98, 3, false, work_rate_, lp1000_);
+  DesignFir(2000, 0.92, 3, false, work_rate_, lp2000_);
+  DesignFir(500, 0.98, 4, false, work_rate_, lp500_);
+
+  const int limit = std::clamp(max_frames, 0, kPitchFrameCapacity);
+  const int32_t decimated = static_cast<int32_t>(samples.size()) / decimation_;
+  const int n = std::min<int32_t>(decimated / frame_step_, limit);
+  if (n <= 0) return 0;
+  frames_ = n;
+  count_ = n * frame_step_;
+  Decimate(samples);
+
+  RemoveDc();
+  MarkNoiseRuns();
+  if (!NormaliseLowPassed()) return n;
+  MeasureLevels();
+  if (mode == kPitchModeVoicing) return n;
+
+  TestWeakFrames();
+  RemoveShortStretches();
+  RemoveWeakOnsets();
+  CutOverlongStretches();
+  SilenceUnvoiced();
+  FindPolarity();
+  if (!EstimateRange()) {
+    ClearTracks(0);
+    return 0;
+  }
+  FindPulses(+1, pos_pulses_, pos_flags_);
+  FindPulses(-1, neg_pulses_, neg_flags_);
+  FramePeriods();
+  ResolveLongUndecided();
+  ResolveIslands();
+  ResolveByContinuity();
+  for (int j = 0; j < n; ++j) raw_track_[j] = pitch_track_[j];
+  ScalePeriods(raw_track_, n, decimation_);
+  SplitLongStretches();
+  CutVeryLongRuns();
+  CorrectOctaves(pitch_track_, n, level_, min_period_, max_period_, period_step_);
+  ScalePeriods(pitch_track_, n, decimation_);
+  return n;
+}
+
+void PitchExtractor::Decimate(std::span<const int16_t> in) {
+  const int F = frame_step_;
+  // The look-ahead of the polarity, similarity and anchor steps reads zeros past the view.
+  const size_t padded = static_cast<size_t>(count_) + 9 * static_cast<size_t>(F) + 64;
+  x_.assign(padded, 0);
+  y_.assign(padded, 0);
+  const int d = decimation_;
+  if (d == 1) {
+    for (int32_t i = 0; i < count_; ++i) x_[i] = in[i];
+    return;
+  }
+  x_[0] = in[0];
+  for (int32_t i = 1; i < count_; ++i) {
+    const int32_t last = i * d;
+    int32_t v = in[last];
+    const bool down = v < 0;
+    for (int32_t k = last - d + 1; k < last; ++k) v = down ? std::min<int32_t>(v, in[k]) : std::max<int32_t>(v, in[k]);
+    x_[i] = v;
+  }
+}
+
+void PitchExtractor::RemoveDc() {
+  const int F = frame_step_;
+  for (int j = 2; j <= frames_; j += 2) {
+    const int32_t from = (j - 2) * F;
+    const int32_t to = j * F;
+    int64_t sum = 0;
+    for (int32_t i = from; i < to; ++i) sum += x_[i];
+    const int32_t mean = static_cast<int32_t>(sum / (to - from));
+    for (int32_t i = from; i < to; ++i) x_[i] -= mean;
+  }
+}
+
+void PitchExtractor::MarkNoiseRuns() {
+  const int F = frame_step_;
+  const int n = frames_;
+  int32_t smax = 0;
+  for (int j = 0; j < n; ++j) {
+    int zc = 0;
+    int32_t s = 0;
+    const int32_t base = j * F;
+    s += std::abs(x_[base]) / 10;
+    for (int i = 1; i < F; ++i) {
+      if ((x_[base + i] < 0) != (x_[base + i - 1] < 0)) ++zc;
+      s += std::abs(x_[base + i]) / 10;
+    }
+    zero_crossings_[j] = static_cast<int16_t>(zc);
+    magnitude_[j] = s;
+    smax = std::max(smax, s);
+  }
+
+  auto examine = [&](int start, int len) {
+    FilterSegment(lp2000_, x_, start * F, len * F, y_);
+    int removed = 0;
+    for (int f = 0; f < len; ++f) {
+      double kept = 0.0, lost = 0.0;
+      for (int i = f * F; i < (f + 1) * F; ++i) {
+        kept += std::abs(y_[i]);
+        lost += std::abs(y_[i] - x_[start * F + i]);
+      }
+      const double divisor = kept < 1.0 ? lost / 2.0 : kept;
+      const double r = divisor > 0.0 ? std::floor(1000.0 * lost / divisor) : 0.0;
+      if (r > 1000.0) ++removed;
+    }
+    if (removed > 2 * len / 3) {
+      for (int f = start; f < start + len; ++f) zero_crossings_[f] = kNoiseMark;
+    }
+  };
+
+  int run_start = -1;
+  for (int j = 0; j < n; ++j) {
+    const bool noisy = zero_crossings_[j] > kNoiseCrossings && magnitude_[j] < smax / 2;
+    if (noisy) {
+      if (run_start < 0) run_start = j;
+      continue;
+    }
+    if (run_start >= 0 && j - run_start > kNoiseRunMinimum) examine(run_start, j - run_start);
+    run_start = -1;
+  }
+}
+
+bool PitchExtractor::NormaliseLowPassed() {
+  const int32_t peak = FilterSegment(lp1000_, x_, 0, count_, y_);
+  if (peak == 0) return false;
+  const double gain = kNormalPeak / peak;
+  for (int32_t i = 0; i < count_; ++i) x_[i] = Clamp16(std::trunc(y_[i] * gain + 0.5));
+  return true;
+}
+
+void PitchExtractor::MeasureLevels() {
+  const int F = frame_step_;
+  const int half = F / 2;
+  const int n = frames_;
+  for (int j = 0; j < n; ++j) {
+    int32_t first = 0, second = 0;
+    const int32_t base = j * F;
+    for (int i = 0; i < half; ++i) first += std::abs(x_[base + i]);
+    for (int i = half; i < F; ++i) second += std::abs(x_[base + i]);
+    int32_t level = (first < kHalfFrameFloor || second < kHalfFrameFloor) ? 0 : (first + second) / F;
+    if (level < kLevelFloor || zero_crossings_[j] == kNoiseMark) level = 0;
+    level_[j] = static_cast<int16_t>(std::min<int32_t>(level, std::numeric_limits<int16_t>::max()));
+  }
+  int lead = 0;
+  while (lead < n && level_[lead] != 0) ++lead;
+  if (lead < kLeadingRunMinimum) std::fill(level_.begin(), level_.begin() + lead, 0);
+  std::copy(level_.begin(), level_.begin() + n, level_copy_.begin());
+}
+
+void PitchExtractor::TestWeakFrames() {
+  const int F = frame_step_;
+  for (int j = 0; j < frames_; ++j) {
+    if (level_[j] >= kWeakLevel) {
+      low_band_[j] = level_[j];
+      continue;
+    }
+    low_band_[j] = 0;
+    if (level_[j] < 1) continue;
+    FilterSegment(lp500_, x_, j * F, F, y_);
+    int32_t sum = 0;
+    for (int i = 0; i < F; ++i) sum += std::abs(y_[i]);
+    const int32_t mean = sum / F;
+    if (mean < kLowBandFloor) {
+      level_[j] = 0;
+    } else {
+      low_band_[j] = static_cast<int16_t>(mean);
+    }
+  }
+}
+
+void PitchExtractor::RemoveShortStretches() {
+  const int n = frames_;
+  for (int j = 1; j < n; ++j) {
+    if (!(low_band_[j - 1] == 0 && low_band_[j] > 0)) continue;
+    int e = j + 1;
+    while (e < n && low_band_[e] != 0) ++e;
+    if (e - j + 1 < kShortStretch) std::fill(level_.begin() + j, level_.begin() + e, 0);
+  }
+}
+
+void PitchExtractor::RemoveWeakOnsets() {
+  const int n = frames_;
+  for (int j = 0; j < n;) {
+    if (low_band_[j] == 0) {
+      ++j;
+      continue;
+    }
+    int end = j;
+    int16_t strongest = low_band_[j];
+    while (end + 1 < n && low_band_[end + 1] != 0) strongest = std::max(strongest, low_band_[++end]);
+    int weak = -1;
+    for (int k = j; k <= std::min(j + kOnsetSpan, end); ++k) {
+      if (low_band_[k] < kWeakOnsetLevel) weak = k;
+    }
+    if (weak >= 0 && strongest >= kStrongRunLevel) {
+      for (int k = j; k <= weak; ++k) level_[k] = low_band_[k] = 0;
+    }
+    j = end + 1;
+  }
+}
+
+void PitchExtractor::CutOverlongStretches() {
+  // The last frame always ends a run and is not part of it.
+  const int last = frames_ - 1;
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (int s = 0; s < last;) {
+      if (level_[s] == 0) {
+        ++s;
+        continue;
+      }
+      int e = s;
+      while (e + 1 < last && level_[e + 1] != 0) ++e;
+      if (e - s + 1 > kOverlongRun) {
+        int weakest = e - 29;
+        for (int k = e - 29; k >= s + 31; --k) {
+          if (low_band_[k] < low_band_[weakest]) weakest = k;
+        }
+        level_[weakest] = 0;
+        pitch_track_[weakest] = 0.0f;
+        changed = true;
+      }
+      s = e + 1;
+    }
+  }
+}
+
+void PitchExtractor::SilenceUnvoiced() {
+  const int F = frame_step_;
+  for (int j = 0; j < frames_; ++j) {
+    if (level_[j] == 0 && (j == 0 || level_[j - 1] == 0)) {
+      std::fill(x_.begin() + j * F, x_.begin() + (j + 1) * F, 0);
+    }
+  }
+}
+
+void PitchExtractor::FindPolarity() {
+  const int F = frame_step_;
+  for (int j = 0; j < frames_; ++j) {
+    if (level_[j] == 0) {
+      polarity_[j] = 0;
+      continue;
+    }
+    int32_t top = 0, bottom = 0;
+    bool any_pos = false, any_neg = false;
+    const int32_t to = static_cast<int32_t>(std::floor((j + 1.5) * F));
+    for (int32_t i = j * F; i <= to; ++i) {
+      const int32_t v = x_[i];
+      if (v > 0) {
+        any_pos = true;
+        top = std::max(top, v);
+      } else if (v < 0) {
+        any_neg = true;
+        bottom = std::max(bottom, -v);
+      }
+    }
+    polarity_[j] = (!any_neg || (any_pos && top > bottom)) ? 1 : -1;
+  }
+  for (int j = frames_; j < frames_ + kRangeWindowFrames; ++j) level_[j] = 0;
+}
+
+std::vector<int32_t> PitchExtractor::FindPeaks(std::span<const int32_t> buffer) const {
+  std::vector<int32_t> peaks{0};
+  if (buffer.empty()) return peaks;
+  const int32_t near = work_rate_ / 512;
+  double e = buffer[0];
+  bool rising = false;
+  for (size_t i = 1; i < buffer.size(); ++i) {
+    const int32_t v = buffer[i];
+    if (static_cast<int32_t>(std::floor(e)) > v) {
+      e *= envelope_decay_;
+      if (rising) {
+        const int32_t pos = static_cast<int32_t>(i);
+        if (pos - peaks.back() <= near) {
+          if (v > buffer[peaks.back()]) peaks.back() = pos;
+        } else {
+          peaks.push_back(pos);
+        }
+      }
+      rising = false;
+    } else {
+      e = v;
+      rising = true;
+    }
+  }
+  return peaks;
+}
+
+bool PitchExtractor::EstimateRange() {
+  const int F = frame_step_;
+  const int n = frames_;
+  const double shortest = work_rate_ / 512;
+  const double longest = work_rate_ / 64;
+  std::vector<double> periods;
+  std::vector<int32_t> magnitudes(static_cast<size_t>(kRangeWindowFrames) * F);
+  for (int s = 0; s < n;) {
+    if (level_[s] == 0) {
+      ++s;
+      continue;
+    }
+    int e = s;
+    while (e + 1 < n && level_[e + 1] != 0) ++e;
+    double period = 0.0;
+    int best = -1;
+    int32_t best_sum = -1;
+    for (int w = std::max(s, 2); w <= e; ++w) {
+      int32_t sum = 0;
+      for (int k = w; k < w + kRangeWindowFrames; ++k) sum += level_[k];
+      if (sum > best_sum) {
+        best_sum = sum;
+        best = w;
+      }
+    }
+    if (best >= 0) {
+      if (best + kRangeWindowFrames + 1 > n) best = std::max(0, n - kRangeWindowFrames - 1);
+      for (size_t i = 0; i < magnitudes.size(); ++i) magnitudes[i] = std::abs(x_[best * F + i]);
+      const std::vector<int32_t> peaks = FindPeaks(magnitudes);
+      double sum = 0.0;
+      int count = 0;
+      for (size_t k = 2; k < peaks.size(); ++k) {
+        const int32_t interval = peaks[k] - peaks[k - 1];
+        if (interval > shortest && interval < longest) {
+          sum += interval;
+          ++count;
+        }
+      }
+      if (count > 0) period = sum / count;
+    }
+    periods.push_back(period);
+    s = e + 1;
+  }
+
+  double smallest = 0.0, largest = 0.0;
+  bool any = false;
+  for (double p : periods) {
+    if (p <= 0.0) continue;
+    any = true;
+    largest = std::max(largest, p);
+  }
+  if (!any) return false;
+  if (periods.size() == 1) {
+    min_period_ = static_cast<int>(std::floor(periods[0] * 2.0 / 3.0));
+    max_period_ = static_cast<int>(std::floor(2.4 * periods[0]));
+  } else {
+    constexpr double kPlausibleLimit = 400.0;
+    smallest = kPlausibleLimit;
+    for (double p : periods) {
+      if (p > 0.0 && p < kPlausibleLimit) smallest = std::min(smallest, p);
+    }
+    min_period_ = static_cast<int>(std::floor(smallest * 5.0 / 7.0));
+    max_period_ = static_cast<int>(std::floor(1.9 * largest));
+  }
+  max_period_ = std::max(max_period_, 7 * min_period_ / 2);
+  min_period_ = std::max(min_period_, work_rate_ / 500);
+  max_period_ = std::min(max_period_, work_rate_ / 64);
+  return true;
+}
+
+double PitchExtractor::PulseSimilarity(int32_t last, int32_t period) const {
+  const int F = frame_step_;
+  const int32_t len = static_cast<int32_t>(std::floor(1.5 * F)) - period / 2;
+  const int frame = std::min<int>(last / F, frames_ - 1);
+  double cxy = 0.0, a = 0.0;
+  const int32_t size = static_cast<int32_t>(x_.size());
+  for (int32_t k = 0; k < len; ++k) {
+    const int32_t i = last + k;
+    const int32_t j = last + period + k;
+    if (j >= size || i < 0) break;
+    cxy += static_cast<double>(x_[i]) * x_[j];
+    a += std::abs(x_[j]);
+  }
+  if (a <= 0.0) return 0.0;
+  // The level ratio of this frame to the next widens the preference for short periods at an offset. At a
+  // voicing offset the next frame's level is 0: the ratio is then taken as 1; where the weighting has a
+  // pole (ratio 1.5) the candidate gets no similarity.
+  const double g = level_[frame + 1] == 0 ? 1.0 : static_cast<double>(level_[frame]) / level_[frame + 1];
+  const double den = 2.0 * (1.0 - g) + 1.0;
+  if (std::fabs(den) < 1e-9) return 0.0;
+  return (static_cast<double>(work_rate_ / 200) / den - period) * cxy / a;
+}
+
+size_t PitchExtractor::ChoosePulse(const std::vector<Candidate>& c, int32_t last, double expected, int stable,
+                                   bool& flagged) const {
+  flagged = false;
+  if (c.size() == 1) return 0;
+  int32_t tallest = 0;
+  for (const auto& k : c) tallest = std::max(tallest, k.height);
+  size_t winner = 0;
+  double best_score = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < c.size(); ++i) {
+    double score = std::fabs(c[i].pos - last - expected) / expected;
+    if (stable > 6) score *= 2.0;
+    if (tallest > 0) score += static_cast<double>(tallest - c[i].height) / tallest;
+    if (score < best_score) {
+      best_score = score;
+      winner = i;
+    }
+  }
+  if (c.size() < 3 || stable >= 7) return winner;
+
+  // Close contenders: rate every candidate but the last by waveform similarity.
+  int c1 = -1, c2 = -1;
+  double s1 = 0.0, s2 = 0.0;
+  for (size_t i = 0; i + 1 < c.size(); ++i) {
+    const int32_t dist = c[i].pos - last;
+    if (dist < min_period_ || dist > max_period_) continue;
+    const double s = PulseSimilarity(last, dist);
+    if (s <= 0.0) continue;
+    if (c1 < 0 || s > s1) {
+      c2 = c1;
+      s2 = s1;
+      c1 = static_cast<int>(i);
+      s1 = s;
+    } else if (c2 < 0 || s > s2) {
+      c2 = static_cast<int>(i);
+      s2 = s;
+    }
+  }
+  if (c1 >= 0 && c2 >= 0 && s2 > 0.9 * s1) {
+    auto value = [&](int i) -> double { return i < 0 ? x_[last] : x_[c[i].pos]; };
+    auto sharpness = [&](int i) { return 2.0 * std::fabs(value(i)) - std::fabs(value(i + 1) + value(i - 1)); };
+    const double gain = sharpness(c2) - sharpness(c1);
+    const double ref = std::fabs(value(c1));
+    const bool take_second = (gain > 0.4 * ref && c2 > c1) || (gain > 0.2 * ref && c2 < c1);
+    const size_t taken = static_cast<size_t>(take_second ? c2 : c1);
+    flagged = taken != winner;
+    return taken;
+  }
+  if (c1 < 0) return winner;
+  return c[static_cast<size_t>(c1)].pos < c[winner].pos ? static_cast<size_t>(c1) : winner;
+}
+
+void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std::vector<uint8_t>& flags) {
+  constexpr uint8_t kSimilarityFlag = 10;
+  constexpr size_t kMaxCandidates = 7;
+  const int F = frame_step_;
+  pulses.clear();
+  flags.clear();
+  pulses.push_back(0);
+  flags.push_back(0);
+  const int32_t first_expected = static_cast<int32_t>(std::floor(1.45 * min_period_));
+  double expected = first_expected;
+  int32_t last = 0;
+  int stable = 0;
+  double e = polarity * x_[0];
+  double decay = envelope_decay_;
+  bool rising = false;
+  std::vector<Candidate> cands;
+  cands.reserve(kMaxCandidates);
+  for (int32_t i = 1; i < count_ && pulses.size() < kMaxPulses; ++i) {
+    const int32_t v = polarity * x_[i];
+    const int32_t level = static_cast<int32_t>(std::trunc(e + 0.5));
+    if (level == 0) stable = 0;
+    if (level < v) {
+      e = v;
+      rising = true;
+      continue;
+    }
+    e *= decay;
+    const bool recorded = rising && i - last > min_period_;
+    rising = false;
+    if (!recorded) continue;
+    cands.push_back({i, static_cast<int32_t>(std::floor(e))});
+    if (i - last <= max_period_ && cands.size() <= kMaxCandidates - 1) continue;
+
+    bool flagged = false;
+    const Candidate chosen = cands[ChoosePulse(cands, last, expected, stable, flagged)];
+    pulses.push_back(chosen.pos);
+    flags.push_back(flagged ? kSimilarityFlag : 0);
+    int32_t t = chosen.pos - last;
+    if (t < min_period_ || t > max_period_) t = first_expected;
+    const double change = std::fabs(t - expected) / t;
+    if (change < 0.1) {
+      ++stable;
+    } else {
+      stable = change <= 0.2 ? 3 : 0;
+    }
+    expected = t;
+    last = chosen.pos;
+    e = chosen.height;
+    cands.clear();
+    rising = false;
+    // The envelope restarts at the chosen pulse, so the scan goes on from there: the candidates after it
+    // are looked at again against the new expected period.
+    i = chosen.pos;
+    const int f = std::min(last / F, frames_ - 1);
+    const double ratio = level_[f] == 0 ? 1.0 : static_cast<double>(level_[f + 1]) / level_[f];
+    decay = std::min(kMaxPulseDecay, envelope_decay_ - 0.02 * (1.0 - ratio));
+  }
+}
+
+double PitchExtractor::MeanInterval(const std::vector<int32_t>& pulses, const std::vector<uint8_t>& flags,
+                                    int32_t from, int32_t to) const {
+  auto it = std::lower_bound(pulses.begin() + 1, pulses.end(), from);
+  double sum = 0.0;
+  int count = 0;
+  bool flagged = false;
+  for (size_t k = static_cast<size_t>(it - pulses.begin()); k < pulses.size() && pulses[k] <= to; ++k) {
+    const int32_t interval = pulses[k] - pulses[k - 1];
+    if (interval <= min_period_ || interval >= max_period_) continue;
+    if (flags[k] != 0) {
+      if (!flagged) {
+        sum = 0.0;
+        count = 0;
+        flagged = true;
+      }
+    } else if (flagged) {
+      continue;
+    }
+    sum += interval;
+    ++count;
+  }
+  return count > 0 ? sum / count : 0.0;
+}
+
+void PitchExtractor::FramePeriods() {
+  const int n = frames_;
+  pitch_track_[0] = 0.0f;
+  for (int j = 1; j < n; ++j) {
+    if (level_[j] == 0) {
+      pitch_track_[j] = pos_period_[j] = neg_period_[j] = 0.0f;
+      continue;
+    }
+    const int32_t from = static_cast<int32_t>(std::floor(work_rate_ * j * 0.01));
+    const int32_t to = from + work_rate_ / 50;
+    const double tp = MeanInterval(pos_pulses_, pos_flags_, from, to);
+    const double tn = MeanInterval(neg_pulses_, neg_flags_, from, to);
+    pos_period_[j] = static_cast<float>(tp);
+    neg_period_[j] = static_cast<float>(tn);
+    const bool agree = tp > 0.0 && tn > 0.0 && tp / tn > 1.0 - kAgreement && tp / tn < 1.0 + kAgreement;
+    pitch_track_[j] = agree ? static_cast<float>((tp + tn) / 2.0) : kUndecidedPeriod;
+  }
+  for (size_t j = static_cast<size_t>(n); j < pitch_track_.size(); ++j) pitch_track_[j] = 0.0f;
+}
+
+void PitchExtractor::ResolveLongUndecided() {
+  const int n = frames_;
+  int start = -1;
+  for (int k = 1; k < n; ++k) {
+    if (pitch_track_[k] == kUndecidedPeriod) {
+      if (start < 0) start = k;
+      continue;
+    }
+    if (start >= 0 && k - start >= kLongUndecided) {
+      int up = 0, down = 0;
+      for (int j = start; j < k; ++j) {
+        if (polarity_[j] > 0) ++up;
+        if (polarity_[j] < 0) ++down;
+      }
+      for (int j = start; j < k; ++j) pitch_track_[j] = up > down ? pos_period_[j] : neg_period_[j];
+    }
+    start = -1;
+  }
+}
+
+float PitchExtractor::Nearer(int frame, float reference) const {
+  const float tp = pos_period_[frame];
+  const float tn = neg_period_[frame];
+  return std::fabs(tn - reference) <= std::fabs(tp - reference) ? tn : tp;
+}
+
+void PitchExtractor::FillForward(int from) {
+  for (int k = std::max(from, 1); k < frames_ && pitch_track_[k] == kUndecidedPeriod; ++k) {
+    pitch_track_[k] = Nearer(k, pitch_track_[k - 1]);
+  }
+}
+
+void PitchExtractor::FillBackward(int from) {
+  for (int k = std::min(from, frames_ - 1); k >= 0 && pitch_track_[k] == kUndecidedPeriod; --k) {
+    pitch_track_[k] = Nearer(k, pitch_track_[k + 1]);
+  }
+}
+
+void PitchExtractor::ResolveIslands() {
+  const int F = frame_step_;
+  const int n = frames_;
+  for (int i0 = 1; i0 < n;) {
+    if (pitch_track_[i0] == 0.0f || pitch_track_[i0 - 1] != 0.0f) {
+      ++i0;
+      continue;
+    }
+    int e = i0;
+    bool decided = false;
+    while (e < n && pitch_track_[e] != 0.0f) decided |= pitch_track_[e++] > kUndecidedPeriod;
+    if (!decided) {
+      if (i0 >= 2 && pitch_track_[i0 - 2] > kUndecidedPeriod) {
+        pitch_track_[i0] = Nearer(i0, pitch_track_[i0 - 2]);
+        for (int k = i0 + 1; k < e; ++k) pitch_track_[k] = Nearer(k, pitch_track_[k - 1]);
+      } else {
+        // Anchor on the strongest pulse of the island.
+        const int32_t from = static_cast<int32_t>(std::floor((i0 - 0.5) * F));
+        const int32_t to = static_cast<int32_t>(std::floor((e - 0.5) * F));
+        int32_t top = -1, top_at = -1, bottom = -1, bottom_at = -1;
+        for (int32_t i = from; i < to; ++i) {
+          const int32_t v = x_[i];
+          if (v > 0 && v > top) {
+            top = v;
+            top_at = i;
+          } else if (v < 0 && -v > bottom) {
+            bottom = -v;
+            bottom_at = i;
+          }
+        }
+        const bool negative = bottom > top;
+        const int32_t at = negative ? bottom_at : (top_at >= 0 ? top_at : i0 * F);
+        // The search window starts half a frame early; the anchor stays inside the island.
+        const int anchor = std::clamp(at / F, i0, e - 1);
+        pitch_track_[anchor] = negative ? neg_period_[anchor] : pos_period_[anchor];
+        FillForward(anchor + 1);
+        FillBackward(anchor - 1);
+      }
+    }
+    i0 = e;
+  }
+}
+
+void PitchExtractor::ResolveByContinuity() {
+  const int n = frames_;
+  int run = 0;
+  for (int k = 1; k < n; ++k) {
+    if (level_[k] == 0) pitch_track_[k] = 0.0f;
+    run = pitch_track_[k] != 0.0f ? run + 1 : 0;
+    if (pitch_track_[k] != kUndecidedPeriod) continue;
+    if (pitch_track_[k - 1] > min_period_ && run >= kContinuityRun) FillForward(k);
+    if (pitch_track_[k] == kUndecidedPeriod && pitch_track_[k + 1] > min_period_) FillBackward(k);
+  }
+  for (int k = 1; k < n; ++k) {
+    if (pitch_track_[k] == kUndecidedPeriod && pitch_track_[k - 1] > min_period_) FillForward(k);
+  }
+}
+
+void PitchExtractor::SplitLongStretches() {
+  const int n = frames_;
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (int s = 0; s < n;) {
+      if (level_[s] == 0) {
+        ++s;
+        continue;
+      }
+      int e = s;
+      while (e + 1 < n && level_[e + 1] != 0) ++e;
+      const int len = e - s + 1;
+      if (e < n - 1 && len > kSplitRun) {
+        int weakest = e - 14;
+        for (int k = e - 14; k >= s + 16; --k) {
+          if (low_band_[k] < low_band_[weakest]) weakest = k;
+        }
+        const int16_t limit = len >= kSplitRunLong ? kSplitLevelLong : kSplitLevel;
+        if (low_band_[weakest] < limit) {
+          level_[weakest] = 0;
+          pitch_track_[weakest] = 0.0f;
+          changed = true;
+        }
+      }
+      s = e + 1;
+    }
+  }
+}
+
+void PitchExtractor::CutVeryLongRuns() {
+  const int n = frames_;
+  for (int b = 0; b < n;) {
+    if (pitch_track_[b] == 0.0f) {
+      ++b;
+      continue;
+    }
+    int e = b;
+    while (e + 1 < n && pitch_track_[e + 1] != 0.0f) ++e;
+    const int len = e - b + 1;
+    if (e < n - 1 && len > kVeryLongRun) {
+      const int step = len / (len / 100);
+      for (int k = b + step; k < e - 99; k += step) pitch_track_[k] = 0.0f;
+    }
+    b = e + 1;
+  }
+}
+
+}  // namespace voxtrel

@@ -1,0 +1,128 @@
+#pragma once
+// The fast (time-domain) pitch method: one period per 10-ms frame of a view of the signal.
+//
+// ExtractPitch(samples, SampleRate, mode):
+//   1. Decimate by D (1 below 16 kHz, 2 below 32 kHz, 3 above) by keeping the extreme sample of each group
+//      of D; WorkRate = SampleRate / D, frames of F = WorkRate/100 samples, N = count/F frames (at most the
+//      frame limit). Everything below runs at WorkRate; the filters are designed for it.
+//   2. Remove the DC of every two frames; count zero crossings and summed magnitude per frame; runs of more
+//      than 5 noisy frames (many crossings, little energy) that a 2 kHz low-pass mostly removes are noise.
+//   3. Low-pass at 1 kHz and normalise to a peak of 1000. A silent view ends here with all frames unvoiced.
+//   4. Voicing: Level per frame from the magnitude of both halves; weak frames are tested again after a
+//      500 Hz low-pass (LowBandLevel); stretches of 3 frames or fewer, weak onsets and the weakest frame of
+//      stretches over 1 s are removed; unvoiced frames are silenced. Mode 0 stops after the Level.
+//   5. Range: in each voiced stretch the loudest 80 ms give a period from the intervals of envelope peaks;
+//      from these periods the search range MinPeriod ... MaxPeriod. No usable period: returns 0.
+//   6. Pulses: the glottal pulses of both polarities are followed with a decaying envelope; among the
+//      candidates after each pulse the one at the expected distance and height wins, with a waveform
+//      similarity and sharpness test between close contenders (the pulse is then flagged).
+//   7. Per frame, the mean pulse intervals of both polarities within 20 ms (Tp, Tn); they agree within 5 %:
+//      their mean, else undecided. Undecided frames are resolved by continuity with their neighbours,
+//      islands of undecided frames from the strongest pulse in them.
+//   8. PitchRawTrack = the track × D; long stretches are split at weak frames; CorrectOctaves (repair and
+//      smoothing); PitchTrack = the track × D.
+// Frames that end undecided, or with no period, are 0 (unvoiced) in both tracks. Periods are in samples at
+// SampleRate. Nothing outside the given samples is read: samples past them count as zeros.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace voxtrel {
+
+inline constexpr int kPitchFrameCapacity = 1280;   // per-frame arrays: at most ClientWidth − 20 frames
+inline constexpr int kDefaultPitchFrames = 1240;   // ClientWidth 1260 − 20
+inline constexpr int kMaxPulses = 6000;
+inline constexpr int kPitchModeVoicing = 0;
+inline constexpr int kPitchModeFull = 1;
+
+int PitchDecimation(int32_t sample_rate);
+
+class PitchExtractor {
+ public:
+  PitchExtractor();
+
+  // Analyses the viewed samples at sample_rate; returns the number of frames N, or 0 when no voiced
+  // stretch gives a usable period (then every frame is unvoiced). max_frames is ClientWidth − 20.
+  int ExtractPitch(std::span<const int16_t> samples, int32_t sample_rate, int mode,
+                   int max_frames = kDefaultPitchFrames);
+
+  // Per-frame results of the last call (frames 0 ... frames() − 1).
+  int frames() const { return frames_; }
+  std::span<const float> PitchTrack() const { return {pitch_track_.data(), static_cast<size_t>(frames_)}; }
+  std::span<const float> PitchRawTrack() const { return {raw_track_.data(), static_cast<size_t>(frames_)}; }
+  std::span<const int16_t> Level() const { return {level_.data(), static_cast<size_t>(frames_)}; }
+  std::span<const int16_t> LevelCopy() const { return {level_copy_.data(), static_cast<size_t>(frames_)}; }
+  std::span<const int16_t> LowBandLevel() const { return {low_band_.data(), static_cast<size_t>(frames_)}; }
+  std::span<const int16_t> ZeroCrossings() const { return {zero_crossings_.data(), static_cast<size_t>(frames_)}; }
+  std::span<const float> PositivePeriod() const { return {pos_period_.data(), static_cast<size_t>(frames_)}; }
+  std::span<const float> NegativePeriod() const { return {neg_period_.data(), static_cast<size_t>(frames_)}; }
+  std::span<const int32_t> PositivePulses() const { return pos_pulses_; }
+  std::span<const int32_t> NegativePulses() const { return neg_pulses_; }
+  // The filtered, normalised, silenced work signal at WorkRate (frames() × FrameStep samples).
+  std::span<const int32_t> WorkSignal() const { return {x_.data(), static_cast<size_t>(count_)}; }
+
+  int32_t WorkRate() const { return work_rate_; }
+  int Decimation() const { return decimation_; }
+  int FrameStep() const { return frame_step_; }
+  int MinPeriod() const { return min_period_; }
+  int MaxPeriod() const { return max_period_; }
+
+ private:
+  struct Candidate {
+    int32_t pos;
+    int32_t height;
+  };
+
+  void ClearTracks(int from);
+  void Decimate(std::span<const int16_t> in);
+  void RemoveDc();
+  void MarkNoiseRuns();
+  bool NormaliseLowPassed();
+  void MeasureLevels();
+  void TestWeakFrames();
+  void RemoveShortStretches();
+  void RemoveWeakOnsets();
+  void CutOverlongStretches();
+  void SilenceUnvoiced();
+  void FindPolarity();
+  bool EstimateRange();
+  std::vector<int32_t> FindPeaks(std::span<const int32_t> buffer) const;
+  void FindPulses(int polarity, std::vector<int32_t>& pulses, std::vector<uint8_t>& flags);
+  size_t ChoosePulse(const std::vector<Candidate>& cands, int32_t last, double expected, int stable,
+                     bool& flagged) const;
+  double PulseSimilarity(int32_t last, int32_t period) const;
+  void FramePeriods();
+  double MeanInterval(const std::vector<int32_t>& pulses, const std::vector<uint8_t>& flags, int32_t from,
+                      int32_t to) const;
+  void ResolveLongUndecided();
+  float Nearer(int frame, float reference) const;
+  void FillForward(int from);
+  void FillBackward(int from);
+  void ResolveIslands();
+  void ResolveByContinuity();
+  void SplitLongStretches();
+  void CutVeryLongRuns();
+
+  int decimation_ = 1;
+  int32_t work_rate_ = 11025;
+  int frame_step_ = 110;
+  int min_period_ = 0;
+  int max_period_ = 0;
+  int frames_ = 0;
+  int32_t count_ = 0;
+  double envelope_decay_;
+
+  std::vector<int32_t> x_;      // work signal, zero-padded past count_
+  std::vector<int32_t> y_;      // filter output
+  std::vector<double> lp1000_, lp2000_, lp500_;
+
+  std::vector<int16_t> level_, zero_crossings_, low_band_, level_copy_;
+  std::vector<int32_t> magnitude_;
+  std::vector<int8_t> polarity_;
+  std::vector<float> pitch_track_, raw_track_, pos_period_, neg_period_, period_step_;
+  std::vector<int32_t> pos_pulses_, neg_pulses_;
+  std::vector<uint8_t> pos_flags_, neg_flags_;
+};
+
+}  // namespace voxtrel

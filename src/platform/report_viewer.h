@@ -1,0 +1,20 @@
+#pragma once
+// The report viewer: shows a text report that the program has just written (GBK, "\r\n" line ends) in a
+// window of its own, with a button that hands the file to the desktop's editor. One viewer exists at a
+// time; showing another report replaces it.
+
+#include <string>
+
+class QWidget;
+
+namespace voxtrel {
+
+// Shows the report at `path`. A missing file opens nothing and reports nothing. Returns whether a report
+// was shown.
+bool OpenTextReport(const std::string& path);
+// The open viewer window, or null.
+QWidget* ReportViewerWindow();
+// The text the viewer shows (UTF-8, "\n" line ends); empty when none is open.
+std::string ReportViewerText();
+
+}  // namespace voxtrel

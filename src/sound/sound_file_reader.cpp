@@ -1,0 +1,244 @@
+#include "sound/sound_file_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include "sound/wav_header.h"
+
+namespace voxtrel {
+
+namespace {
+
+using R = SoundFileResult;
+
+// A regular file read by offset. Anything else (folders, devices, pipes) does not open.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+    size_ = st.st_size;
+  }
+  ~InputFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  int64_t size() const { return size_; }
+
+  // Up to n bytes at offset; returns how many were read.
+  int64_t ReadAt(int64_t offset, void* dst, int64_t n) const {
+    auto* out = static_cast<uint8_t*>(dst);
+    int64_t done = 0;
+    while (done < n) {
+      const ssize_t got = ::pread(fd_, out + done, static_cast<size_t>(n - done), offset + done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += got;
+    }
+    return done;
+  }
+
+ private:
+  int fd_ = -1;
+  int64_t size_ = 0;
+};
+
+void FromLittleEndian(int16_t* samples, int64_t n) {
+  if constexpr (std::endian::native == std::endian::big) {
+    for (int64_t i = 0; i < n; ++i) {
+      const auto u = static_cast<uint16_t>(samples[i]);
+      samples[i] = static_cast<int16_t>(static_cast<uint16_t>((u >> 8) | (u << 8)));
+    }
+  } else {
+    (void)samples;
+    (void)n;
+  }
+}
+
+// Reads `count` mono samples at byte `offset`; returns the samples (fewer if the file ends first).
+std::vector<int16_t> ReadMono(const InputFile& f, int64_t offset, int64_t count) {
+  std::vector<int16_t> out(static_cast<size_t>(std::max<int64_t>(count, 0)));
+  const int64_t got = f.ReadAt(offset, out.data(), 2 * count) / 2;
+  out.resize(static_cast<size_t>(got));
+  FromLittleEndian(out.data(), got);
+  return out;
+}
+
+// Reads `frames` interleaved two-channel frames at `offset`, keeping channel 2 only when asked.
+void ReadStereo(const InputFile& f, int64_t offset, int64_t frames, bool keep_second, LoadedSound* s) {
+  constexpr int64_t kBlockFrames = 16384;
+  std::vector<int16_t> block(2 * kBlockFrames);
+  s->channel1.reserve(static_cast<size_t>(frames));
+  if (keep_second) s->channel2.reserve(static_cast<size_t>(frames));
+  for (int64_t done = 0; done < frames;) {
+    const int64_t want = std::min(kBlockFrames, frames - done);
+    const int64_t got = f.ReadAt(offset + 4 * done, block.data(), 4 * want) / 4;
+    FromLittleEndian(block.data(), 2 * got);
+    for (int64_t i = 0; i < got; ++i) {
+      s->channel1.push_back(block[2 * i]);
+      if (keep_second) s->channel2.push_back(block[2 * i + 1]);
+    }
+    if (got < want) break;
+    done += got;
+  }
+}
+
+R ParseWav(const InputFile& f, WavLayout* out) {
+  const int64_t size = f.size();
+  if (size == 0) return R::kEmptyFile;
+  uint8_t riff[12];
+  const int64_t got = f.ReadAt(0, riff, sizeof riff);
+  if (got < 4 || std::memcmp(riff, "RIFF", 4) != 0) return R::kNotWav;
+  if (got < 12) return R::kTruncatedHeader;
+  if (std::memcmp(riff + 8, "WAVE", 4) != 0) return R::kNotWav;
+
+  bool have_format = false;
+  int64_t pos = 12;
+  while (pos + 8 <= size) {
+    uint8_t head[8];
+    if (f.ReadAt(pos, head, 8) != 8) return R::kTruncatedHeader;
+    const uint32_t chunk_bytes = LoadLe32(head + 4);
+    const int64_t body = pos + 8;
+    if (std::memcmp(head, "fmt ", 4) == 0) {
+      if (chunk_bytes < 16) return R::kNotPcm16;
+      uint8_t fmt[16];
+      if (f.ReadAt(body, fmt, sizeof fmt) != 16) return R::kTruncatedHeader;
+      const uint32_t rate = LoadLe32(fmt + 4);
+      const int block_align = LoadLe16(fmt + 12);
+      const int bits = LoadLe16(fmt + 14);
+      if (bits != kBitsPerSample || (block_align != 2 && block_align != 4) || rate == 0 ||
+          rate > static_cast<uint32_t>(kMaxSampleRate))
+        return R::kNotPcm16;
+      out->sample_rate = static_cast<int32_t>(rate);
+      out->block_align = block_align;
+      have_format = true;
+    } else if (std::memcmp(head, "data", 4) == 0) {
+      if (!have_format) return R::kNotPcm16;  // samples of no stated format
+      out->data_offset = body;
+      out->declared_data_bytes = chunk_bytes;
+      out->data_bytes = std::min<int64_t>(chunk_bytes, size - body);
+      return R::kLoaded;
+    }
+    pos = body + chunk_bytes + (chunk_bytes & 1);
+  }
+  return have_format ? R::kNoDataChunk : R::kTruncatedHeader;
+}
+
+void ReadPitchTrailer(const InputFile& f, int64_t at, LoadedSound* s) {
+  uint8_t head[kPitchTrailerHeadBytes];
+  if (f.ReadAt(at, head, sizeof head) != kPitchTrailerHeadBytes ||
+      !std::equal(kPitchTrailerTag.begin(), kPitchTrailerTag.end(), head))
+    return;
+  const int32_t count = static_cast<int16_t>(LoadLe16(head + 4));
+  const int64_t left = f.size() - at - kPitchTrailerHeadBytes;
+  if (count < 0 || 4 * int64_t{count} > left) return;
+  // Columns the pitch curve cannot hold are dropped (a signal in the store never has that many).
+  const int32_t kept = std::min(count, PitchCurveSize);
+  std::vector<uint8_t> bytes(4 * static_cast<size_t>(kept));
+  if (f.ReadAt(at + kPitchTrailerHeadBytes, bytes.data(), 4 * int64_t{kept}) != 4 * int64_t{kept}) return;
+  s->pitch.resize(static_cast<size_t>(kept));
+  for (int32_t i = 0; i < kept; ++i) s->pitch[i] = std::bit_cast<float>(LoadLe32(&bytes[4 * size_t(i)]));
+  s->pitch_loaded = true;
+}
+
+LoadedSound ReadWavBody(const InputFile& f, const WavLayout& layout, bool both_channels, bool next_path,
+                        const StartChooser& choose_start) {
+  LoadedSound s;
+  s.sample_rate = layout.sample_rate;
+  s.channels = layout.channels();
+  s.file_sample_count = layout.FileSampleCount();
+  bool whole = false;
+  if (layout.block_align == 2) {
+    if (both_channels) {
+      s.result = R::kNotTwoChannel;
+      return s;
+    }
+    const int64_t total = s.file_sample_count;
+    int64_t first = 0;
+    int64_t count = total;
+    s.result = R::kLoaded;
+    if (layout.IsLongMono()) {
+      s.result = R::kLoadedPart;
+      const int64_t start = std::clamp<int64_t>(choose_start ? choose_start(layout) : 0, 0, total);
+      const int64_t rest_bytes = layout.data_bytes - 2 * start;
+      if (rest_bytes > 2 * int64_t{SignalCapacity}) {
+        first = start;
+        count = SignalCapacity;
+      } else if (rest_bytes < 3 * int64_t{layout.sample_rate}) {
+        // Too near the end: the last 3 x SampleRate bytes, taken on a sample boundary.
+        count = std::min<int64_t>(3 * int64_t{layout.sample_rate} / 2, total);
+        first = total - count;
+      } else {
+        first = start;
+        count = rest_bytes / 2;
+      }
+    }
+    s.channel1 = ReadMono(f, layout.data_offset + 2 * first, count);
+    whole = first == 0 && int64_t(s.channel1.size()) == total;
+  } else {
+    const bool keep_second = both_channels && !next_path;
+    s.result = keep_second ? R::kLoaded : R::kLoadedFirstChannel;
+    const int64_t frames = std::min<int64_t>(s.file_sample_count, SignalCapacity);
+    ReadStereo(f, layout.data_offset, frames, keep_second, &s);
+    whole = int64_t(s.channel1.size()) == s.file_sample_count;
+  }
+  if (whole && layout.data_bytes == layout.declared_data_bytes)
+    ReadPitchTrailer(f, layout.data_offset + layout.declared_data_bytes, &s);
+  return s;
+}
+
+}  // namespace
+
+LoadedSound ReadSoundFile(const std::string& path, bool both_channels, const StartChooser& choose_start) {
+  InputFile f(path);
+  if (!f.ok()) return LoadedSound{};
+  WavLayout layout;
+  if (R r = ParseWav(f, &layout); r != R::kLoaded) {
+    LoadedSound refused;
+    refused.result = r;
+    return refused;
+  }
+  return ReadWavBody(f, layout, both_channels, /*next_path=*/false, choose_start);
+}
+
+LoadedSound ReadNextNumberedFile(const std::string& path, int32_t current_sample_rate,
+                                 const StartChooser& choose_start) {
+  InputFile f(path);
+  if (!f.ok()) return LoadedSound{};
+  uint8_t tag[4];
+  if (f.ReadAt(0, tag, 4) == 4 && std::memcmp(tag, "RIFF", 4) == 0) {
+    WavLayout layout;
+    if (R r = ParseWav(f, &layout); r != R::kLoaded) {
+      LoadedSound refused;
+      refused.result = r;
+      return refused;
+    }
+    return ReadWavBody(f, layout, /*both_channels=*/false, /*next_path=*/true, choose_start);
+  }
+  LoadedSound s;
+  s.result = R::kLoaded;
+  s.sample_rate = current_sample_rate;
+  s.channels = 1;
+  const int64_t bytes = std::clamp<int64_t>(f.size() - kRawHeaderBytes, 0, 2 * int64_t{SignalCapacity});
+  const int64_t count = std::max<int64_t>(0, bytes / 2 - kRawDroppedSamples);
+  s.channel1 = ReadMono(f, kRawHeaderBytes, count);
+  s.file_sample_count = int64_t(s.channel1.size());
+  return s;
+}
+
+}  // namespace voxtrel

@@ -1,0 +1,74 @@
+#include "audio/gain_test.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+#include "audio/threshold_file.h"
+
+namespace voxtrel {
+namespace {
+
+std::vector<int32_t> Levels(int32_t level, int count = 21) {
+  std::vector<int32_t> v(count, level);
+  v[0] = 99999;  // the first block is not part of the mean
+  return v;
+}
+
+TEST(EvaluateGainTest, MeanDecidesTheOutcome) {
+  using O = GainTestResult::Outcome;
+  struct Case {
+    int32_t level;
+    O outcome;
+    float gain;
+    int16_t threshold;
+  };
+  for (const Case& c : {Case{240, O::kOk, 1.0f, 240}, Case{60, O::kOk, 2.0f, 120}, Case{400, O::kOk, 0.8165f, 293},
+                        Case{1, O::kTooLow, 0, 0}, Case{59, O::kTooLow, 0, 0},  // s = sqrt(59 / 60) = 0
+                        Case{401, O::kTooHigh, 0, 0}}) {
+    const GainTestResult r = EvaluateGainTest(Levels(c.level), 11025);
+    EXPECT_EQ(r.mean, c.level);
+    ASSERT_EQ(r.outcome, c.outcome) << c.level;
+    if (c.outcome == O::kOk) {
+      EXPECT_NEAR(r.levels.gain, c.gain, 1e-4) << c.level;
+      EXPECT_EQ(r.levels.threshold, c.threshold) << c.level;
+    }
+  }
+}
+
+TEST(EvaluateGainTest, UsesTheBlocksOfFourSecondsAtTheRate) {
+  // At 8000 Hz K = 4 * 8000 / 2200 - 1 = 13: levels[14] and later are not part of the mean.
+  std::vector<int32_t> v = Levels(240, 16);
+  v[14] = v[15] = 100000;
+  EXPECT_EQ(EvaluateGainTest(v, 8000).mean, 240);
+  EXPECT_FALSE(GainTestComplete(14, 8000));
+  EXPECT_TRUE(GainTestComplete(15, 8000));
+  // Too few levels (a test cut short) is never taken for a result.
+  EXPECT_EQ(EvaluateGainTest(Levels(240, 10), 11025).outcome, GainTestResult::Outcome::kTooLow);
+}
+
+TEST(GainTestSummary, FormatsGainAndThreshold) { EXPECT_EQ(GainTestSummary({1.0f, 240}), "Gain, Thr=1.00, 240"); }
+
+TEST(ThresholdFile, RoundTripsAndRefusesShortFiles) {
+  const auto dir = std::filesystem::temp_directory_path() / ("voxtrel_thr_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = (dir / "Thrsh.dat").string();
+  ASSERT_TRUE(WriteThresholdFile(path, {1.25f, -300}));
+  EXPECT_EQ(std::filesystem::file_size(path), 6u);
+  const auto back = ReadThresholdFile(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->gain, 1.25f);
+  EXPECT_EQ(back->threshold, -300);
+
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write("\x00\x00\x80", 3);
+  EXPECT_FALSE(ReadThresholdFile(path));
+  EXPECT_FALSE(ReadThresholdFile((dir / "missing.dat").string()));
+  EXPECT_FALSE(WriteThresholdFile((dir / "no_such_dir" / "Thrsh.dat").string(), {}));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace voxtrel

@@ -1,0 +1,162 @@
+#include "audio/wave_player.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "audio/audio_menu.h"
+#include "fake_wave_devices.h"
+
+namespace voxtrel {
+namespace {
+
+using testing::FakeWaveOut;
+
+std::vector<int16_t> Ramp(int n) {
+  std::vector<int16_t> v(n);
+  std::iota(v.begin(), v.end(), int16_t{0});
+  return v;
+}
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  PlayerTest() {
+    player.SetDoneHandler([this](const std::optional<DeviceMessage>& e) {
+      ++done;
+      EXPECT_FALSE(e);
+    });
+  }
+  FakeWaveOut device;
+  WavePlayer player{device};
+  int done = 0;
+};
+
+TEST_F(PlayerTest, ReversePlaybackPlaysTheLastSampleFirst) {
+  const auto signal = Ramp(300);
+  ASSERT_FALSE(player.PlayBlock(signal, 100, 200, PlayDirection::kReverse, 16000));
+  ASSERT_EQ(device.written.size(), 100u);
+  EXPECT_EQ(device.written.front(), 199);
+  EXPECT_EQ(device.written.back(), 100);
+  EXPECT_EQ(device.format.sample_rate, 16000);
+  EXPECT_EQ(device.format.channels, 1);
+}
+
+TEST_F(PlayerTest, CompletionClosesTheDeviceBeforeTheHandlerRuns) {
+  const auto signal = Ramp(50);
+  player.SetDoneHandler([this](const std::optional<DeviceMessage>&) {
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_TRUE(player.Stopped());
+    ++done;
+  });
+  ASSERT_FALSE(player.PlayBlock(signal, 0, 50, PlayDirection::kForward, 11025));
+  EXPECT_FALSE(player.Stopped());
+  EXPECT_EQ(device.written, signal);
+  device.Complete();
+  EXPECT_EQ(done, 1);
+  // A second stop does nothing.
+  EXPECT_FALSE(player.StopPlayer());
+  EXPECT_EQ(device.resets, 1);
+}
+
+TEST_F(PlayerTest, StopSilencesTheCompletionAndANewBlockStopsTheOldOne) {
+  const auto signal = Ramp(1000);
+  ASSERT_FALSE(player.PlayBlock(signal, 0, 1000, PlayDirection::kForward, 11025));
+  device.position = 400;
+  EXPECT_EQ(player.PlayPosition(), 400);
+  ASSERT_FALSE(player.PlayBlock(signal, 10, 20, PlayDirection::kForward, 11025));
+  EXPECT_EQ(device.resets, 1);
+  EXPECT_EQ(device.written.size(), 10u);
+  ASSERT_FALSE(player.StopPlayer());
+  EXPECT_EQ(player.PlayPosition(), 0);
+  device.open = true;  // a device that still reports completion after the reset
+  device.Complete();
+  EXPECT_EQ(done, 0);
+}
+
+TEST_F(PlayerTest, AnOutputThatCannotOpenGivesItsTextAndStaysStopped) {
+  device.open_result = WaveStatus::NoDevice("无法打开放音设备：Connection refused");
+  const auto signal = Ramp(10);
+  const auto error = player.PlayBlock(signal, 0, 10, PlayDirection::kForward, 11025);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->text, "无法打开放音设备：Connection refused");
+  EXPECT_EQ(error->caption, "");
+  EXPECT_TRUE(player.Stopped());
+  EXPECT_EQ(player.PlayPosition(), 0);
+}
+
+TEST_F(PlayerTest, RangesAreClampedToTheArray) {
+  const auto signal = Ramp(100);
+  ASSERT_FALSE(player.PlayBlock(signal, 90, 5000, PlayDirection::kReverse, 11025));
+  ASSERT_EQ(device.written.size(), 10u);
+  EXPECT_EQ(device.written.front(), 99);
+  ASSERT_FALSE(player.PlayBlock(signal, -20, 3, PlayDirection::kForward, 11025));
+  EXPECT_EQ(device.written, (std::vector<int16_t>{0, 1, 2}));
+}
+
+TEST_F(PlayerTest, PlaySegmentPlaysACopyInTheWorkBuffer) {
+  const auto signal = Ramp(500);
+  std::vector<int16_t> aux(500, -1);
+  ASSERT_FALSE(player.PlaySegment(signal, 200, 300, aux, 11025));
+  EXPECT_EQ(aux[0], 200);
+  EXPECT_EQ(aux[99], 299);
+  EXPECT_EQ(aux[100], -1);
+  ASSERT_EQ(device.written.size(), 100u);
+  EXPECT_EQ(device.written[0], 200);
+}
+
+bool Enabled(const std::vector<MenuItemState>& items, int command) {
+  bool found = false, enabled = false;
+  for (const auto& i : items) {
+    if (i.command == command) {
+      found = true;
+      enabled = i.enabled;
+    }
+  }
+  EXPECT_TRUE(found) << command;
+  return enabled;
+}
+
+TEST(PlaybackMenu, ElevenSamplesArePlayableAndTenAreNot) {
+  for (const bool stop : {false, true}) {
+    PlaybackContext c{100, 111, 0, 0, 11025};
+    auto items = stop ? PlaybackStopMenu(c) : PlaybackDoneMenu(c);
+    EXPECT_TRUE(Enabled(items, 160));
+    EXPECT_TRUE(Enabled(items, 40024));
+    EXPECT_TRUE(Enabled(items, 40081));
+    c.range_end = 110;
+    items = stop ? PlaybackStopMenu(c) : PlaybackDoneMenu(c);
+    EXPECT_FALSE(Enabled(items, 160));
+    EXPECT_FALSE(Enabled(items, 40024));
+    EXPECT_FALSE(Enabled(items, 40081));
+  }
+  EXPECT_TRUE(RangePlayable(100, 111));
+  EXPECT_FALSE(RangePlayable(100, 110));
+}
+
+TEST(PlaybackMenu, HighRatesGrayRangeAnalysisAndPitchItems) {
+  for (const bool stop : {false, true}) {
+    PlaybackContext c{0, 5000, 0, 600, 44100};
+    auto items = stop ? PlaybackStopMenu(c) : PlaybackDoneMenu(c);
+    EXPECT_TRUE(Enabled(items, 160));
+    EXPECT_FALSE(Enabled(items, 40081));
+    EXPECT_FALSE(Enabled(items, 40050));
+    EXPECT_FALSE(Enabled(items, 40068));
+    c.sample_rate = 11025;
+    items = stop ? PlaybackStopMenu(c) : PlaybackDoneMenu(c);
+    EXPECT_TRUE(Enabled(items, 40050));
+    EXPECT_TRUE(Enabled(items, 40051));
+    c.sel_end = 500;
+    items = stop ? PlaybackStopMenu(c) : PlaybackDoneMenu(c);
+    EXPECT_FALSE(Enabled(items, 40052));
+  }
+}
+
+TEST(PlaybackMenu, PlayingGraysEveryOtherOutputAndRecording) {
+  const auto items = PlaybackStartMenu();
+  EXPECT_TRUE(Enabled(items, 40025));
+  for (const int c : {40023, 160, 40024, 272, 40022, 274}) EXPECT_FALSE(Enabled(items, c)) << c;
+}
+
+}  // namespace
+}  // namespace voxtrel

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "cli_process.h"
+#include "sound/sound_file_messages.h"
+#include "sound/wav_header.h"
+#include "../sound/wav_test_files.h"
+
+namespace voxtrel::testing {
+namespace {
+
+TEST(CliInfo, ReportsWhatTheProgramHolds) {
+  TempDir dir;
+  Bytes with_pitch = MonoWav(Ramp(22050), 11025);  // N = 200
+  Append(with_pitch, Trailer(std::vector<float>(202, 0.0f), 202));
+  std::vector<int16_t> frames(2 * 8000, 3);
+  struct Case {
+    const char* name;
+    Bytes file;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"mono with pitch", with_pitch,
+       R"({"SampleRate": 11025, "SampleCount": 22050, "FileSampleCount": 22050, "channels": 1, )"
+       R"("PitchLoaded": true, "duration": 2.000000})"},
+      {"two channels", Riff({FmtChunk({.channels = 2, .rate = 16000, .block_align = 4}),
+                             Chunk("data", SampleBytes(frames))}),
+       R"({"SampleRate": 16000, "SampleCount": 8000, "FileSampleCount": 8000, "channels": 2, )"
+       R"("PitchLoaded": false, "duration": 0.500000})"},
+      {"longer than the store", MonoWav(Ramp(2'000'000), 10000),
+       R"({"SampleRate": 10000, "SampleCount": 1572864, "FileSampleCount": 2000000, "channels": 1, )"
+       R"("PitchLoaded": false, "duration": 200.000000})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProcessResult r = RunCli({"info", dir.Write("f.wav", c.file)});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(c.json) + "\n");
+  }
+}
+
+TEST(CliInfo, RefusedFilesExitTwoWithTheProgramsMessage) {
+  TempDir dir;
+  const Bytes data = Chunk("data", SampleBytes(Ramp(10)));
+  const std::pair<Bytes, std::string_view> cases[] = {
+      {Bytes(), sound_text::kEmptyFile},
+      {Bytes(100, 'z'), sound_text::kNotWav},
+      {Riff({FmtChunk({.block_align = 1, .bits = 8}), data}), sound_text::kNotPcm16},
+      {Riff({FmtChunk({})}), sound_text::kNoDataChunk},
+  };
+  for (const auto& [bytes, message] : cases) {
+    const ProcessResult r = RunCli({"info", dir.Write("bad.wav", bytes)});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, std::string(message) + "\n");
+    EXPECT_TRUE(r.out.empty());
+  }
+  const ProcessResult missing = RunCli({"info", dir.File("none.wav")});
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_EQ(missing.err, std::string(sound_text::kCannotOpen) + "\n");
+  EXPECT_EQ(RunCli({"info"}).exit_code, 1);
+}
+
+TEST(CliResave, WritesWhatTheProgramWouldHold) {
+  TempDir dir;
+  const std::vector<int16_t> s = Ramp(22050);
+  Bytes in = Riff({FmtChunk({.extra = 2}), Chunk("LIST", Bytes(7, 'a')), Chunk("data", SampleBytes(s))});
+  Append(in, Trailer(std::vector<float>(202, 77.0f), 202));
+  const std::string out = dir.File("out.wav");
+  const ProcessResult r = RunCli({"resave", dir.Write("in.wav", in), out});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+
+  std::vector<int16_t> held = s;
+  std::fill_n(held.begin(), 100, 0);  // the program clears the first 100 samples of every load
+  const auto header = MakeWavHeader(1, 11025, 22050);
+  Bytes expected(header.begin(), header.end());
+  Append(expected, SampleBytes(held));
+  std::vector<float> pitch(202, 77.0f);
+  pitch[200] = pitch[201] = 0.0f;
+  Append(expected, Trailer(pitch, 202));
+  EXPECT_EQ(TempDir::Read(out), expected);
+}
+
+TEST(CliResave, TwoChannelAndLongFiles) {
+  TempDir dir;
+  std::vector<int16_t> frames;
+  for (int i = 0; i < 300; ++i) frames.push_back(int16_t(i + 1000)), frames.push_back(int16_t(-i));
+  const std::string two = dir.Write(
+      "two.wav", Riff({FmtChunk({.channels = 2, .rate = 8000, .block_align = 4}), Chunk("data", SampleBytes(frames))}));
+  ASSERT_EQ(RunCli({"resave", two, dir.File("two-out.wav")}).exit_code, 0);
+  const Bytes got = TempDir::Read(dir.File("two-out.wav"));
+  ASSERT_EQ(got.size(), 44u + 1200);
+  EXPECT_EQ(LoadLe16(&got[22]), 2);
+  EXPECT_EQ(int16_t(LoadLe16(&got[44 + 4 * 299])), 1299);
+  EXPECT_EQ(int16_t(LoadLe16(&got[44 + 4 * 299 + 2])), -299);
+  EXPECT_EQ(int16_t(LoadLe16(&got[44 + 4 * 99])), 0);    // channel 1 cleared at the start
+  EXPECT_EQ(int16_t(LoadLe16(&got[44 + 4 * 99 + 2])), -99);  // channel 2 kept
+
+  // 200 s at 10,000 Hz; --start 500 is capped at 197 s, leaving 3 s.
+  const std::vector<int16_t> s = Ramp(2'000'000);
+  const std::string long_in = dir.Write("long.wav", MonoWav(s, 10000));
+  ASSERT_EQ(RunCli({"resave", long_in, dir.File("l.wav"), "--start", "500"}).exit_code, 0);
+  const Bytes l = TempDir::Read(dir.File("l.wav"));
+  ASSERT_EQ(l.size(), 44u + 2 * 30000);
+  EXPECT_EQ(int16_t(LoadLe16(&l[44 + 2 * 100])), s[1'970'000 + 100]);
+  EXPECT_EQ(int16_t(LoadLe16(&l[l.size() - 2])), s.back());
+  ASSERT_EQ(RunCli({"resave", long_in, dir.File("d.wav")}).exit_code, 0);  // default: from the start
+  EXPECT_EQ(TempDir::Read(dir.File("d.wav")).size(), 44u + 2 * size_t(1572864));
+
+  EXPECT_EQ(RunCli({"resave", long_in, dir.File("x.wav"), "--start", "abc"}).exit_code, 1);
+  EXPECT_EQ(RunCli({"resave", long_in}).exit_code, 1);
+  const ProcessResult bad = RunCli({"resave", dir.Write("bad.wav", Bytes(3, 1)), dir.File("y.wav")});
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_EQ(bad.err, std::string(sound_text::kNotWav) + "\n");
+  const ProcessResult unwritable = RunCli({"resave", two, "/nonexistent-dir/o.wav"});
+  EXPECT_EQ(unwritable.exit_code, 2);
+  EXPECT_EQ(unwritable.err, std::string(sound_text::kSaveFailed) + "\n");
+}
+
+}  // namespace
+}  // namespace voxtrel::testing
