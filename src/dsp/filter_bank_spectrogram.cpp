@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
+#include <array>
 
 #include "dsp/fft.h"
+#include "dsp/fir_filter.h"
+#include "dsp/parallel_columns.h"
 
 namespace voxtrel {
 
@@ -30,6 +32,8 @@ constexpr double kBinHz = 0.001953125;  // 1/512
 constexpr double kGainPerHz = 9.09090909090909e-05;
 constexpr double kGainPerSample = 0.00005;
 constexpr double kGainBase = 2.0;
+constexpr int kBandsPerBlock = 16;
+constexpr int kSpectrogramRows = 256;
 
 // The band energy of every column through the analysis window.
 void BandEnergies(const std::vector<double>& y, const std::vector<int64_t>& offsets, const AnalysisWindow& w,
@@ -48,41 +52,34 @@ void BandEnergies(const std::vector<double>& y, const std::vector<int64_t>& offs
 int16_t BandGrey(double g) { return static_cast<int16_t>(std::max(0, 255 - static_cast<int>(g))); }
 }  // namespace
 
-std::vector<double> DesignBandEdgeFilter(int cutoff_hz, double shape, int half_length, bool highpass,
-                                         int sample_rate) {
-  const int m = std::max(1, half_length);
-  std::vector<double> taps(static_cast<size_t>(2 * m + 1), 0.0);
-  if (cutoff_hz <= 0 || sample_rate <= 0) return taps;
-  const double r = static_cast<double>(sample_rate) / (2.0 * cutoff_hz);
-  const double wc = kPi / r;
-  for (int n = 1; n <= m; ++n) {
-    const double w = (shape + (1.0 - shape) * std::cos(n * kPi / m)) / kPi;
-    double h = highpass ? w * ((n % 2 == 0) ? 1.0 : -1.0) * std::sin(n * (kPi - wc)) / n : w * std::sin(n * wc) / n;
-    if (std::fabs(h) < kTapFloor) h = 0.0;
-    taps[static_cast<size_t>(m - n)] = taps[static_cast<size_t>(m + n)] = h;
-  }
-  taps[static_cast<size_t>(m)] = highpass ? (r - 1.0) / r : 1.0 / r;
-  return taps;
-}
-
 void FilterBufferInPlace(std::span<const double> taps, int count, int margin, std::span<double> data) {
   const int l = static_cast<int>(taps.size());
   const int m = l / 2;
   const int s = std::max(margin, l);
-  const int first = s - 2 * m;                    // first position written (j = s − M)
+  const int first = s - 2 * m;                       // first position written (j = s − M)
   const int last = count + s + kFilterTail - 1 - m;  // last position written
-  if (count < 0 || first < 0 || last + l > static_cast<int>(data.size())) return;
+  if (l == 0 || count < 0 || first < 0 || last + l > static_cast<int>(data.size())) return;
   // Every result is formed from unfiltered data (in place, each lands where no later window reads), so
-  // forming them apart and storing them afterwards gives the same values and lets the taps pair up.
-  std::vector<double> out(static_cast<size_t>(last - first + 1), 0.0);
+  // forming them apart and storing them afterwards gives the same values; blocks of outputs are summed
+  // side by side so that the sums vectorise.
+  const size_t outputs = static_cast<size_t>(last - first + 1);
+  std::vector<double> out(outputs);
   const double* x = data.data() + first;
-  const double centre = taps[static_cast<size_t>(m)];
-  for (size_t i = 0; i < out.size(); ++i) out[i] = centre * x[i + m];
-  for (int k = 1; k <= m; ++k) {
-    const double h = taps[static_cast<size_t>(m + k)];
-    if (h == 0.0 && taps[static_cast<size_t>(m - k)] == 0.0) continue;
-    const double hl = taps[static_cast<size_t>(m - k)];
-    for (size_t i = 0; i < out.size(); ++i) out[i] += hl * x[i + m - k] + h * x[i + m + k];
+  constexpr size_t kBlock = 8;
+  size_t i = 0;
+  for (; i + kBlock <= outputs; i += kBlock) {
+    double acc[kBlock] = {};
+    for (int k = 0; k < l; ++k) {
+      const double h = taps[static_cast<size_t>(k)];
+      const double* xs = x + i + static_cast<size_t>(k);
+      for (size_t b = 0; b < kBlock; ++b) acc[b] += h * xs[b];
+    }
+    for (size_t b = 0; b < kBlock; ++b) out[i + b] = acc[b];
+  }
+  for (; i < outputs; ++i) {
+    double acc = 0.0;
+    for (int k = 0; k < l; ++k) acc += taps[static_cast<size_t>(k)] * x[i + static_cast<size_t>(k)];
+    out[i] = acc;
   }
   std::copy(out.begin(), out.end(), data.begin() + first);
   // Line the output up with the input: data[t + M] = data[t] for t = count … 1.
@@ -126,47 +123,58 @@ FilterBankResult FilterBankSpectrogram(const FilterBankInput& in, AnalysisWindow
   const double g = in.amplitude_peak > 0 ? kSourceGain / (in.amplitude_peak * (rate * kRateScale)) : 0.0;
   for (int64_t i = 0; i < ls + kSourceTail; ++i) {
     const int64_t p = sel_start + i - (kFilterBankLead - 1);
-    source[static_cast<size_t>(i)] = (SampleAt(in.signal, p) - kPreEmphasis * SampleAt(in.signal, p - 1)) * g;
+    source[static_cast<size_t>(i)] = (FrameSample(in.signal, p) - kPreEmphasis * FrameSample(in.signal, p - 1)) * g;
   }
 
   const int count = static_cast<int>(ls);
+  auto design = [&](int cutoff, bool highpass) {
+    std::array<double, kFilterTaps> taps{};
+    DesignFir(cutoff, kFilterShape, kFilterHalfLength, highpass, rate, taps);
+    return taps;
+  };
+  // energies[n]: band n's energy per column.
+  std::vector<std::vector<double>> energies(kFilterBankBands + 1, std::vector<double>(static_cast<size_t>(columns)));
   std::vector<double> y = source;
-  std::vector<double> previous(static_cast<size_t>(columns)), current(static_cast<size_t>(columns));
-  FilterBufferInPlace(DesignBandEdgeFilter(kFloorBandHz, kFilterShape, kFilterHalfLength, false, rate), count,
-                      kBandMargin, y);
-  BandEnergies(y, offsets, window, n, 0, current);
-  const double least = columns > 0 ? *std::min_element(current.begin(), current.end()) : 0.0;
+  FilterBufferInPlace(design(kFloorBandHz, false), count, kBandMargin, y);
+  BandEnergies(y, offsets, window, n, 0, energies[0]);
+  const double least = columns > 0 ? *std::min_element(energies[0].begin(), energies[0].end()) : 0.0;
   const int floor_db = static_cast<int>(PowerToDb(least, 0));
   const double gain = 2.0 * rate * kGainPerHz + (sel_end - sel_start) * kGainPerSample + kGainBase;
+  FilterBufferInPlace(design(kLowestBandHz, false), count, kLowestBandMargin, y);
+  BandEnergies(y, offsets, window, n, 0, energies[0]);
 
-  r.grey.assign(static_cast<size_t>(columns) * 256, 255);
-  FilterBufferInPlace(DesignBandEdgeFilter(kLowestBandHz, kFilterShape, kFilterHalfLength, false, rate), count,
-                      kLowestBandMargin, y);
-  BandEnergies(y, offsets, window, n, 0, previous);
-  for (int j = 0; j < columns; ++j) r.grey[static_cast<size_t>(j) * 256] = BandGrey(gain * previous[static_cast<size_t>(j)]);
-
-  for (int band = 1; band <= kFilterBankBands; ++band) {
-    const double fc = band * rate * kBinHz;
-    y = source;
-    const int high = static_cast<int>(fc + kBandHalfWidthHz);
-    const int low = static_cast<int>(fc - kBandHalfWidthHz);
-    for (const auto& [edge, highpass, applies] :
-         {std::tuple{high, false, high < rate / 2 - kEdgeGuardHz}, std::tuple{low, true, low > kEdgeGuardHz}}) {
-      if (applies) {
-        FilterBufferInPlace(DesignBandEdgeFilter(edge, kFilterShape, kFilterHalfLength, highpass, rate), count,
-                            kBandMargin, y);
+  // The bands are independent of each other: each filters its own copy of the source.
+  ParallelBlocks(kFilterBankBands, kBandsPerBlock, [&](int begin, int end) {
+    std::vector<double> band;
+    for (int b = begin; b < end; ++b) {
+      const int n_band = b + 1;
+      const double fc = n_band * rate * kBinHz;
+      band = source;
+      const int high = static_cast<int>(fc + kBandHalfWidthHz);
+      const int low = static_cast<int>(fc - kBandHalfWidthHz);
+      if (high < rate / 2 - kEdgeGuardHz) {
+        FilterBufferInPlace(design(high, false), count, kBandMargin, band);
       } else {
-        for (int i = 0; i < count; ++i) y[static_cast<size_t>(i)] *= kUnfilteredEdgeGain;
+        for (int i = 0; i < count; ++i) band[static_cast<size_t>(i)] *= kUnfilteredEdgeGain;
       }
+      if (low > kEdgeGuardHz) {
+        FilterBufferInPlace(design(low, true), count, kBandMargin, band);
+      } else {
+        for (int i = 0; i < count; ++i) band[static_cast<size_t>(i)] *= kUnfilteredEdgeGain;
+      }
+      BandEnergies(band, offsets, window, n, floor_db, energies[static_cast<size_t>(n_band)]);
     }
-    BandEnergies(y, offsets, window, n, floor_db, current);
-    for (int j = 0; j < columns; ++j) {
-      int16_t* column = r.grey.data() + static_cast<size_t>(j) * 256;
-      const double e = current[static_cast<size_t>(j)];
+  });
+
+  r.grey.assign(static_cast<size_t>(columns) * kSpectrogramRows, 255);
+  for (int j = 0; j < columns; ++j) {
+    int16_t* column = r.grey.data() + static_cast<size_t>(j) * kSpectrogramRows;
+    column[0] = BandGrey(gain * energies[0][static_cast<size_t>(j)]);
+    for (int band = 1; band <= kFilterBankBands; ++band) {
+      const double e = energies[static_cast<size_t>(band)][static_cast<size_t>(j)];
       column[band] = BandGrey(gain * e);
-      column[band - 1] = BandGrey(0.5 * gain * (previous[static_cast<size_t>(j)] + e));
+      column[band - 1] = BandGrey(0.5 * gain * (energies[static_cast<size_t>(band - 1)][static_cast<size_t>(j)] + e));
     }
-    std::swap(previous, current);
   }
   return r;
 }

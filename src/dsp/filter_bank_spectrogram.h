@@ -29,7 +29,7 @@
 #include <span>
 #include <vector>
 
-#include "dsp/analysis_window.h"
+#include "dsp/window_shapes.h"
 #include "dsp/spectral_context.h"
 
 namespace voxtrel {
@@ -62,12 +62,10 @@ struct FilterBankResult {
 
 FilterBankResult FilterBankSpectrogram(const FilterBankInput& input, AnalysisWindow& window);
 
-// The windowed-sinc low-pass or high-pass of 2M + 1 taps at the given rate.
-std::vector<double> DesignBandEdgeFilter(int cutoff_hz, double shape, int half_length, bool highpass,
-                                         int sample_rate);
-// Filters data in place with delay compensation: with M = taps/2 and s = max(margin, taps), every
-// data[j − M] for j = s − M … count + s + 49 becomes the filtered value around j (from unfiltered data),
-// then data[1 … count] moves M places up. data must hold count + s + 50 + M values.
+// FirFilterBuffer's result (the filtered value around j in data[j − M] for j = s − M … count + s + 49,
+// s = max(margin, taps), then data[1 … count] moved M places up), summed in blocks that vectorise: the
+// bank runs 511 of these over its segment. data must hold count + s + 50 + M values; nothing is done
+// otherwise.
 void FilterBufferInPlace(std::span<const double> taps, int count, int margin, std::span<double> data);
 
 }  // namespace voxtrel

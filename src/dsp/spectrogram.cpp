@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/band_curves.h"
 #include "dsp/cepstrum.h"
 #include "dsp/fft.h"
 #include "dsp/frame_spectrum.h"
 #include "dsp/lpc.h"
+#include "dsp/parallel_columns.h"
 
 namespace voxtrel {
 
@@ -28,6 +30,7 @@ constexpr int kPalatogramMiddleRate = 130;
 constexpr int kPalatogramMiddleColumns = 550;
 constexpr int kPalatogramNarrowRate = 100;
 constexpr int kFormantOverlayDivisor = 40;
+constexpr int kColumnsPerBlock = 64;
 
 bool IsWideBand(int mode) {
   return mode == spectrogram_mode::kWideBand || mode == spectrogram_mode::kPalatogramView;
@@ -101,15 +104,6 @@ int WideBandWindowLength(int sample_rate, double pitch_period) {
   return lw;
 }
 
-double FrameEnergyDb(Samples signal, int64_t start, int length) {
-  if (length <= 0) return 0.0;
-  double sum = 0.0;
-  for (int i = 0; i < length; ++i) {
-    const double x = SampleAt(signal, start + i);
-    sum += x * x;
-  }
-  return PowerToDb(sum / length, 0);
-}
 
 std::vector<int16_t> ColumnEnergies(const SpectrogramInput& in) {
   std::vector<int16_t> energy;
@@ -145,60 +139,82 @@ SpectrogramColumns ComputeSpectrogramColumns(const SpectrogramInput& in, Analysi
   }
 
   const int64_t view_end = int64_t{in.view_start} + in.view_length;
-  const bool grey = in.style == kGreyScaleStyle;
-  std::array<double, kCepstrumLength> v{};
-  auto bins = std::span<double, kSpectrumBins>(v.data(), kSpectrumBins);
-  int window_length = 0;
-  for (int j = 0; j < columns; ++j) {
-    const int32_t pos = ColumnPosition(s.sel_start, j, s.samples_per_column);
+  int analysed = 0;
+  while (analysed < columns) {
+    const int32_t pos = ColumnPosition(s.sel_start, analysed, s.samples_per_column);
     if (int64_t{pos} + in.frame_length > view_end || pos > s.end) break;
-    if (IsWideBand(in.mode)) {
-      const int lw = WideBandWindowLength(in.sample_rate, PitchAt(in, pos));
-      if (lw != window_length) {
-        BuildWindow(lw, kSineWindow, window);
-        window_length = lw;
-      }
-    }
-    Formants formants;
-    switch (in.mode) {
-      case spectrogram_mode::kLpc:
-        LpcSpectrum(context, in.signal, bins, in.frame_length, pos, kSpectralFlag, kSpectrogramLpcOrder);
-        break;
-      case spectrogram_mode::kFormants:
-        LpcSpectrum(context, in.signal, bins, in.frame_length, pos, kSpectralFlag, kSpectrogramLpcOrder);
-        formants = PickFormants(bins, in.sample_rate);
-        formants.count = std::min(formants.count, kSpectrogramFormants);
-        break;
-      case spectrogram_mode::kCepstrum:
-        CepstralSpectrum(context, in.signal, v, in.frame_length, pos, kCepstrumMode, in.amplitude_peak);
-        break;
-      case spectrogram_mode::kHomomorphic:
-        CepstralSpectrum(context, in.signal, v, in.frame_length, pos, kHomomorphicMode, in.amplitude_peak);
-        break;
-      default:
-        FrameSpectrumDb(context, in.signal, bins, in.frame_length, pos, kSpectralFlag, in.amplitude_peak);
-        break;
-    }
-    for (double& x : v) x = std::max(x, 0.0);
-    out.columns_analysed = j + 1;
+    ++analysed;
+  }
+  out.columns_analysed = analysed;
+  const bool grey = in.style == kGreyScaleStyle;
+  const bool wide = IsWideBand(in.mode);
+  if (!grey) out.spectra.resize(static_cast<size_t>(analysed));
+  if (in.mode == spectrogram_mode::kFormants) out.formants.resize(static_cast<size_t>(analysed));
 
-    int16_t* column = out.grey.data() + static_cast<size_t>(j) * kSpectrogramRows;
-    if (in.mode == spectrogram_mode::kFormants) out.formants.push_back(formants);
-    if (!grey) {
-      std::array<double, kSpectrumBins> copy;
-      std::copy_n(v.begin(), kSpectrumBins, copy.begin());
-      out.spectra.push_back(copy);
-    } else if (in.mode == spectrogram_mode::kFormants) {
-      for (int f = 0; f < formants.count; ++f) {
-        const int r = std::min(kSpectrogramRows - 1,
-                               static_cast<int>(formants.frequency[f] * (2 * kSpectrumBins) / in.sample_rate));
-        const int h = static_cast<int>(formants.bandwidth[f] * kSpectrogramRows / in.sample_rate);
-        const int g = GreyLevel(in.gain, v[static_cast<size_t>(std::max(r, 0))]);
-        for (int row = std::max(r - h, 0); row <= std::min(r + h, kSpectrogramRows - 1); ++row) column[row] = g;
+  // Each column depends only on its position (and, in the wide band, on the window its pitch asks for),
+  // so blocks of columns run side by side, each wide-band block with a window of its own.
+  auto analyse = [&](int begin, int end) {
+    AnalysisWindow local{};
+    SpectralContext ctx = context;
+    if (wide) ctx.window = &local;
+    int window_length = 0;
+    std::array<double, kCepstrumLength> v{};
+    auto bins = std::span<double, kSpectrumBins>(v.data(), kSpectrumBins);
+    for (int j = begin; j < end; ++j) {
+      const int32_t pos = ColumnPosition(s.sel_start, j, s.samples_per_column);
+      if (wide) {
+        const int lw = WideBandWindowLength(in.sample_rate, PitchAt(in, pos));
+        if (lw != window_length) {
+          BuildWindow(lw, kSineWindow, local);
+          window_length = lw;
+        }
       }
-    } else {
-      for (int k = 0; k < kSpectrogramRows; ++k) column[k] = static_cast<int16_t>(GreyLevel(in.gain, v[k]));
+      Formants formants;
+      switch (in.mode) {
+        case spectrogram_mode::kLpc:
+          LpcSpectrum(ctx, in.signal, bins, in.frame_length, pos, kSpectralFlag, kSpectrogramLpcOrder);
+          break;
+        case spectrogram_mode::kFormants:
+          LpcSpectrum(ctx, in.signal, bins, in.frame_length, pos, kSpectralFlag, kSpectrogramLpcOrder);
+          formants = PickFormants(bins, in.sample_rate);
+          formants.count = std::min(formants.count, kSpectrogramFormants);
+          out.formants[static_cast<size_t>(j)] = formants;
+          break;
+        case spectrogram_mode::kCepstrum:
+          CepstralSpectrum(ctx, in.signal, v, in.frame_length, pos, kCepstrumMode, in.amplitude_peak);
+          break;
+        case spectrogram_mode::kHomomorphic:
+          CepstralSpectrum(ctx, in.signal, v, in.frame_length, pos, kHomomorphicMode, in.amplitude_peak);
+          break;
+        default:
+          FrameSpectrumDb(ctx, in.signal, bins, in.frame_length, pos, kSpectralFlag, in.amplitude_peak);
+          break;
+      }
+      for (double& x : v) x = std::max(x, 0.0);
+
+      int16_t* column = out.grey.data() + static_cast<size_t>(j) * kSpectrogramRows;
+      if (!grey) {
+        std::copy_n(v.begin(), kSpectrumBins, out.spectra[static_cast<size_t>(j)].begin());
+      } else if (in.mode == spectrogram_mode::kFormants) {
+        for (int f = 0; f < formants.count; ++f) {
+          const int r = std::min(kSpectrogramRows - 1, static_cast<int>(formants.frequency[f] * (2 * kSpectrumBins) /
+                                                                        in.sample_rate));
+          const int h = static_cast<int>(formants.bandwidth[f] * kSpectrogramRows / in.sample_rate);
+          const int g = GreyLevel(in.gain, v[static_cast<size_t>(std::max(r, 0))]);
+          for (int row = std::max(r - h, 0); row <= std::min(r + h, kSpectrogramRows - 1); ++row) {
+            column[row] = static_cast<int16_t>(g);
+          }
+        }
+      } else {
+        for (int k = 0; k < kSpectrogramRows; ++k) column[k] = static_cast<int16_t>(GreyLevel(in.gain, v[k]));
+      }
     }
+  };
+  ParallelBlocks(analysed, kColumnsPerBlock, analyse);
+  // What a column-by-column pass leaves behind: the window of the last column.
+  if (wide && analysed > 0) {
+    const int32_t last = ColumnPosition(s.sel_start, analysed - 1, s.samples_per_column);
+    BuildWindow(WideBandWindowLength(in.sample_rate, PitchAt(in, last)), kSineWindow, window);
   }
   return out;
 }
@@ -296,12 +312,19 @@ std::vector<FormantPoint> FormantOverlay(const FormantOverlayInput& in, Analysis
   context.sample_rate = in.sample_rate;
   context.window = &window;
   context.amplitude_peak = in.amplitude_peak;
-  std::array<double, kSpectrumBins> v{};
-  for (int j = 0; j < in.column_count; ++j) {
-    const int32_t pos = ColumnPosition(in.start, j, in.samples_per_column);
-    if (pos > in.end) break;
-    LpcSpectrum(context, in.signal, v, n, pos, kSpectralFlag, kSpectrogramLpcOrder);
-    const Formants f = PickFormants(v, in.sample_rate);
+  int columns = 0;
+  while (columns < in.column_count && ColumnPosition(in.start, columns, in.samples_per_column) <= in.end) ++columns;
+  std::vector<Formants> found(static_cast<size_t>(std::max(0, columns)));
+  ParallelBlocks(columns, kColumnsPerBlock, [&](int begin, int end) {
+    std::array<double, kSpectrumBins> v{};
+    for (int j = begin; j < end; ++j) {
+      LpcSpectrum(context, in.signal, v, n, ColumnPosition(in.start, j, in.samples_per_column), kSpectralFlag,
+                  kSpectrogramLpcOrder);
+      found[static_cast<size_t>(j)] = PickFormants(v, in.sample_rate);
+    }
+  });
+  for (int j = 0; j < columns; ++j) {
+    const Formants& f = found[static_cast<size_t>(j)];
     for (int i = 0; i < std::min(f.count, kSpectrogramFormants); ++i) {
       const int row = static_cast<int>(f.frequency[i] * (2 * kSpectrumBins) / in.sample_rate);
       points.push_back({j, std::clamp(row, 0, kSpectrogramRows - 1)});

@@ -57,7 +57,7 @@
 #include <string>
 #include <vector>
 
-#include "dsp/analysis_window.h"
+#include "dsp/window_shapes.h"
 #include "dsp/formants.h"
 #include "dsp/spectral_context.h"
 
@@ -116,9 +116,6 @@ SpectrogramSpan ResolveSpectrogramSpan(int32_t sel_start, int32_t sel_end, int32
 
 // The wide-band window length at this rate for a pitch period (0 or 1 where there is no pitch).
 int WideBandWindowLength(int sample_rate, double pitch_period);
-
-// PowerToDb(Σx²/length, 0) over the stretch (samples outside the signal read as 0).
-double FrameEnergyDb(Samples signal, int64_t start, int length);
 
 // What a spectrogram reads.
 struct SpectrogramInput {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dsp/analysis_window.h"
+#include "dsp/window_shapes.h"
 #include "dsp/spectrogram.h"
 
 namespace voxtrel {

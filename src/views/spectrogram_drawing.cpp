@@ -87,7 +87,7 @@ void DrawWaveformStrip(Canvas& canvas, const SpectrogramDrawInput& in, const Plo
   const double ps = in.style == kGreyScaleStyle
                         ? span.samples_per_column
                         : in.sample_rate * kWaterfallStripSeconds / std::max(1, plot.plot_right - plot.plot_left);
-  auto y_of = [&](int64_t i) { return y0 + static_cast<int>(SampleAt(in.signal, i)) / d; };
+  auto y_of = [&](int64_t i) { return y0 + static_cast<int>(FrameSample(in.signal, i)) / d; };
   for (int q = 0; q < plot.plot_right - plot.plot_left; ++q) {
     const int64_t a = span.sel_start + static_cast<int64_t>(std::floor(q * ps));
     int64_t b = span.sel_start + static_cast<int64_t>(std::floor((q + 1) * ps));
@@ -95,7 +95,7 @@ void DrawWaveformStrip(Canvas& canvas, const SpectrogramDrawInput& in, const Plo
     b = std::max(b, a + 1);  // a column narrower than one sample shows that sample
     int largest = -10000, smallest = 10000;
     for (int64_t i = a; i < b; ++i) {
-      const int s = static_cast<int>(SampleAt(in.signal, i));
+      const int s = static_cast<int>(FrameSample(in.signal, i));
       largest = std::max(largest, s);
       smallest = std::min(smallest, s);
     }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "dsp/analysis_window.h"
+#include "dsp/window_shapes.h"
 #include "dsp/filter_bank_spectrogram.h"
 #include "dsp/spectrogram.h"
 #include "platform/canvas.h"
