@@ -113,7 +113,7 @@ void DrawWaveformStrip(Canvas& canvas, const SpectrogramDrawInput& in, const Plo
 }
 
 void DrawCepstrumGrid(Canvas& canvas, int sample_rate, const PlotGeometry& plot) {
-  canvas.SelectPen(PenStyle::kSolid, 1, kGridRed);
+  canvas.SelectPen(PenStyle::kSolid, 1, kSpectrogramGridRed);
   for (const GridLine& line : CepstrumGrid(sample_rate)) {
     const int y = kBarBase - line.offset;
     canvas.MoveTo(plot.plot_left, y);
@@ -163,7 +163,7 @@ void DrawFilterBank(Canvas& canvas, const SpectrogramDrawInput& in, const PlotGe
 }  // namespace
 
 void DrawFrequencyGrid(Canvas& canvas, int sample_rate, int x_left, int x_right, int base, int label_x) {
-  canvas.SelectPen(PenStyle::kSolid, 1, kGridRed);
+  canvas.SelectPen(PenStyle::kSolid, 1, kSpectrogramGridRed);
   for (const GridLine& line : FrequencyGrid(sample_rate)) {
     canvas.MoveTo(x_left, base - line.offset);
     canvas.LineTo(x_right, base - line.offset);
@@ -344,7 +344,7 @@ bool ShadeSpectrogram(Canvas& canvas, const SpectrogramRecord& record, std::vect
   const int columns = std::min<int>(record.column_count, static_cast<int>(store.size() / kSpectrogramRows));
   ShadeGreyLevels(store, std::min(columns, ColumnsWithin(record)), direction);
   DrawPicture(canvas, record.plot.plot_left, kPictureTop, MakeGreyPicture(store, columns));
-  canvas.SelectPen(PenStyle::kSolid, 1, kGridRed);
+  canvas.SelectPen(PenStyle::kSolid, 1, kSpectrogramGridRed);
   for (int m : ShadingGridOffsets(record.sample_rate)) {
     canvas.MoveTo(record.plot.plot_left, kGridBase - m);
     canvas.LineTo(record.plot.plot_right, kGridBase - m);

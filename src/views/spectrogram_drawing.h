@@ -24,7 +24,7 @@
 
 namespace voxtrel {
 
-inline constexpr Rgb kGridRed{255, 0, 0};
+inline constexpr Rgb kSpectrogramGridRed{255, 0, 0};
 inline constexpr Rgb kStripGreen{0, 128, 0};
 inline constexpr Rgb kWaterfallGreen{0, 64, 0};
 inline constexpr Rgb kOverlayGreen{0, 255, 0};
