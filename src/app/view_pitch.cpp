@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "app/band_curves.h"
+#include "app/view_freq_pitch.h"
+
 namespace voxtrel {
-namespace {
-
-constexpr int32_t kLeftMargin = 20;
-
-}  // namespace
 
 ViewPitchResult AnalyzeViewPitch(const ViewPitchRequest& request, std::span<float> pitch_curve,
                                  std::span<float> pitch_curve_backup, PitchExtractor& extractor) {
@@ -38,7 +36,7 @@ ViewPitchResult AnalyzeViewPitch(const ViewPitchRequest& request, std::span<floa
   result.action = ViewPitchAction::kExtracted;
   result.frames = extractor.ExtractPitch(request.signal.subspan(static_cast<size_t>(start), static_cast<size_t>(length)),
                                          request.sample_rate, kPitchModeFull,
-                                         std::max<int32_t>(request.client_width - kLeftMargin, 0));
+                                         std::max<int32_t>(request.client_width - LeftMargin, 0));
   const std::span<const float> track = extractor.PitchTrack();
   const std::span<const float> raw = extractor.PitchRawTrack();
   for (size_t i = 0; i < columns; ++i) {
@@ -53,30 +51,42 @@ ViewPitchResult AnalyzeViewPitch(const ViewPitchRequest& request, std::span<floa
   return result;
 }
 
-int PagedViewPitch(std::span<const int16_t> signal, int32_t sample_rate, std::span<float> pitch_curve,
-                   std::span<float> pitch_curve_backup, PitchExtractor& extractor, int32_t client_width,
-                   int16_t time_scale) {
+int ViewAmplitudePeak(const ViewPitchRequest& view) {
+  return ComputeBandCurves(view.signal, view.view_start, view.view_length, view.sample_rate, view.time_scale)
+      .amplitude_peak;
+}
+
+int ForEachPagedView(std::span<const int16_t> signal, int32_t sample_rate, int32_t client_width, int16_t time_scale,
+                     const std::function<void(const ViewPitchRequest&)>& visit) {
   if (sample_rate <= 0 || time_scale <= 0) return 0;
   const int64_t count = static_cast<int64_t>(signal.size());
-  const int64_t screen = static_cast<int64_t>(std::max<int32_t>(client_width - kLeftMargin, 0)) * sample_rate / time_scale;
-  ViewPitchRequest request;
-  request.signal = signal;
-  request.sample_rate = sample_rate;
-  request.time_scale = time_scale;
-  request.client_width = client_width;
+  const int64_t screen =
+      static_cast<int64_t>(std::max<int32_t>(client_width - LeftMargin, 0)) * sample_rate / time_scale;
+  ViewPitchRequest view;
+  view.signal = signal;
+  view.sample_rate = sample_rate;
+  view.time_scale = time_scale;
+  view.client_width = client_width;
   int views = 0;
-  int64_t start = 0;
-  while (true) {
-    request.view_start = static_cast<int32_t>(start);
-    request.view_length = static_cast<int32_t>(std::min(count - start, screen));
-    AnalyzeViewPitch(request, pitch_curve, pitch_curve_backup, extractor);
+  for (int64_t start = 0;;) {
+    view.view_start = static_cast<int32_t>(start);
+    view.view_length = static_cast<int32_t>(std::min(count - start, screen));
+    visit(view);
     ++views;
-    if (start + request.view_length >= count || screen <= 0) break;
+    if (start + view.view_length >= count || screen <= 0) break;
     const int64_t next = std::min(start + screen, count - screen);
     if (next <= start) break;
     start = next;
   }
   return views;
+}
+
+int PagedViewPitch(std::span<const int16_t> signal, int32_t sample_rate, std::span<float> pitch_curve,
+                   std::span<float> pitch_curve_backup, PitchExtractor& extractor, int32_t client_width,
+                   int16_t time_scale) {
+  return ForEachPagedView(signal, sample_rate, client_width, time_scale, [&](const ViewPitchRequest& view) {
+    AnalyzeViewPitch(view, pitch_curve, pitch_curve_backup, extractor);
+  });
 }
 
 }  // namespace voxtrel

@@ -11,6 +11,7 @@
 // Columns past the end of the curves are neither read nor written; the view's tracks still hold them.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -45,6 +46,13 @@ struct ViewPitchResult {
 
 ViewPitchResult AnalyzeViewPitch(const ViewPitchRequest& request, std::span<float> pitch_curve,
                                  std::span<float> pitch_curve_backup, PitchExtractor& extractor);
+
+// The views the main window shows when the user opens the signal and pages forward screen by screen to its
+// end: ViewStart = 0, each next one (ClientWidth − 20) · SampleRate / TimeScale samples on but no later than
+// SampleCount minus that (so the last view may overlap the one before). Calls visit for each; returns the
+// number of views.
+int ForEachPagedView(std::span<const int16_t> signal, int32_t sample_rate, int32_t client_width, int16_t time_scale,
+                     const std::function<void(const ViewPitchRequest&)>& visit);
 
 // The pitch the main window computes when the user opens the signal and pages forward screen by screen to
 // its end: views from ViewStart = 0, each next one (ClientWidth − 20) · SampleRate / TimeScale samples on

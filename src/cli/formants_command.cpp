@@ -1,14 +1,18 @@
 // voxtrel-cli formants FILE --at S: the formants picked from the LPC spectrum of the frame starting at
 // second S, as CSV "n,hz,bandwidth" (up to 6 rows).
 // voxtrel-cli formants FILE --track [--from S] [--to S]: one row "time,f1,f2,f3,f4" per 10-ms column of the
-// signal (or of the range [from, to)); a formant not found is left empty.
+// signal, or of the range: from the first column at or after --from to the last one before --to; a formant
+// not found is left empty.
 //
 // Both use the formant view's settings (frame of SampleRate/40 samples, LPC order 16) and the AmplitudePeak
 // of the screen the main window would show the frame in.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <span>
 
+#include "app/workspace.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_sound.h"
@@ -26,23 +30,26 @@ int Usage(std::ostream& err, const std::string& why) {
   return kExitUsage;
 }
 
-int64_t Column(double seconds) { return static_cast<int64_t>(std::floor(seconds * kTrackColumnsPerSecond + 0.5)); }
+// The first column at or after t seconds (times past any signal the store can hold are taken as that).
+int64_t Column(double seconds) {
+  constexpr double kBeyondAnySignal = 1e12;
+  return static_cast<int64_t>(std::ceil(std::min(seconds, kBeyondAnySignal) * kTrackColumnsPerSecond - 1e-6));
+}
 
-void PrintTrack(const LoadedSound& sound, int64_t first, int64_t end, std::ostream& out) {
-  const int rate = sound.sample_rate;
-  const auto count = static_cast<int32_t>(sound.channel1.size());
+void PrintTrack(std::span<const int16_t> signal, int rate, int64_t first, int64_t end, std::ostream& out) {
+  const auto count = static_cast<int32_t>(signal.size());
   out << "time,f1,f2,f3,f4\n";
   char cell[32];
   int64_t c = first;
   while (c < end) {
     // The columns whose frames start in one view share its peak.
     const View view = ViewContaining(ColumnStart(c, rate), count, rate);
-    const int peak = AmplitudePeakOf(sound.channel1, view, rate);
+    const int peak = AmplitudePeakOf(signal, view, rate);
     int64_t stop = c + 1;
     while (stop < end && ViewContaining(ColumnStart(stop, rate), count, rate).start == view.start) {
       ++stop;
     }
-    const auto track = FormantTrack(sound.channel1, rate, peak, static_cast<int>(c), static_cast<int>(stop - c));
+    const auto track = FormantTrack(signal, rate, peak, static_cast<int>(c), static_cast<int>(stop - c));
     for (size_t i = 0; i < track.size(); ++i) {
       std::snprintf(cell, sizeof cell, "%.2f", static_cast<double>(c + static_cast<int64_t>(i)) / kTrackColumnsPerSecond);
       out << cell;
@@ -75,19 +82,22 @@ int RunFormants(const std::vector<std::string>& args, std::ostream& out, std::os
       return Usage(err, std::string(names[i]) + " needs a number of seconds, not '" + parsed->options.at(names[i]) + "'");
     }
   }
-  if (seconds[1] && seconds[2] && *seconds[1] > *seconds[2]) return Usage(err, "--from lies after --to");
+  if (seconds[1] && seconds[2] && *seconds[2] <= *seconds[1]) return Usage(err, "--to must lie after --from");
 
-  const LoadedSound sound = OpenSoundForBatch(parsed->file, 0);
-  if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err);
-  const int rate = sound.sample_rate;
-  const auto count = static_cast<int32_t>(sound.channel1.size());
+  // Opened as the program opens it (the first samples cleared).
+  auto ws = std::make_unique<Workspace>();
+  const SoundFileResult opened = OpenSoundForBatch(*ws, parsed->file, 0);
+  if (!IsLoaded(opened)) return ReportRefusal(opened, err);
+  const int rate = ws->SampleRate;
+  const int32_t count = ws->SampleCount;
+  const std::span<const int16_t> signal(ws->SignalBuffer.data(), static_cast<size_t>(count));
   InitSpectralTables();
 
   if (track) {
     const int64_t columns = int64_t{count} * kTrackColumnsPerSecond / rate;
     const int64_t first = seconds[1] ? std::min(Column(*seconds[1]), columns) : 0;
     const int64_t end = seconds[2] ? std::min(Column(*seconds[2]), columns) : columns;
-    PrintTrack(sound, first, std::max(first, end), out);
+    PrintTrack(signal, rate, first, std::max(first, end), out);
     return kExitOk;
   }
 
@@ -99,8 +109,8 @@ int RunFormants(const std::vector<std::string>& args, std::ostream& out, std::os
     return Usage(err, msg);
   }
   const auto start = static_cast<int32_t>(start_sample);
-  const int peak = AmplitudePeakOf(sound.channel1, ViewContaining(start, count, rate), rate);
-  const Formants f = FormantsOfFrame(sound.channel1, rate, peak, start);
+  const int peak = AmplitudePeakOf(signal, ViewContaining(start, count, rate), rate);
+  const Formants f = FormantsOfFrame(signal, rate, peak, start);
   out << "n,hz,bandwidth\n";
   char line[96];
   for (int i = 0; i < f.count; ++i) {

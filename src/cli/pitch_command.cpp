@@ -2,7 +2,10 @@
 // per 10-ms column: "time,f0" with the time in seconds and F0 in Hz (0 where unvoiced).
 //
 // The fast method pages through the signal view by view from its start exactly as the main window does,
-// reusing a pitch trailer the file carries, so that the command and the window always give the same track.
+// reusing a pitch trailer the file carries, so that the command and the window always give the same track;
+// the frequency-domain method does the same and adopts its result on every view, as the window does when
+// the user answers Yes. --raw prints the track before repair and smoothing (for the frequency-domain
+// method, which replaces both, the same track).
 #include <algorithm>
 #include <charconv>
 #include <memory>
@@ -12,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "app/view_freq_pitch.h"
 #include "app/view_pitch.h"
 #include "app/workspace.h"
 #include "cli/cli_command.h"
 #include "cli/cli_sound.h"
+#include "dsp/fft.h"
 #include "dsp/pitch_extractor.h"
 #include "sound/sound_file_messages.h"
 
@@ -88,10 +93,11 @@ int RunPitch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::copy(ws->PitchCurve.begin(), ws->PitchCurve.end(), curve.begin());
   std::copy(ws->PitchCurveBackup.begin(), ws->PitchCurveBackup.end(), backup.begin());
   PitchExtractor extractor;
-  PagedViewPitch(signal, rate, curve, backup, extractor, ws->ClientWidth, ws->TimeScale);
   if (o.freq) {
-    err << "voxtrel-cli: the frequency-domain method is not available\n";
-    return kExitRefused;
+    InitSpectralTables();
+    PagedFrequencyPitch(signal, rate, curve, backup, extractor, ws->ClientWidth, ws->TimeScale);
+  } else {
+    PagedViewPitch(signal, rate, curve, backup, extractor, ws->ClientWidth, ws->TimeScale);
   }
 
   const int64_t first = o.from ? std::min(ColumnAt(*o.from), columns) : 0;

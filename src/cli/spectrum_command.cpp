@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <span>
 
+#include "app/workspace.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_sound.h"
@@ -43,10 +46,13 @@ int RunSpectrum(const std::vector<std::string>& args, std::ostream& out, std::os
     kind = it->second;
   }
 
-  const LoadedSound sound = OpenSoundForBatch(parsed->file, 0);
-  if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err);
-  const int rate = sound.sample_rate;
-  const auto count = static_cast<int32_t>(sound.channel1.size());
+  // Opened as the program opens it (the first samples cleared).
+  auto ws = std::make_unique<Workspace>();
+  const SoundFileResult opened = OpenSoundForBatch(*ws, parsed->file, 0);
+  if (!IsLoaded(opened)) return ReportRefusal(opened, err);
+  const int rate = ws->SampleRate;
+  const int32_t count = ws->SampleCount;
+  const std::span<const int16_t> signal(ws->SignalBuffer.data(), static_cast<size_t>(count));
   const double start_seconds = std::floor(*at * rate + 0.5);
   if (start_seconds >= count) {
     char msg[160];
@@ -57,8 +63,8 @@ int RunSpectrum(const std::vector<std::string>& args, std::ostream& out, std::os
   const auto start = static_cast<int32_t>(start_seconds);
 
   InitSpectralTables();
-  const int peak = AmplitudePeakOf(sound.channel1, ViewContaining(start, count, rate), rate);
-  const FrameSpectrum spectrum = SpectrumOfFrame(kind, sound.channel1, rate, peak, start);
+  const int peak = AmplitudePeakOf(signal, ViewContaining(start, count, rate), rate);
+  const FrameSpectrum spectrum = SpectrumOfFrame(kind, signal, rate, peak, start);
   char line[96];
   if (kind == SpectrumKind::kCepstrum) {
     const double step_ms = (rate > kDecimatedCepstrumAbove ? 2000.0 : 1000.0) / rate;

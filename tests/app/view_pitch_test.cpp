@@ -1,5 +1,8 @@
 #include "app/view_pitch.h"
 
+#include "app/view_freq_pitch.h"
+#include "dsp/fft.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -115,6 +118,29 @@ TEST_F(ViewPitch, PagingToTheEndOverlapsTheLastViewWithTheOneBefore) {
     EXPECT_EQ(curve[p], last[p]) << p;
     EXPECT_EQ(backup[p], last_backup[p]) << p;
   }
+}
+
+TEST_F(ViewPitch, AdoptedFrequencyPitchReplacesBothCurvesAtTheViewedColumns) {
+  InitSpectralTables();
+  const int32_t start = 3 * kRate;
+  ViewPitchResult tracks = Analyze(start, curve, backup);
+  ViewPitchRequest view;
+  view.signal = signal;
+  view.sample_rate = kRate;
+  view.view_start = start;
+  view.view_length = kViewLength;
+  view.client_width = kClientWidth;
+  const int peak = ViewAmplitudePeak(view);
+  EXPECT_GT(peak, 500);
+  const ViewFreqPitchResult freq = ViewFrequencyPitch(view, tracks.pitch_track, peak);
+  ASSERT_GE(freq.frames, 299);
+  AdoptFrequencyPitch(view, freq, curve, backup, tracks);
+  for (int i = 0; i < freq.frames; ++i) {
+    EXPECT_EQ(curve[300 + i], freq.periods[i]) << i;
+    EXPECT_EQ(backup[300 + i], freq.periods[i]) << i;
+    EXPECT_EQ(tracks.raw_track[i], freq.periods[i]) << i;
+  }
+  EXPECT_EQ(curve[299], -1.0f);
 }
 
 }  // namespace

@@ -113,6 +113,23 @@ TEST(CliPitch, RangeAndTrailerReuse) {
                    "0.06,137.8\n0.07,137.8\n0.08,137.8\n0.09,137.8\n");
 }
 
+TEST(CliPitch, FrequencyDomainMethod) {
+  TempDir dir;
+  // 147 Hz: a period of exactly 75 samples, which the pulses of the test signal hit on whole samples.
+  const std::string file = dir.Write("u.wav", MonoWav(Utterance(11025, 147.0), 11025));
+  const ProcessResult r = RunCli({"pitch", file, "--method", "freq"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u + 27561u * 100u / 11025u);
+  int on_pitch = 0;
+  for (size_t i = 60; i < 190; ++i) {
+    const double f0 = std::stod(lines[i].substr(lines[i].find(',') + 1));
+    on_pitch += std::abs(f0 - 147.0) < 6.0;
+  }
+  EXPECT_GT(on_pitch, 120);
+  EXPECT_EQ(RunCli({"pitch", file, "--method", "freq", "--raw"}).out, r.out);
+}
+
 TEST(CliPitch, BadCommandLinesAndRefusedFiles) {
   TempDir dir;
   const std::string file = dir.Write("u.wav", MonoWav(Utterance(11025, 150.0), 11025));

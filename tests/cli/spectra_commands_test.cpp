@@ -91,6 +91,9 @@ TEST(CliFormants, FrameAndTrackOfASyntheticVowel) {
   ASSERT_EQ(part.size(), 4u);
   EXPECT_EQ(part[1], rows[11]);
   EXPECT_EQ(part[3], rows[13]);
+  const auto beyond = RunCli({"formants", vowel, "--track", "--from", "99999999999999999999999"});
+  EXPECT_EQ(beyond.exit_code, 0) << beyond.err;
+  EXPECT_EQ(beyond.out, "time,f1,f2,f3,f4\n");
 }
 
 TEST(CliFormants, SilenceHasNoFormantsAndEmptyCells) {
