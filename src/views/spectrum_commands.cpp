@@ -3,8 +3,17 @@
 #include "app/workspace.h"
 #include "dsp/spectrogram_state.h"
 #include "dsp/spectrum_settings.h"
+#include "platform/dialogs.h"
 
 namespace voxtrel {
+
+bool DialogsPrompts::AskYesNo(const std::string& caption, const std::string& text) {
+  return dialogs_.Message(caption, text, MessageIcon::kQuestion, MessageButtons::kYesNo) == DialogAnswer::kYes;
+}
+
+void DialogsPrompts::Tell(const std::string& caption, const std::string& text) {
+  dialogs_.Message(caption, text, MessageIcon::kNone, MessageButtons::kOk);
+}
 
 bool IsSpectrogramCommand(int command) {
   switch (command) {

@@ -9,6 +9,21 @@
 
 namespace voxtrel {
 
+class Dialogs;
+
+// The spectrum windows' questions and messages through the program's dialogs: questions as Yes/No boxes,
+// messages as OK boxes without an icon. The windows keep a pointer to it for the messages of their
+// drawing, so it must live as long as they do (the main window keeps one).
+class DialogsPrompts : public SpectrumPrompts {
+ public:
+  explicit DialogsPrompts(Dialogs& dialogs) : dialogs_(dialogs) {}
+  bool AskYesNo(const std::string& caption, const std::string& text) override;
+  void Tell(const std::string& caption, const std::string& text) override;
+
+ private:
+  Dialogs& dialogs_;
+};
+
 // True when the command is one of the spectrogram commands.
 bool IsSpectrogramCommand(int command);
 // energy_max_db: EnergyMaxDb of the view (the LPC and formant gains fall with it). Returns the window

@@ -9,6 +9,7 @@
 
 #include "app/workspace.h"
 #include "dsp/spectrogram_state.h"
+#include "platform/tool_windows.h"
 #include "ui_DIALOGE.h"
 #include "ui_DIALOGF.h"
 
@@ -229,6 +230,7 @@ SpectrumWindow* OpenSpectrumWindow(int mode, SpectrumPrompts& prompts) {
     window = new SpectrumWindow(SpectrumWindow::Kind::kTwo, mode, st.SpectrogramPlacement, &prompts);
     TwoInstance() = window;
   }
+  RegisterToolWindow(window);
   window->show();
   window->activateWindow();
   window->setFocus();

@@ -13,6 +13,7 @@
 #include "dsp/fft.h"
 #include "dsp/spectrogram_state.h"
 #include "dsp/spectrum_settings.h"
+#include "platform/dialogs.h"
 #include "views/spectrum_commands.h"
 
 namespace voxtrel {
@@ -224,6 +225,23 @@ TEST_F(SpectrumWindowsTest, FilterBankRefusesALongSegmentAfterThePaint) {
   ASSERT_EQ(prompts_.told.size(), 1u);
   EXPECT_EQ(prompts_.told[0].first, "");
   EXPECT_EQ(prompts_.told[0].second, "所选段太长！");
+}
+
+TEST_F(SpectrumWindowsTest, QuestionsGoThroughTheProgramDialogs) {
+  ScriptedDialogs dialogs;
+  DialogsPrompts prompts(dialogs);
+  dialogs.QueueButton(DialogAnswer::kYes);
+  dialogs.QueueButton(DialogAnswer::kNo);
+  SpectrumWindow* w = RunSpectrogramCommand(kFormantsCommand, 60, prompts);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->placement(), kRightPlacement);
+  ASSERT_EQ(dialogs.messages().size(), 2u);
+  EXPECT_EQ(dialogs.messages()[0].caption, "谱图个数选择");
+  EXPECT_EQ(dialogs.messages()[1].text, "谱图画在左边(Yes)?右边(No)？");
+  TheWorkspace().SelEnd = TheWorkspace().SelStart + 100;
+  EXPECT_EQ(RunSpectrogramCommand(kFormantsCommand, 60, prompts), nullptr);
+  EXPECT_EQ(dialogs.messages().back().caption, "错误");
+  EXPECT_EQ(dialogs.messages().back().text, "处理段未定义！");
 }
 
 }  // namespace
