@@ -65,8 +65,26 @@ void FilterBufferInPlace(std::span<const double> taps, int count, int margin, st
   const size_t outputs = static_cast<size_t>(last - first + 1);
   std::vector<double> out(outputs);
   const double* x = data.data() + first;
+  // The taps are symmetric (the designs are linear-phase): pairs of samples share one product.
+  bool symmetric = true;
+  for (int k = 1; k <= m; ++k) symmetric = symmetric && taps[static_cast<size_t>(m - k)] == taps[static_cast<size_t>(m + k)];
   constexpr size_t kBlock = 8;
   size_t i = 0;
+  if (symmetric) {
+    const double centre = taps[static_cast<size_t>(m)];
+    for (; i + kBlock <= outputs; i += kBlock) {
+      double acc[kBlock];
+      const double* xc = x + i + static_cast<size_t>(m);
+      for (size_t b = 0; b < kBlock; ++b) acc[b] = centre * xc[b];
+      for (int k = 1; k <= m; ++k) {
+        const double h = taps[static_cast<size_t>(m + k)];
+        const double* lo = xc - k;
+        const double* hi = xc + k;
+        for (size_t b = 0; b < kBlock; ++b) acc[b] += h * (lo[b] + hi[b]);
+      }
+      for (size_t b = 0; b < kBlock; ++b) out[i + b] = acc[b];
+    }
+  }
   for (; i + kBlock <= outputs; i += kBlock) {
     double acc[kBlock] = {};
     for (int k = 0; k < l; ++k) {
