@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_table.h"
+#include "audio/audio_menu.h"
 
 namespace voxtrel {
 
@@ -25,6 +26,8 @@ class MenuState {
   void SetChecked(CommandCode code, bool checked);
   void Enable(const std::vector<CommandCode>& codes);
   void Gray(const std::vector<CommandCode>& codes);
+  // The changes an enabling rule returns (app/menu_rules.h), in order.
+  void Apply(const std::vector<MenuItemState>& changes);
 
   bool IsEnabled(CommandCode code) const;
   bool IsChecked(CommandCode code) const;
@@ -51,6 +54,7 @@ struct LoadedSignalFacts {
   int signal_capacity = 0;
   bool clip_valid = false;
   bool pitch_statistics_running = false;
+  bool two_channel_loaded = false;  // TwoChannelLoaded
   // The extra settings made after a file open (paste, navigation, save), as opposed to the end of a
   // recording.
   bool after_file_open = false;
