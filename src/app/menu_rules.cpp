@@ -101,7 +101,8 @@ MenuChanges DetailMarkRule(int32_t left_mark, int32_t right_mark, int32_t range_
   MenuChanges changes;
   // Marks that no longer make an editing range take the editing items away again.
   Put(changes, kEditingItems, 0 <= left_mark && left_mark < right_mark);
-  const int64_t length = int64_t{range_end} - range_start;
+  // A range that starts at an unset mark (−1000) is no range: it would play from before the signal.
+  const int64_t length = range_start < 0 ? 0 : int64_t{range_end} - range_start;
   if (length < kMinDetailRange) {
     Put(changes, {160, 40081, 40024}, false);
   } else {

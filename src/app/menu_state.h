@@ -54,10 +54,10 @@ struct LoadedSignalFacts {
   int signal_capacity = 0;
   bool clip_valid = false;
   bool pitch_statistics_running = false;
-  bool two_channel_loaded = false;  // TwoChannelLoaded
   // The extra settings made after a file open (paste, navigation, save), as opposed to the end of a
   // recording.
   bool after_file_open = false;
+  bool two_channel_loaded = false;  // TwoChannelLoaded
 };
 
 // The menu state for a loaded signal (file open, open next, end of recording).
