@@ -141,19 +141,12 @@ int PitchExtractor::ExtractPitch(std::span<const int16_t> samples, int32_t sampl
   ResolveIslands();
   ResolveByContinuity();
   for (int j = 0; j < n; ++j) raw_track_[j] = pitch_track_[j];
-  ScaleTrack(raw_track_);
+  ScalePeriods(raw_track_, n, decimation_);
   SplitLongStretches();
   CutVeryLongRuns();
   CorrectOctaves(pitch_track_, n, level_, min_period_, max_period_, period_step_);
-  ScaleTrack(pitch_track_);
+  ScalePeriods(pitch_track_, n, decimation_);
   return n;
-}
-
-void PitchExtractor::ScaleTrack(std::vector<float>& track) const {
-  // An undecided frame (1.0) has no period: it ends unvoiced rather than as a period of D samples.
-  for (int j = 0; j < frames_; ++j) {
-    track[j] = track[j] > kUndecidedPeriod ? track[j] * static_cast<float>(decimation_) : 0.0f;
-  }
 }
 
 void PitchExtractor::Decimate(std::span<const int16_t> in) {

@@ -103,7 +103,6 @@ class PitchExtractor {
   void ResolveByContinuity();
   void SplitLongStretches();
   void CutVeryLongRuns();
-  void ScaleTrack(std::vector<float>& track) const;
 
   int decimation_ = 1;
   int32_t work_rate_ = 11025;

@@ -69,7 +69,9 @@ class OctaveRepair {
 
   void RepairBackward(int run_start, int seg_start) {
     for (int k = seg_start - 1; k >= run_start; --k) {
-      if (marks_[k]) continue;
+      // An undecided frame has no period to double or halve, nor to serve as a reference: it is left to
+      // the neighbour fill that follows.
+      if (marks_[k] || v_[k] == kUndecidedPeriod || v_[k + 1] == kUndecidedPeriod) continue;
       const double r = v_[k + 1];
       double x = v_[k];
       if (x < 0.65 * r) {
@@ -91,7 +93,7 @@ class OctaveRepair {
 
   void RepairForward(int seg_end, int run_end) {
     for (int k = seg_end + 1; k <= run_end; ++k) {
-      if (marks_[k]) continue;
+      if (marks_[k] || v_[k] == kUndecidedPeriod || v_[k - 1] == kUndecidedPeriod) continue;
       const double r = v_[k - 1];
       double x = v_[k];
       if (x < 0.65 * r) {
@@ -194,6 +196,13 @@ int CorrectOctaves(std::span<float> v, int n, std::span<const int16_t> level, in
   SmoothPeriods(v, n);
   v[n - 1] = 0.0f;
   return 0;
+}
+
+void ScalePeriods(std::span<float> track, int n, int decimation) {
+  n = std::min<int>(n, static_cast<int>(track.size()));
+  for (int j = 0; j < n; ++j) {
+    track[j] = track[j] > kUndecidedPeriod ? track[j] * static_cast<float>(decimation) : 0.0f;
+  }
 }
 
 void SmoothPeriods(std::span<float> v, int n) {

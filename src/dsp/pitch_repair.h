@@ -34,6 +34,10 @@ inline constexpr float kUndecidedPeriod = 1.0f;
 int CorrectOctaves(std::span<float> track, int n, std::span<const int16_t> level, int min_period,
                    int max_period, std::span<float> period_step);
 
+// Periods at the working rate to periods at SampleRate: decided frames (> 1.0) times the decimation factor.
+// An undecided frame has no period and becomes 0 (unvoiced), never a period of D samples.
+void ScalePeriods(std::span<float> track, int n, int decimation);
+
 // Smooths v[1 ... n−1] in place (values at n and beyond read as 0) and sets v[n−1] = 0.
 void SmoothPeriods(std::span<float> v, int n);
 

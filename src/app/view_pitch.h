@@ -1,0 +1,65 @@
+#pragma once
+// The pitch steps of the view-analysis sequence: the fast pitch of the columns in view, shared by the main
+// window and the batch command so that both always give the same track.
+//
+//   p0 = ViewStart · TimeScale / SampleRate, p1 = (ViewStart + ViewLength) · TimeScale / SampleRate.
+//   When PitchCurve[p] ≥ 0 for every p in p0 ... p1−1 the pitch of the view is known: the view's tracks are
+//   copied from PitchCurve and PitchCurveBackup and nothing is computed.
+//   Otherwise the fast method runs over the viewed samples (at most ClientWidth − 20 frames) and its
+//   smoothed and raw tracks are written to PitchCurve and PitchCurveBackup at p0 ... p1−1; frames the
+//   method did not reach, or a view without a usable voiced stretch, are written as 0 (unvoiced).
+// Columns past the end of the curves are neither read nor written; the view's tracks still hold them.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "dsp/pitch_extractor.h"
+
+namespace voxtrel {
+
+struct ViewPitchRequest {
+  std::span<const int16_t> signal;  // SignalBuffer[0 ... SampleCount − 1]
+  int32_t sample_rate = 11025;      // SampleRate
+  int32_t view_start = 0;           // ViewStart
+  int32_t view_length = 0;          // ViewLength
+  int16_t time_scale = 100;         // TimeScale
+  int32_t client_width = 1260;      // ClientWidth
+};
+
+enum class ViewPitchAction {
+  kReused,     // every column of the view was known
+  kExtracted,  // the fast method ran over the view
+};
+
+struct ViewPitchResult {
+  ViewPitchAction action = ViewPitchAction::kReused;
+  int32_t first_column = 0;  // p0
+  int32_t end_column = 0;    // p1
+  int frames = 0;            // what ExtractPitch returned (0 when reused or when nothing was voiced)
+  // PitchTrack and PitchRawTrack of the view: p1 − p0 periods in samples at SampleRate, frame i at
+  // column p0 + i; 0 = unvoiced.
+  std::vector<float> pitch_track;
+  std::vector<float> raw_track;
+};
+
+ViewPitchResult AnalyzeViewPitch(const ViewPitchRequest& request, std::span<float> pitch_curve,
+                                 std::span<float> pitch_curve_backup, PitchExtractor& extractor);
+
+// The views the main window shows when the user opens the signal and pages forward screen by screen to its
+// end: ViewStart = 0, each next one (ClientWidth − 20) · SampleRate / TimeScale samples on but no later than
+// SampleCount minus that (so the last view may overlap the one before). Calls visit for each; returns the
+// number of views.
+int ForEachPagedView(std::span<const int16_t> signal, int32_t sample_rate, int32_t client_width, int16_t time_scale,
+                     const std::function<void(const ViewPitchRequest&)>& visit);
+
+// The pitch the main window computes when the user opens the signal and pages forward screen by screen to
+// its end: views from ViewStart = 0, each next one (ClientWidth − 20) · SampleRate / TimeScale samples on
+// but no later than SampleCount minus that (so the last view may overlap the one before), AnalyzeViewPitch
+// on each. Returns the number of views.
+int PagedViewPitch(std::span<const int16_t> signal, int32_t sample_rate, std::span<float> pitch_curve,
+                   std::span<float> pitch_curve_backup, PitchExtractor& extractor, int32_t client_width = 1260,
+                   int16_t time_scale = 100);
+
+}  // namespace voxtrel

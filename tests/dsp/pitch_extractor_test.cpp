@@ -1,0 +1,225 @@
+#include "dsp/pitch_extractor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dsp/fir_filter.h"
+#include "pitch_signals.h"
+
+namespace voxtrel {
+namespace {
+
+using testing::Append;
+using testing::Silence;
+using testing::VoicedSignal;
+using testing::WhiteNoise;
+
+void ExpectFiniteTracks(const PitchExtractor& p) {
+  for (int j = 0; j < p.frames(); ++j) {
+    ASSERT_TRUE(std::isfinite(p.PitchTrack()[j])) << j;
+    ASSERT_TRUE(std::isfinite(p.PitchRawTrack()[j])) << j;
+    ASSERT_GE(p.PitchTrack()[j], 0.0f) << j;
+  }
+}
+
+TEST(ExtractPitch, FollowsPulseTrainsAndGlidesAtEachRate) {
+  struct Case {
+    int rate;
+    double f0_start, f0_end;
+    int decimation, frame_step;
+  };
+  const Case cases[] = {
+      {11025, 120, 120, 1, 110}, {11025, 100, 200, 1, 110}, {16000, 180, 180, 2, 80},
+      {16000, 250, 100, 2, 80},  {22050, 220, 110, 2, 110}, {22050, 300, 300, 2, 110},
+  };
+  const double lead = 0.3, voiced = 2.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rate << " Hz, " << c.f0_start << " -> " << c.f0_end);
+    std::vector<int16_t> s = Silence(static_cast<size_t>(lead * c.rate));
+    Append(s, VoicedSignal(c.rate, voiced, c.f0_start, c.f0_end));
+    Append(s, Silence(static_cast<size_t>(lead * c.rate)));
+    PitchExtractor p;
+    const int n = p.ExtractPitch(s, c.rate, kPitchModeFull);
+    EXPECT_EQ(p.Decimation(), c.decimation);
+    EXPECT_EQ(p.FrameStep(), c.frame_step);
+    ASSERT_EQ(n, static_cast<int>(s.size() / c.decimation / c.frame_step));
+    ExpectFiniteTracks(p);
+
+    int inside = 0, close = 0;
+    for (int j = 0; j < n; ++j) {
+      // A frame's period is measured over the 20 ms from its start.
+      const double t = static_cast<double>(j) * p.FrameStep() / p.WorkRate() + 0.01;
+      const float period = p.PitchTrack()[j];
+      if (t < lead - 0.05 || t > lead + voiced + 0.05) {
+        EXPECT_EQ(period, 0.0f) << "silent frame " << j;
+        continue;
+      }
+      if (t < lead + 0.1 || t > lead + voiced - 0.1) continue;
+      ++inside;
+      const double expected = c.f0_start + (c.f0_end - c.f0_start) * (t - lead) / voiced;
+      if (period > 0.0f && std::fabs(c.rate / period - expected) < 0.04 * expected) ++close;
+    }
+    // The stretch is cut at a few weak frames (long voiced stretches are split); the rest is on pitch.
+    EXPECT_GE(close, inside * 95 / 100) << close << " of " << inside;
+  }
+}
+
+TEST(ExtractPitch, SilenceAndNearSilenceAreUnvoiced) {
+  struct Case {
+    const char* what;
+    std::vector<int16_t> samples;
+  };
+  std::vector<int16_t> lsb(30000, 0);
+  for (size_t i = 0; i < lsb.size(); i += 37) lsb[i] = 1;
+  const Case cases[] = {
+      {"silence", Silence(30000)},
+      {"one-bit clicks", lsb},
+  };
+  for (const Case& c : cases) {
+    PitchExtractor p;
+    const int n = p.ExtractPitch(c.samples, 11025, kPitchModeFull);
+    EXPECT_TRUE(n == 0 || n == 30000 / 110) << c.what;
+    ExpectFiniteTracks(p);
+    for (int j = 0; j < p.frames(); ++j) EXPECT_EQ(p.PitchTrack()[j], 0.0f) << c.what << " frame " << j;
+  }
+
+  // The signal is normalised before the voicing decision: a vowel with a peak of 150 is still a vowel.
+  {
+    PitchExtractor p;
+    const std::vector<int16_t> whisper = VoicedSignal(11025, 2.0, 150, 150, 150.0);
+    ASSERT_GT(p.ExtractPitch(whisper, 11025, kPitchModeFull), 0);
+    EXPECT_NEAR(11025.0 / p.PitchTrack()[100], 150.0, 6.0);
+  }
+
+  // Fewer samples than one frame: no frames, nothing read beyond them.
+  PitchExtractor p;
+  EXPECT_EQ(p.ExtractPitch(std::vector<int16_t>(100, 3000), 11025, kPitchModeFull), 0);
+  EXPECT_EQ(p.ExtractPitch({}, 22050, kPitchModeFull), 0);
+}
+
+TEST(ExtractPitch, NoUsablePeriodReturnsZero) {
+  // 50 Hz is below the lowest period the range estimate accepts (WorkRate/64 samples).
+  std::vector<int16_t> s = Silence(30 * 110);
+  Append(s, VoicedSignal(11025, 1.0, 50, 50));
+  Append(s, Silence(30 * 110));
+  PitchExtractor p;
+  EXPECT_EQ(p.ExtractPitch(s, 11025, kPitchModeFull), 0);
+  for (float v : p.PitchTrack()) EXPECT_EQ(v, 0.0f);
+  for (float v : p.PitchRawTrack()) EXPECT_EQ(v, 0.0f);
+}
+
+TEST(ExtractPitch, ShortBlipsAreDroppedFromFourFramesOnTheyStay) {
+  constexpr int kRate = 11025, kFrame = 110, kBlipAt = 160;
+  for (const int frames : {3, 4}) {
+    std::vector<int16_t> s = Silence(30 * kFrame);
+    Append(s, VoicedSignal(kRate, 1.0, 150, 150));
+    s.resize(kBlipAt * kFrame, 0);
+    std::vector<int16_t> blip = VoicedSignal(kRate, 0.1, 150, 150);
+    blip.resize(static_cast<size_t>(frames * kFrame));
+    Append(s, blip);
+    Append(s, Silence(50 * kFrame));
+    PitchExtractor p;
+    ASSERT_GT(p.ExtractPitch(s, kRate, kPitchModeFull), 0);
+    int voiced = 0;
+    for (int j = kBlipAt - 2; j < kBlipAt + frames + 2; ++j) {
+      const float period = p.PitchTrack()[j];
+      if (period == 0.0f) continue;
+      ++voiced;
+      EXPECT_NEAR(kRate / period, 150.0, 6.0) << "frame " << j;
+    }
+    if (frames == 3) {
+      EXPECT_EQ(voiced, 0);
+    } else {
+      EXPECT_EQ(voiced, 4);
+    }
+  }
+}
+
+TEST(ExtractPitch, QuietNoiseBetweenVowelsIsUnvoiced) {
+  for (const int rate : {11025, 16000, 22050}) {
+    std::vector<int16_t> s = VoicedSignal(rate, 1.0, 150, 150);
+    Append(s, WhiteNoise(static_cast<size_t>(rate), 500.0));
+    Append(s, VoicedSignal(rate, 0.5, 150, 150));
+    PitchExtractor p;
+    ASSERT_GT(p.ExtractPitch(s, rate, kPitchModeFull), 0);
+    ExpectFiniteTracks(p);
+    int voiced = 0;
+    for (int j = 103; j < 197; ++j) voiced += p.PitchTrack()[j] > 0.0f;
+    EXPECT_LE(voiced, 5) << rate;
+  }
+}
+
+TEST(ExtractPitch, UndecidedFramesNeverBecomeAPeriodOfDSamples) {
+  // Loud noise next to vowels leaves many frames whose two pulse trains disagree. At 22050 Hz (D = 2) an
+  // undecided frame scaled by D would read as a period of 2 samples, 11 kHz.
+  std::vector<int16_t> s = VoicedSignal(22050, 1.0, 150, 150);
+  Append(s, WhiteNoise(22050, 3000.0, 3));
+  Append(s, VoicedSignal(22050, 0.5, 150, 150));
+  Append(s, WhiteNoise(22050, 1500.0, 4));
+  PitchExtractor p;
+  ASSERT_GT(p.ExtractPitch(s, 22050, kPitchModeFull), 0);
+  ExpectFiniteTracks(p);
+  const float shortest = 0.5f * p.Decimation() * (p.WorkRate() / 512);
+  for (int j = 0; j < p.frames(); ++j) {
+    for (float v : {p.PitchTrack()[j], p.PitchRawTrack()[j]}) {
+      if (v != 0.0f) {
+        EXPECT_GT(v, shortest) << "frame " << j;
+      }
+    }
+  }
+}
+
+TEST(ExtractPitch, VoicingToTheLastSampleAndAbruptOffsets) {
+  // The look-ahead of the last frames finds zeros past the samples; the level ratio at each offset meets
+  // frames of level 0.
+  std::vector<int16_t> s = Silence(3000);
+  for (int k = 0; k < 6; ++k) {
+    Append(s, VoicedSignal(16000, 0.25, 130 + 20 * k, 140 + 20 * k, 12000.0));
+    Append(s, Silence(1600 + 160 * static_cast<size_t>(k)));
+  }
+  Append(s, VoicedSignal(16000, 0.5, 200, 200, 12000.0));
+  PitchExtractor p;
+  const int n = p.ExtractPitch(s, 16000, kPitchModeFull);
+  ASSERT_GT(n, 0);
+  ExpectFiniteTracks(p);
+  EXPECT_NEAR(16000.0 / p.PitchTrack()[n - 10], 200.0, 8.0);
+}
+
+TEST(ExtractPitch, FiltersAreDesignedForTheDecimatedRate) {
+  // In voicing mode the work signal is the 1 kHz low-passed, normalised signal: an impulse shows the taps.
+  // At 22050 Hz the signal is analysed at 11025 Hz, and so must the filter be.
+  std::vector<int16_t> s(22050, 0);
+  s[2 * 500] = 20000;
+  PitchExtractor p;
+  ASSERT_GT(p.ExtractPitch(s, 22050, kPitchModeVoicing), 0);
+  std::vector<double> taps(7);
+  ASSERT_TRUE(DesignFir(1000, 0.98, 3, false, 11025, taps));
+  const std::span<const int32_t> w = p.WorkSignal();
+  const int centre = 500 + 3;  // the causal filter lags by 3 samples
+  for (int d = 1; d <= 3; ++d) {
+    EXPECT_NEAR(static_cast<double>(w[centre + d]) / w[centre], taps[3 + d] / taps[3], 0.02) << d;
+  }
+}
+
+TEST(ExtractPitch, VoicingModeStopsAtTheLevels) {
+  std::vector<int16_t> s = Silence(30 * 110);
+  Append(s, VoicedSignal(11025, 1.0, 150, 150));
+  Append(s, Silence(30 * 110));
+  PitchExtractor p;
+  EXPECT_EQ(p.ExtractPitch(s, 11025, kPitchModeVoicing), static_cast<int>(s.size() / 110));
+  EXPECT_EQ(p.Level()[10], 0);
+  EXPECT_GT(p.Level()[80], 80);
+  for (float v : p.PitchTrack()) EXPECT_EQ(v, 0.0f);
+}
+
+TEST(ExtractPitch, FrameCountIsLimitedToTheScreen) {
+  const std::vector<int16_t> s = VoicedSignal(11025, 4.0, 150, 150);
+  PitchExtractor p;
+  EXPECT_EQ(p.ExtractPitch(s, 11025, kPitchModeFull, 300), 300);
+  EXPECT_EQ(p.ExtractPitch(s, 11025, kPitchModeFull, 5000), 400);
+}
+
+}  // namespace
+}  // namespace voxtrel
