@@ -24,7 +24,7 @@ InputResult Redrawn(const InputState& next) {
   return r;
 }
 
-int32_t DetailBandSamples(const InputState& s) { return (s.client_width - kLeftMargin) * std::max(1, s.detail_step); }
+int32_t DetailBandSamples(const InputState& s) { return (s.client_width - LeftMargin) * std::max(1, s.detail_step); }
 
 InputResult LeftArrow(const InputState& s) {
   InputState next = s;
@@ -40,7 +40,7 @@ InputResult RightArrow(const InputState& s) {
   InputState next = s;
   const int64_t end_limit = std::max<int64_t>(s.view_start, int64_t{s.view_start} + s.view_length - kDetailEndTail);
   next.sel_start = static_cast<int32_t>(std::min<int64_t>(int64_t{s.sel_start} + DetailBandSamples(s), end_limit));
-  const double w = s.time_scale > 0 ? static_cast<double>(s.client_width - kLeftMargin) / s.time_scale : 0.0;
+  const double w = s.time_scale > 0 ? static_cast<double>(s.client_width - LeftMargin) / s.time_scale : 0.0;
   const int64_t last_in_view = int64_t{s.view_start} + static_cast<int64_t>(s.sample_rate * w) - s.sample_rate / 10;
   if (next.sel_start <= last_in_view) return Redrawn(next);
   const int64_t page = int64_t{s.view_start} + static_cast<int64_t>(w) * s.sample_rate;

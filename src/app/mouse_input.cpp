@@ -230,7 +230,7 @@ InputResult OnLeftUp(const InputState& s, int x, int y) {
 }
 
 InputResult OnDoubleClick(const InputState& s, int x, int y, bool shift) {
-  if (s.mode == mode::Waveform && y >= kTopBandTop + 1 && y <= kTopBandBaseline && x >= kLeftMargin + 1 &&
+  if (s.mode == mode::Waveform && y >= kTopBandTop + 1 && y <= kTopBandBaseline && x >= LeftMargin + 1 &&
       x < s.client_width) {
     return MoveView(s, s.sel_start);
   }
@@ -241,7 +241,7 @@ InputResult OnMouseMove(const InputState& s, int x, int y) {
   const int16_t m = s.mode;
   if (m == mode::Waveform) {
     const int64_t columns = s.sample_rate > 0 ? int64_t{s.view_length} * 100 / s.sample_rate : 0;
-    if (y >= kMiddleBandTop + 1 && y <= s.middle_height + 129 && x > kLeftMargin && x < kLeftMargin + columns) {
+    if (y >= kMiddleBandTop + 1 && y <= s.middle_height + 129 && x > LeftMargin && x < LeftMargin + columns) {
       InputResult r = Keep(s);
       r.pitch_readout_sample = TopBandSample(s, x);
       r.cursor_x = x;
