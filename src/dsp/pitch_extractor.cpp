@@ -234,7 +234,7 @@ bool PitchExtractor::NormaliseLowPassed() {
   const int32_t peak = FilterSegment(lp1000_, x_, 0, count_, y_);
   if (peak == 0) return false;
   const double gain = kNormalPeak / peak;
-  for (int32_t i = 0; i < count_; ++i) x_[i] = Clamp16(std::trunc(y_[i] * gain + 0.5));
+  for (int32_t i = 0; i < count_; ++i) x_[i] = Clamp16(y_[i] * gain + 0.5);  // truncated toward zero
   return true;
 }
 
@@ -558,18 +558,20 @@ void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std:
   bool rising = false;
   std::vector<Candidate> cands;
   cands.reserve(kMaxCandidates);
-  for (int32_t i = 1; i < count_ && pulses.size() < kMaxPulses; ++i) {
-    const int32_t v = polarity * x_[i];
-    const int32_t level = static_cast<int32_t>(std::trunc(e + 0.5));
-    if (level == 0) stable = 0;
-    if (level < v) {
-      e = v;
-      rising = true;
-      continue;
-    }
-    e *= decay;
-    const bool recorded = rising && i - last > min_period_;
-    rising = false;
+  const int32_t* x = x_.data();
+  const int32_t count = count_;
+  const int32_t min_period = min_period_;
+  for (int32_t i = 1; i < count; ++i) {
+    const int32_t v = polarity * x[i];
+    // level = trunc(e + 0.5), compared without the conversion: this loop runs over every sample, and
+    // again over the stretch after each chosen pulse.
+    const double level = e + 0.5;
+    if (level < 1.0 && level > -1.0) stable = 0;
+    const bool up = level >= 0.0 ? level < v : std::ceil(level) < v;
+    const double decayed = e * decay;
+    const bool recorded = !up && rising && i - last > min_period;
+    e = up ? v : decayed;
+    rising = up;
     if (!recorded) continue;
     cands.push_back({i, static_cast<int32_t>(std::floor(e))});
     if (i - last <= max_period_ && cands.size() <= kMaxCandidates - 1) continue;
@@ -578,6 +580,7 @@ void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std:
     const Candidate chosen = cands[ChoosePulse(cands, last, expected, stable, flagged)];
     pulses.push_back(chosen.pos);
     flags.push_back(flagged ? kSimilarityFlag : 0);
+    if (pulses.size() >= kMaxPulses) break;
     int32_t t = chosen.pos - last;
     if (t < min_period_ || t > max_period_) t = first_expected;
     const double change = std::fabs(t - expected) / t;
