@@ -67,7 +67,8 @@ CepstralPeaks PickCepstralPeaks(std::span<double, kCepstrumLength> c, int32_t ra
   const int mid = (qmin + qmax) / 2;
   for (int q = std::max(mid, 0); q < qmax; ++q) c[q] *= 1.0 + 0.005 * (q - mid);
 
-  std::vector<double> s(static_cast<size_t>(std::max(qmax, 0)) + 1, kNoPeak);
+  std::array<double, kMaxQuefrency + 1> s;
+  s.fill(kNoPeak);
   for (int q = std::max(qmin, 0); q < qmax; ++q) {
     double sum = 0.0;
     for (int k = -5; k <= 5; ++k) sum += kEnhance[k + 5] * At(c, q + k);
