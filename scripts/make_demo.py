@@ -5,7 +5,7 @@ four tones (high level, rising, dipping, falling), 16-bit mono at 11,025 Hz.
 Each syllable is a glottal pulse train (a Rosenberg-like pulse per period) passed through three formant
 resonators of the vowel /a/, preceded by a short nasal murmur (one low resonance) for the /m/, with a
 smooth amplitude envelope. The tone contours follow the five-degree values 55, 35, 214 and 51 on a male
-voice of about 90-180 Hz. Deterministic: the same file comes out on every run."""
+voice of about 100-200 Hz. Deterministic: the same file comes out on every run."""
 import math
 import os
 import struct
@@ -34,8 +34,8 @@ def filt(signal, freq, bandwidth):
 
 
 def degree_to_hz(d):
-    # Five-degree scale over about one octave: degree 1 = 90 Hz, degree 5 = 180 Hz.
-    return 90.0 * 2 ** ((d - 1) / 4)
+    # Five-degree scale over about one octave: degree 1 = 100 Hz, degree 5 = 200 Hz.
+    return 100.0 * 2 ** ((d - 1) / 4)
 
 
 def contour(tone, t):
@@ -45,9 +45,9 @@ def contour(tone, t):
     elif tone == 2:
         d = 3 + 2 * t * t
     elif tone == 3:
-        d = 2 - 1.2 * math.sin(math.pi * min(t / 0.7, 1.0)) if t < 0.7 else 1 + 3 * (t - 0.7) / 0.3
+        d = 2 - math.sin(math.pi / 2 * min(t / 0.5, 1.0)) if t < 0.5 else 1 + 3 * ((t - 0.5) / 0.5) ** 1.5
     else:
-        d = 5 - 4 * t
+        d = 5 - 3.5 * t
     return degree_to_hz(d)
 
 
@@ -66,8 +66,11 @@ def glottal_source(tone, n):
         else:
             g = 0.0
         out.append(g)
-    diff = [out[0]] + [out[i] - out[i - 1] for i in range(1, n)]
-    return diff
+    # The flow pulse itself carries a strong fundamental; a little of its derivative adds the brighter
+    # harmonics of the closing phase.
+    mean = sum(out) / n
+    diff = [0.0] + [out[i] - out[i - 1] for i in range(1, n)]
+    return [(out[i] - mean) + 4.0 * diff[i] for i in range(n)]
 
 
 def syllable(tone):
@@ -87,7 +90,7 @@ def syllable(tone):
         t = i / n
         env = min(1.0, i / (0.02 * RATE)) * min(1.0, (n - i) / (0.08 * RATE))
         if tone == 3:
-            env *= 0.75 + 0.25 * math.cos(2 * math.pi * t)  # the creaky dip is quieter
+            env *= 0.85 + 0.15 * math.cos(2 * math.pi * t)  # the low dip is a little quieter
         out.append(s * env)
     return out
 

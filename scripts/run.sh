@@ -13,4 +13,9 @@ Run it on a virtual screen instead:   xvfb-run -s '-screen 0 1280x1024x24' $top/
 MSG
   exit 1
 fi
+# With no file named, the program starts on the bundled demo recording (four syllables carrying the four
+# tones, made by scripts/make_demo.py).
+if [ $# -eq 0 ]; then
+  set -- "$top/resources/demo/demo.wav"
+fi
 exec "$top/build/voxtrel" "$@"

@@ -1,7 +1,8 @@
 #include "app/band_curves.h"
 
+#include "dsp/fft.h"
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,59 +10,11 @@
 
 namespace voxtrel {
 
-namespace {
-
-// The log tables of the decibel conversion: log10 over [1, 2), [2, 5) and [5, 10) in steps of 0.0025,
-// 0.005 and 0.01.
-struct Log10Tables {
-  std::array<double, 400> a{};
-  std::array<double, 600> b{};
-  std::array<double, 500> d{};
-  Log10Tables() {
-    for (int i = 0; i < 400; ++i) a[i] = std::log10(1.0 + 0.0025 * i);
-    for (int i = 0; i < 600; ++i) b[i] = std::log10(2.0 + 0.005 * i);
-    for (int i = 0; i < 500; ++i) d[i] = std::log10(5.0 + 0.01 * i);
-  }
-};
-
-const Log10Tables& Tables() {
-  static const Log10Tables tables;
-  return tables;
-}
-
-constexpr double kMinPower = 1.0;
-constexpr double kMaxPower = 1e14;
-
-}  // namespace
-
-double TablePowerToDb(double power, int floor_db) {
-  const Log10Tables& t = Tables();
-  double p = std::clamp(power, kMinPower, kMaxPower);
-  if (std::isnan(power)) p = kMinPower;
-  int decade = 0;
-  double scale = 1.0;
-  while (decade < 15 && scale * 10.0 <= p) {
-    scale *= 10.0;
-    ++decade;
-  }
-  p /= scale;
-  double l;
-  if (p < 2.0) {
-    l = t.a[std::clamp(static_cast<int>(400.0 * (p - 1.0)), 0, 399)];
-  } else if (p < 5.0) {
-    l = t.b[std::clamp(static_cast<int>(200.0 * (p - 2.0)), 0, 599)];
-  } else {
-    l = t.d[std::clamp(static_cast<int>(100.0 * (p - 5.0)), 0, 499)];
-  }
-  const double db = 10.0 * (l + decade) - floor_db;
-  return db < 0.0 ? 0.0 : db;
-}
-
 int32_t MeanAbsAmplitude(std::span<const int16_t> signal, int64_t start, int length) {
   if (length <= 0) return 0;
   int64_t sum_abs = 0, sum = 0;
   for (int64_t i = start; i < start + length; ++i) {
-    const int v = SampleAt(signal, i);
+    const int v = SampleOrZero(signal, i);
     sum_abs += std::abs(v);
     sum += v;
   }
@@ -70,22 +23,18 @@ int32_t MeanAbsAmplitude(std::span<const int16_t> signal, int64_t start, int len
 
 double FrameEnergyDb(std::span<const int16_t> signal, int64_t start, int length) {
   if (length <= 0) return 0.0;
+  InitSpectralTables();  // the decibel conversion reads them; a no-op once the program has built them
   double sum = 0.0;
   for (int64_t i = start; i < start + length; ++i) {
-    const double v = SampleAt(signal, i);
+    const double v = SampleOrZero(signal, i);
     sum += v * v;
   }
-  return TablePowerToDb(sum / length, 0);
+  return PowerToDb(sum / length, 0);
 }
 
 int SamplesPerColumn(int32_t sample_rate, int time_scale) {
   if (time_scale <= 0) return 1;
   return std::max(1, sample_rate / time_scale);
-}
-
-int DetailStepFor(int32_t sample_rate, int time_scale) {
-  if (time_scale <= 0) return 1;
-  return std::max(1, (sample_rate / time_scale) / 10);
 }
 
 int ColumnOf(int64_t sample, int32_t view_start, int32_t sample_rate, int time_scale) {
@@ -131,7 +80,7 @@ ColumnSums SumColumn(std::span<const int16_t> signal, int64_t start, int length)
     s.sum_sq = static_cast<double>(sq);
     s.max_abs = max_abs;
   } else {
-    for (int64_t i = start; i < start + length; ++i) add(SampleAt(signal, i));
+    for (int64_t i = start; i < start + length; ++i) add(SampleOrZero(signal, i));
   }
   return s;
 }
@@ -140,6 +89,7 @@ ColumnSums SumColumn(std::span<const int16_t> signal, int64_t start, int length)
 
 BandCurves ComputeBandCurves(std::span<const int16_t> signal, int32_t view_start, int32_t view_length,
                              int32_t sample_rate, int time_scale) {
+  InitSpectralTables();
   BandCurves c;
   c.samples_per_column = SamplesPerColumn(sample_rate, time_scale);
   const int n = c.samples_per_column;
@@ -154,7 +104,7 @@ BandCurves ComputeBandCurves(std::span<const int16_t> signal, int32_t view_start
   for (int k = 0; k < c.columns; ++k) {
     const int64_t s = int64_t{view_start} + int64_t{k} * n;
     const ColumnSums sums = SumColumn(signal, s, n);
-    const float e = static_cast<float>(std::trunc(TablePowerToDb(sums.sum_sq / n, 0)));
+    const float e = static_cast<float>(std::trunc(PowerToDb(sums.sum_sq / n, 0)));
     c.energy[k] = e;
     if (e > c.energy_max_db) {
       c.energy_max_db = e;
@@ -205,19 +155,19 @@ int DetailEnergyHeight(const BandCurves& curves, int k) {
 EnvelopeColumn EnvelopeAt(std::span<const int16_t> signal, int64_t s0, int64_t s1) {
   EnvelopeColumn e;
   if (s1 <= s0) {
-    e.max = e.min = e.last = SampleAt(signal, s0);
-    e.next = SampleAt(signal, s1);
+    e.max = e.min = e.last = SampleOrZero(signal, s0);
+    e.next = SampleOrZero(signal, s1);
     return e;
   }
   e.max = std::numeric_limits<int>::min();
   e.min = std::numeric_limits<int>::max();
   for (int64_t i = s0; i < s1; ++i) {
-    const int v = SampleAt(signal, i);
+    const int v = SampleOrZero(signal, i);
     e.max = std::max(e.max, v);
     e.min = std::min(e.min, v);
   }
-  e.last = SampleAt(signal, s1 - 1);
-  e.next = SampleAt(signal, s1);
+  e.last = SampleOrZero(signal, s1 - 1);
+  e.next = SampleOrZero(signal, s1);
   return e;
 }
 
@@ -236,13 +186,13 @@ std::vector<TimeTick> TimeAxisTicks(int32_t view_start, int32_t sample_rate, int
   const int64_t c0 = int64_t{view_start} * time_scale / sample_rate;
   int64_t x, label;
   if (c0 % time_scale == 0) {
-    x = kLeftMargin + time_scale;
+    x = LeftMargin + time_scale;
     label = c0 / time_scale + 1;
   } else {
-    x = kLeftMargin - 1 + time_scale - c0 % time_scale;
+    x = LeftMargin - 1 + time_scale - c0 % time_scale;
     label = (c0 + time_scale - 1) / time_scale;
   }
-  for (; x < client_width - kLeftMargin; x += time_scale, ++label) {
+  for (; x < client_width - LeftMargin; x += time_scale, ++label) {
     ticks.push_back({static_cast<int>(x), static_cast<int>(label)});
   }
   return ticks;

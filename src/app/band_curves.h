@@ -31,14 +31,14 @@
 #include <string>
 #include <vector>
 
+#include "app/workspace.h"  // LeftMargin, MarkUnset
+
 namespace voxtrel {
 
-inline constexpr int kLeftMargin = 20;        // x = 20 is the first column of every band
 inline constexpr int kTopBandTop = 10;
 inline constexpr int kTopBandBottom = 105;    // the frame (19, 10)–(ClientWidth + 1, 105)
 inline constexpr int kTopBandBaseline = 104;  // the curves stand on it
 inline constexpr int kMiddleBandTop = 135;
-inline constexpr int kUnsetMark = -1000;      // LeftMark / RightMark not set
 inline constexpr int kMinOverviewSamples = 2000;
 inline constexpr int kAmplitudeRows = 70;     // the amplitude peak spans about 70 rows of the top band
 inline constexpr int kEnergyRows = 60;
@@ -48,26 +48,19 @@ inline constexpr int kDetailPeakRows = 18;    // the amplitude peak spans 18 row
 inline constexpr int kTallClientHeight = 410; // taller screens show the detail band at twice the scale
 
 // The sample at index i, or 0 at or past the end of the signal (and before its start).
-inline int SampleAt(std::span<const int16_t> signal, int64_t i) {
+inline int SampleOrZero(std::span<const int16_t> signal, int64_t i) {
   return i >= 0 && i < static_cast<int64_t>(signal.size()) ? signal[static_cast<size_t>(i)] : 0;
 }
 
 // (Σ|x| − |Σx|) / length over x[start … start + length − 1] (integer division); 0 for length ≤ 0.
 int32_t MeanAbsAmplitude(std::span<const int16_t> signal, int64_t start, int length);
 
-// PowerToDb(Σx² / length, 0) over the same stretch: 0 … 140 dB; 0 for length ≤ 0.
+// PowerToDb(Σx² / length, 0) over the same stretch (dsp/fft.h): 0 … 140 dB; 0 for length ≤ 0.
 double FrameEnergyDb(std::span<const int16_t> signal, int64_t start, int length);
-
-// 10·log10(power) − floor_db with the power clamped to [1, 1e14], negative results 0, by the same table
-// lookup the spectra use (three log tables and a decade count).
-double TablePowerToDb(double power, int floor_db);
 
 // Samples per top-band column, n = SampleRate / TimeScale, at least 1 so that a very low rate cannot
 // divide by zero.
 int SamplesPerColumn(int32_t sample_rate, int time_scale);
-
-// DetailStep = (SampleRate / TimeScale) / 10, at least 1.
-int DetailStepFor(int32_t sample_rate, int time_scale);
 
 // Columns x of the top band for the sample position p: (p − ViewStart) · TimeScale / SampleRate
 // (0 when SampleRate ≤ 0).

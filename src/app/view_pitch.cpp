@@ -48,7 +48,7 @@ ViewPitchResult ExtractViewPitch(const ViewPitchRequest& request, PitchExtractor
   if (request.sample_rate <= 0 || request.time_scale <= 0) return result;
   result.frames = extractor.ExtractPitch(
       request.signal.subspan(static_cast<size_t>(c.start), static_cast<size_t>(c.length)), request.sample_rate,
-      kPitchModeFull, std::max<int32_t>(request.client_width - kLeftMargin, 0));
+      kPitchModeFull, std::max<int32_t>(request.client_width - LeftMargin, 0));
   // Frames the method did not reach stay 0 (unvoiced).
   const std::span<const float> track = extractor.PitchTrack();
   const std::span<const float> raw = extractor.PitchRawTrack();
@@ -98,7 +98,7 @@ std::vector<ViewPitchRequest> PagedViews(std::span<const int16_t> signal, int32_
   if (sample_rate <= 0 || time_scale <= 0) return views;
   const int64_t count = static_cast<int64_t>(signal.size());
   const int64_t screen =
-      static_cast<int64_t>(std::max<int32_t>(client_width - kLeftMargin, 0)) * sample_rate / time_scale;
+      static_cast<int64_t>(std::max<int32_t>(client_width - LeftMargin, 0)) * sample_rate / time_scale;
   ViewPitchRequest view;
   view.signal = signal;
   view.sample_rate = sample_rate;

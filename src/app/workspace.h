@@ -38,8 +38,10 @@ inline constexpr int32_t MarkUnset = -1000;       // LeftMark/RightMark before t
 // ---- Layout -----------------------------------------------------------------------------------------
 inline constexpr int32_t MaxClientWidth = 1260;
 inline constexpr int16_t MaxClientHeight = 800;
-// One amplitude value per column of the widest top band.
-inline constexpr int32_t AmplitudeCurveSize = MaxClientWidth - LeftMargin;  // 1240
+// One amplitude value per column of the widest top band. A column holds SampleRate / TimeScale samples
+// rounded down (110 at 11,025 Hz), so a full view has a few columns more than the band's 1240 pixels: at
+// rates of 4,000 Hz and above at most 1240 × 41 / 40 = 1271. The curve holds them all.
+inline constexpr int32_t AmplitudeCurveSize = (MaxClientWidth - LeftMargin) * 41 / 40 + 1;  // 1272
 
 // ---- Pitch curve ------------------------------------------------------------------------------------
 // The lowest sample rate whose whole-store pitch curve must fit: SignalCapacity at 8,000 Hz gives 19,660

@@ -1,34 +1,33 @@
 #include "audio/audio_menu.h"
 
+#include "app/menu_state.h"
 #include "audio/wave_player.h"
 
 namespace voxtrel {
 namespace {
 
 // Menu commands that recording and playback gray and enable.
-constexpr int kPlayRange = 160;
-constexpr int kStartAutoStop = 272;
-constexpr int kStopRecording = 274;
-constexpr int kStartManualStop = 40022;
-constexpr int kPlayAll = 40023;
-constexpr int kPlayReverse = 40024;
-constexpr int kStopPlaying = 40025;
-constexpr int kRangeItem40081 = 40081;
-constexpr int kPitchItem40050 = 40050;
-constexpr int kPitchItem40051 = 40051;
-constexpr int kPitchItem40052 = 40052;
-constexpr int kPitchItem40068 = 40068;
-
-constexpr int kHighRate = 22100;  // pitch work and 40081 are offered below this rate
+constexpr CommandCode kPlayRange = 160;
+constexpr CommandCode kStartAutoStop = 272;
+constexpr CommandCode kStopRecording = 274;
+constexpr CommandCode kStartManualStop = 40022;
+constexpr CommandCode kPlayAll = 40023;
+constexpr CommandCode kPlayReverse = 40024;
+constexpr CommandCode kStopPlaying = 40025;
+constexpr CommandCode kRangeItem40081 = 40081;
+constexpr CommandCode kPitchItem40050 = 40050;
+constexpr CommandCode kPitchItem40051 = 40051;
+constexpr CommandCode kPitchItem40052 = 40052;
+constexpr CommandCode kPitchItem40068 = 40068;
 constexpr int32_t kMinPitchSelection = 501;
 
-void Set(std::vector<MenuItemState>& items, std::initializer_list<int> commands, bool enabled) {
-  for (const int c : commands) items.push_back({c, enabled});
+void Set(std::vector<MenuItemState>& items, std::initializer_list<CommandCode> commands, bool enabled) {
+  for (const CommandCode c : commands) items.push_back({c, enabled});
 }
 
 std::vector<MenuItemState> AfterPlayback(const PlaybackContext& c) {
   std::vector<MenuItemState> items;
-  const bool low_rate = c.sample_rate < kHighRate;
+  const bool low_rate = c.sample_rate < kHighRateLimit;
   Set(items, {kStopPlaying}, false);
   Set(items, {kPlayAll, kStartAutoStop, kStartManualStop}, true);
   Set(items, {kStopRecording}, false);

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/command_table.h"
+
 namespace voxtrel {
 
 struct MenuItemState {
-  int command = 0;
+  CommandCode command = 0;
   bool enabled = false;
   friend bool operator==(const MenuItemState&, const MenuItemState&) = default;
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "audio/recorder_blocks.h"
 
 namespace voxtrel {
 namespace {

@@ -12,22 +12,22 @@ StripChart::StripChart(int sample_rate, int client_width)
 
 std::vector<StripChartEvent> StripChart::Feed(std::span<const int16_t> samples) {
   std::vector<StripChartEvent> events;
+  events.reserve(samples.size() / column_samples_ + 2);
   for (const int16_t x : samples) {
-    const int64_t column = fed_ / column_samples_;
-    const bool column_start = fed_ % column_samples_ == 0;
-    if (column_start) {
-      if (column >= kFirstClearColumn && column % sweep_columns_ == 0)
+    if (in_column_ == 0) {
+      if (column_ >= kFirstClearColumn && column_ % sweep_columns_ == 0)
         events.push_back({StripChartEvent::Kind::kClearFrame, 0, 0, 0});
       min_ = max_ = x;
     } else {
       min_ = std::min(min_, x);
       max_ = std::max(max_, x);
     }
-    ++fed_;
-    if (fed_ % column_samples_ == 0) {
-      const int xcol = kStripChartLeft + static_cast<int>(column % sweep_columns_);
+    if (++in_column_ == column_samples_) {
+      const int xcol = kStripChartLeft + static_cast<int>(column_ % sweep_columns_);
       events.push_back({StripChartEvent::Kind::kColumn, xcol, std::max(kStripChartTop, kStripChartZeroY + min_ / 300),
                         std::min(kStripChartBottom - 1, kStripChartZeroY + max_ / 300)});
+      in_column_ = 0;
+      ++column_;
     }
   }
   return events;

@@ -36,7 +36,8 @@ class StripChart {
  private:
   int column_samples_;
   int sweep_columns_;
-  int64_t fed_ = 0;
+  int64_t column_ = 0;    // column of the next sample, counted from the start of the take
+  int in_column_ = 0;     // samples of that column seen so far
   int16_t min_ = 0, max_ = 0;
 };
 

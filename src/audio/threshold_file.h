@@ -7,15 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "app/workspace.h"
+
 namespace voxtrel {
 
 inline constexpr char kThresholdFileName[] = "Thrsh.dat";
-inline constexpr float kDefaultRecGain = 2.0f;
-inline constexpr int16_t kDefaultRecThreshold = 120;
 
 struct RecordingLevels {
-  float gain = kDefaultRecGain;
-  int16_t threshold = kDefaultRecThreshold;
+  float gain = DefaultRecGain;
+  int16_t threshold = DefaultRecThreshold;
 };
 
 // The stored values, or nothing when the file cannot be opened or is shorter than 6 bytes (the caller keeps

@@ -27,7 +27,7 @@ std::optional<DeviceMessage> WaveRecorder::StartRecorder(const RecorderSettings&
   settings_ = settings;
   settings_.sample_rate = RecordingRate(settings.sample_rate);
   settings_.channels = settings.channels == 2 ? 2 : 1;
-  settings_.capacity = std::clamp(settings.capacity, int32_t{0}, kRecorderSignalCapacity);
+  settings_.capacity = std::clamp(settings.capacity, int32_t{0}, SignalCapacity);
   active_ = true;
   started_ = false;
   silent_blocks_ = 0;
@@ -71,7 +71,10 @@ std::optional<RecordingEnd> WaveRecorder::OnInputBlock(std::span<const int16_t> 
   const size_t n = std::min<size_t>(block.size(), kRecordBlockSamples);
   std::copy_n(block.begin(), n, work_.begin());
   const Stop why = ProcessBlock(std::span<int16_t>(work_).first(n));
-  if (why == Stop::kNone) return std::nullopt;
+  if (why == Stop::kNone) {
+    if (on_block_) on_block_();
+    return std::nullopt;
+  }
   return Finish(why);
 }
 

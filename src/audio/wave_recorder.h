@@ -36,7 +36,6 @@ namespace voxtrel {
 inline constexpr int kRecordBlockSamples = 2200;
 inline constexpr int kPreRollBlocks = 3;
 inline constexpr int32_t kMinTakeSamples = 2000;
-inline constexpr int32_t kRecorderSignalCapacity = 1'572'864;  // the sample store's SignalCapacity
 
 inline constexpr char kErrorCaption[] = "Error";
 inline constexpr char kInCapsErrorText[] = " Error Getting Wave_In_Dev_Caps!";
@@ -51,7 +50,7 @@ struct RecorderSettings {
   int sample_rate = 11025;  // the workspace's SampleRate; a rate the recorder does not offer records at 11,025
   int channels = 1;         // 2 for a two-channel recording
   RecordingLevels levels;   // RecGain and RecThreshold
-  int32_t capacity = kRecorderSignalCapacity;
+  int32_t capacity = SignalCapacity;  // samples (frames) the take may hold
   std::string threshold_file = kThresholdFileName;  // where the gain test writes its result
 };
 
@@ -74,6 +73,7 @@ class WaveRecorder {
  public:
   using EndHandler = std::function<void(const RecordingEnd&)>;
   using StoredHandler = std::function<void(std::span<const int16_t> channel1)>;
+  using BlockHandler = std::function<void()>;
 
   explicit WaveRecorder(WaveIn& device);
   ~WaveRecorder();
@@ -83,6 +83,9 @@ class WaveRecorder {
   void SetEndHandler(EndHandler handler) { on_end_ = std::move(handler); }
   // Called with channel 1 of every block stored into the take (for the strip chart).
   void SetStoredHandler(StoredHandler handler) { on_stored_ = std::move(handler); }
+  // Called after every block that did not end the session (the running length and the menu are refreshed
+  // there).
+  void SetBlockHandler(BlockHandler handler) { on_block_ = std::move(handler); }
 
   // Closes any earlier input, resets the state and opens and starts the device. A device failure leaves
   // the recorder idle but active, so that RequestStop still ends the session (as a discarded take).
@@ -121,6 +124,7 @@ class WaveRecorder {
   RecorderSettings settings_;
   EndHandler on_end_;
   StoredHandler on_stored_;
+  BlockHandler on_block_;
 
   bool active_ = false;
   bool started_ = false;

@@ -26,7 +26,7 @@ BandMoments BandSpectrumMoments(int sample_rate, Samples signal, int start, Anal
   BuildWindow(n, kHammingWindow, window);
   Frame x{};
   for (int i = 0; i < n; ++i) {
-    x[i] = SampleAt(signal, int64_t{start} + i + 1) - kPreEmphasis * SampleAt(signal, int64_t{start} + i);
+    x[i] = FrameSample(signal, int64_t{start} + i + 1) - kPreEmphasis * FrameSample(signal, int64_t{start} + i);
   }
   FrameTransform transform;
   TransformFrameFixed(x, &window, transform);

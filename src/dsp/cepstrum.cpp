@@ -34,7 +34,7 @@ void CepstralSpectrum(const SpectralContext& context, Samples signal, std::span<
   Frame x{};
   for (int i = 0; i < n; ++i) {
     const int64_t at = int64_t{start} + int64_t{step} * i;
-    x[i] = (SampleAt(signal, at + 1) - kPreEmphasis * SampleAt(signal, at)) * g;
+    x[i] = (FrameSample(signal, at + 1) - kPreEmphasis * FrameSample(signal, at)) * g;
   }
   FrameTransform transform;
   TransformFrameFixed(x, context.window, transform);

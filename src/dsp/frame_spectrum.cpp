@@ -44,7 +44,7 @@ void FrameSpectrumDb(const SpectralContext& context, Samples signal, std::span<d
   const double alpha = PreEmphasisFor(flag);
   Frame x{};
   for (int i = 0; i < n; ++i) {
-    x[i] = (SampleAt(signal, int64_t{start} + i + 1) - alpha * SampleAt(signal, int64_t{start} + i)) * gain;
+    x[i] = (FrameSample(signal, int64_t{start} + i + 1) - alpha * FrameSample(signal, int64_t{start} + i)) * gain;
   }
   FrameTransform transform;
   TransformFrameFixed(x, context.window, transform);

@@ -19,6 +19,21 @@ constexpr int kPeakFloorBaseDb = 46;
 // |Y|² below this is taken as this, so that a zero of the inverse filter on the unit circle gives the
 // spectrum's ceiling rather than a division by zero.
 constexpr double kMinInversePower = 1e-30;
+
+// Σ a[i]·b[i] in four interleaved partial sums, which keeps the long sums of the matrix off one chain of
+// dependent additions.
+double Dot(const double* a, const double* b, int n) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += a[i] * b[i];
+    s1 += a[i + 1] * b[i + 1];
+    s2 += a[i + 2] * b[i + 2];
+    s3 += a[i + 3] * b[i + 3];
+  }
+  for (; i < n; ++i) s0 += a[i] * b[i];
+  return (s0 + s1) + (s2 + s3);
+}
 }  // namespace
 
 double CholeskySolve(const LpcMatrix& phi, const LpcVector& psi, std::span<double, kLpcCoefficientSlots> a,
@@ -63,13 +78,12 @@ LpcModel LpcCovariance(std::span<const double> x, int frame_length, int p) {
 
   LpcMatrix phi{};
   LpcVector psi{};
-  double r0 = 0.0;
-  for (int n = p; n <= n_last; ++n) {
-    r0 += x[n] * x[n];
-    for (int k = 1; k <= p; ++k) {
-      psi[k] += x[n] * x[n - k];
-      phi[1][k] += x[n - 1] * x[n - k];
-    }
+  const int terms = n_last - p + 1;
+  const double* head = x.data() + p;  // x[n] for n = p … N−2
+  const double r0 = Dot(head, head, terms);
+  for (int k = 1; k <= p; ++k) {
+    psi[k] = Dot(head, head - k, terms);
+    phi[1][k] = Dot(head - 1, head - k, terms);
   }
   for (int i = 1; i < p; ++i) {
     for (int k = i; k < p; ++k) {
@@ -102,7 +116,7 @@ LpcModel LpcSpectrum(const SpectralContext& context, Samples signal, std::span<d
   const double alpha = PreEmphasisFor(flag);
   std::array<double, kSpectrumFrameSize + kLpcExtraSamples> x{};
   for (int i = 0; i < n + kLpcExtraSamples; ++i) {
-    x[i] = SampleAt(signal, int64_t{start} + i + 1) - alpha * SampleAt(signal, int64_t{start} + i);
+    x[i] = FrameSample(signal, int64_t{start} + i + 1) - alpha * FrameSample(signal, int64_t{start} + i);
   }
   LpcModel model = LpcCovariance(std::span<const double>(x.data(), n + kLpcExtraSamples), n, p);
 

@@ -18,7 +18,7 @@ inline constexpr int kCepstrumLength = 512;
 
 struct SpectralContext {
   int sample_rate = 11025;                 // SampleRate
-  const AnalysisWindow* window = nullptr;  // AnalysisWindow, the first 512 entries are read
+  const AnalysisWindow* window = nullptr;  // AnalysisWindow (first 512 entries); none: no windowing
   int amplitude_peak = 0;                  // AmplitudePeak: the LPC spectrum's floor rises with it
   // Onset boost of the wide-band spectrogram's short frames: the selection start, the spectrogram's column
   // rate and its per-column energies in dB. An empty energy array means no boost.
@@ -30,7 +30,7 @@ struct SpectralContext {
 using Samples = std::span<const int16_t>;
 
 // signal[i], or 0 outside the signal.
-inline double SampleAt(Samples signal, int64_t i) {
+inline double FrameSample(Samples signal, int64_t i) {
   return i >= 0 && i < static_cast<int64_t>(signal.size()) ? signal[static_cast<size_t>(i)] : 0.0;
 }
 

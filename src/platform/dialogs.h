@@ -90,6 +90,16 @@ class ScriptedDialogs : public Dialogs {
   void QueueButton(DialogAnswer answer) { queue_.push_back({Answer::Kind::kButton, answer, {}}); }
   void QueueFile(const std::string& path) { queue_.push_back({Answer::Kind::kFile, DialogAnswer::kOk, path}); }
   void QueueText(const std::string& text) { queue_.push_back({Answer::Kind::kText, DialogAnswer::kOk, text}); }
+  // Puts a file answer before everything queued (the path of a script's "open"), and takes it back when
+  // the command did not run.
+  void QueueFileFirst(const std::string& path) {
+    queue_.insert(queue_.begin(), {Answer::Kind::kFile, DialogAnswer::kOk, path});
+  }
+  void DropFirstIfFile(const std::string& path) {
+    if (!queue_.empty() && queue_.front().kind == Answer::Kind::kFile && queue_.front().value == path) {
+      queue_.erase(queue_.begin());
+    }
+  }
 
   DialogAnswer Message(const std::string& caption, const std::string& text, MessageIcon icon,
                        MessageButtons buttons, bool topmost) override;

@@ -57,7 +57,7 @@ void DrawEnvelopeColumn(Canvas& c, const EnvelopeColumn& e, int x, int y0, int d
 void DrawOverviewCurve(Canvas& c, const BandInputs& in, const BandCurves& curves) {
   const int count = SampleCountOf(in);
   const int n = curves.samples_per_column;
-  const int width = in.client_width - kLeftMargin;
+  const int width = in.client_width - LeftMargin;
   if (in.curve_kind == 0 || in.curve_kind == 1) {
     c.SelectPen(PenStyle::kSolid, 1, kCurveColor);
     const int limit = std::min(curves.columns, width);
@@ -72,20 +72,20 @@ void DrawOverviewCurve(Canvas& c, const BandInputs& in, const BandCurves& curves
         y = std::min(kTopBandBaseline, kTopBandBaseline - OverviewEnergyHeight(curves, x));
       }
       if (x == 0) {
-        c.MoveTo(kLeftMargin + x, y);
+        c.MoveTo(LeftMargin + x, y);
       } else {
-        c.LineTo(kLeftMargin + x, y);
+        c.LineTo(LeftMargin + x, y);
       }
     }
     return;
   }
   c.SelectPen(PenStyle::kSolid, 1, kEnvelopeColor);
   const int d2 = std::max(1, curves.max_abs_sample / kEnvelopeRows);
-  c.MoveTo(kLeftMargin, kEnvelopeCentre);
+  c.MoveTo(LeftMargin, kEnvelopeCentre);
   for (int x = 0; x < width; ++x) {
     const int64_t s0 = int64_t{in.view_start} + int64_t{x} * n;
     if (s0 >= count) break;
-    DrawEnvelopeColumn(c, EnvelopeAt(in.signal, s0, s0 + n), kLeftMargin + x, kEnvelopeCentre, d2, x == 0);
+    DrawEnvelopeColumn(c, EnvelopeAt(in.signal, s0, s0 + n), LeftMargin + x, kEnvelopeCentre, d2, x == 0);
   }
 }
 
@@ -93,8 +93,8 @@ void DrawOverviewCurve(Canvas& c, const BandInputs& in, const BandCurves& curves
 // left edge is drawn again over them so that the frame stays whole.
 void RedrawLeftEdge(Canvas& c, int top, int bottom) {
   c.SelectPen(PenStyle::kSolid, 1, kBlack);
-  c.MoveTo(kLeftMargin - 1, top);
-  c.LineTo(kLeftMargin - 1, bottom);
+  c.MoveTo(LeftMargin - 1, top);
+  c.LineTo(LeftMargin - 1, bottom);
 }
 
 void DrawOverviewTexts(Canvas& c, const BandInputs& in, const BandCurves& curves) {
@@ -143,16 +143,16 @@ void DrawTimeAxis(Canvas& c, const BandInputs& in) {
 
 void DrawSelectionLines(Canvas& c, const BandInputs& in) {
   const int end_column = std::clamp(ColumnOf(in.sel_end, in.view_start, in.sample_rate, in.time_scale), 0,
-                                    in.client_width - kLeftMargin);
+                                    in.client_width - LeftMargin);
   c.SelectPen(PenStyle::kSolid, 1, kMarkPurple);
-  c.MoveTo(kLeftMargin + end_column, kTopBandTop);
-  c.LineTo(kLeftMargin + end_column, kTopBandBaseline);
+  c.MoveTo(LeftMargin + end_column, kTopBandTop);
+  c.LineTo(LeftMargin + end_column, kTopBandBaseline);
   const int start_column =
       std::min(ColumnOf(in.sel_start, in.view_start, in.sample_rate, in.time_scale),
                ColumnOf(int64_t{in.view_start} + in.view_length, in.view_start, in.sample_rate, in.time_scale));
   c.SelectPen(PenStyle::kSolid, 1, kMarkRed);
-  c.MoveTo(kLeftMargin + start_column, kTopBandTop);
-  c.LineTo(kLeftMargin + start_column, kTopBandBaseline);
+  c.MoveTo(LeftMargin + start_column, kTopBandTop);
+  c.LineTo(LeftMargin + start_column, kTopBandBaseline);
   c.SelectPen(PenStyle::kSolid, 1, kBlack);
 }
 
@@ -162,7 +162,7 @@ void DrawIpaItems(Canvas& c, const BandInputs& in) {
   c.SetTextColor(kIpaBlue);
   for (const IpaMark& item : in.ipa_items) {
     const int column = ColumnOf(item.position, in.view_start, in.sample_rate, in.time_scale);
-    if (column >= 0 && column <= in.client_width - 25) c.TextOut(kLeftMargin + column, 12, item.text);
+    if (column >= 0 && column <= in.client_width - 25) c.TextOut(LeftMargin + column, 12, item.text);
   }
   UseBandDefaults(c);
 }
@@ -171,10 +171,41 @@ void DrawIpaItems(Canvas& c, const BandInputs& in) {
 
 // ---------------------------------------------------------------------------------------------------------
 
+BandInputs BandInputsFromWorkspace(const Workspace& ws) {
+  BandInputs in;
+  const auto count =
+      std::min<size_t>(static_cast<size_t>(std::max<int32_t>(ws.SampleCount, 0)), ws.SignalBuffer.size());
+  in.signal = std::span<const int16_t>(ws.SignalBuffer.data(), count);
+  in.sample_rate = ws.SampleRate;
+  in.time_scale = ws.TimeScale;
+  in.view_start = ws.ViewStart;
+  in.view_length = ws.ViewLength;
+  in.sel_start = ws.SelStart;
+  in.sel_end = ws.SelEnd;
+  in.left_mark = ws.LeftMark;
+  in.right_mark = ws.RightMark;
+  in.detail_step = ws.DetailStep;
+  in.client_width = ws.ClientWidth;
+  in.client_height = ws.ClientHeight;
+  in.middle_height = ws.MiddleHeight;
+  in.detail_top = ws.DetailTop;
+  in.curve_kind = ws.CurveKind;
+  in.hints_on = ws.HintsOn != 0;
+  in.ipa_text_shown = ws.IpaTextShown != 0;
+  in.clip_valid = ws.ClipValid != 0;
+  in.analysis_mode = ws.AnalysisMode;
+  // p0 = ViewStart · TimeScale / SampleRate, the first column of the view in the whole-signal curve.
+  const int64_t p0 = ws.SampleRate > 0 ? int64_t{ws.ViewStart} * ws.TimeScale / ws.SampleRate : 0;
+  const auto first = static_cast<size_t>(std::clamp<int64_t>(p0, 0, PitchCurveSize));
+  in.pitch_line = std::span<const float>(ws.PitchCurve).subspan(first);
+  in.pitch_dots = std::span<const float>(ws.PitchCurveBackup).subspan(first);
+  return in;
+}
+
 BandCurves DrawOverview(Canvas& c, const BandInputs& in, int erase_mode) {
   UseBandDefaults(c);
   if (erase_mode != 0) c.FillRect(0, 0, in.client_width + 29, in.client_height + 15, kWhite);
-  c.Rectangle(kLeftMargin - 1, kTopBandTop, in.client_width + 1, kTopBandBottom);
+  c.Rectangle(LeftMargin - 1, kTopBandTop, in.client_width + 1, kTopBandBottom);
   if (SampleCountOf(in) < kMinOverviewSamples || in.sample_rate <= 0) return BandCurves{};
 
   BandCurves curves = ComputeBandCurves(in.signal, in.view_start, in.view_length, in.sample_rate, in.time_scale);
@@ -205,8 +236,8 @@ void DrawEditingRange(Canvas& c, const BandInputs& in, int baseline, int g, int 
   for (int64_t s = begin; s < end; ++s) {
     const int64_t column = (s - in.sel_start) / step;
     if (column < 1 || column > last_column) continue;
-    const int x = kLeftMargin + static_cast<int>(column);
-    const int y = baseline - SampleAt(in.signal, s) / g;
+    const int x = LeftMargin + static_cast<int>(column);
+    const int y = baseline - SampleOrZero(in.signal, s) / g;
     if (!started || s == in.left_mark || column == 1) {
       c.MoveTo(x, y);
       started = true;
@@ -219,7 +250,7 @@ void DrawEditingRange(Canvas& c, const BandInputs& in, int baseline, int g, int 
 // The stretch of the top band that the detail band shows, redrawn in green, and the blue line at its end.
 void DecorateTopBand(Canvas& c, const BandInputs& in, const BandCurves& curves, int step) {
   const int n = SamplesPerColumn(in.sample_rate, in.time_scale);
-  const int64_t w = int64_t{in.client_width - kLeftMargin} * in.time_scale * step / in.sample_rate;
+  const int64_t w = int64_t{in.client_width - LeftMargin} * in.time_scale * step / in.sample_rate;
   const int64_t k0 = (int64_t{in.sel_start} - in.view_start) / n;
   const int64_t columns = in.view_length / n;
   const int count = SampleCountOf(in);
@@ -231,7 +262,7 @@ void DecorateTopBand(Canvas& c, const BandInputs& in, const BandCurves& curves, 
   if (in.curve_kind == 0 || in.curve_kind == 1) {
     c.SelectPen(PenStyle::kSolid, 2, kWaveGreen);
     for (int64_t k = std::max<int64_t>(k0, 0); k < k0 + w && k < columns; ++k) {
-      const int x = kLeftMargin + static_cast<int>(k), y = kTopBandBaseline - height(k);
+      const int x = LeftMargin + static_cast<int>(k), y = kTopBandBaseline - height(k);
       if (k == std::max<int64_t>(k0, 0)) {
         c.MoveTo(x, y);
       } else {
@@ -244,7 +275,7 @@ void DecorateTopBand(Canvas& c, const BandInputs& in, const BandCurves& curves, 
     for (int64_t k = std::max<int64_t>(k0, 0); k < k0 + w && k < columns; ++k) {
       const int64_t s0 = int64_t{in.view_start} + k * n;
       if (s0 >= count) break;
-      DrawEnvelopeColumn(c, EnvelopeAt(in.signal, s0, s0 + n), kLeftMargin + static_cast<int>(k), kEnvelopeCentre,
+      DrawEnvelopeColumn(c, EnvelopeAt(in.signal, s0, s0 + n), LeftMargin + static_cast<int>(k), kEnvelopeCentre,
                          d2, k == std::max<int64_t>(k0, 0));
     }
   }
@@ -253,14 +284,14 @@ void DecorateTopBand(Canvas& c, const BandInputs& in, const BandCurves& curves, 
   const int x = ColumnOf(e, in.view_start, in.sample_rate, in.time_scale);
   const int y0 = in.curve_kind == 2 ? kTopBandTop : std::min(kTopBandBaseline - height(x), 60);
   c.SelectPen(PenStyle::kSolid, 1, kMarkBlue);
-  c.MoveTo(kLeftMargin + x, y0);
-  c.LineTo(kLeftMargin + x, kTopBandBaseline);
+  c.MoveTo(LeftMargin + x, y0);
+  c.LineTo(LeftMargin + x, kTopBandBaseline);
 }
 
 void DrawMarkLine(Canvas& c, const BandInputs& in, int32_t mark, int baseline, int step, Rgb color) {
-  const int64_t span = int64_t{in.client_width - kLeftMargin} * step;
+  const int64_t span = int64_t{in.client_width - LeftMargin} * step;
   if (!(in.sel_start < mark && mark < in.sel_start + span)) return;
-  const int x = kLeftMargin + static_cast<int>((int64_t{mark} - in.sel_start) / step);
+  const int x = LeftMargin + static_cast<int>((int64_t{mark} - in.sel_start) / step);
   for (int y = baseline - 50; y < baseline + 50; ++y) c.SetPixel(x, y, color);
 }
 
@@ -270,11 +301,11 @@ void RaiseSelection(Canvas& c, const BandInputs& in) {
   const int xs = ColumnOf(in.sel_start, in.view_start, in.sample_rate, in.time_scale);
   // The block ends at the SelEnd line, which the top band keeps inside the band.
   const int xe = std::min(ColumnOf(in.sel_end, in.view_start, in.sample_rate, in.time_scale),
-                          in.client_width - kLeftMargin);
+                          in.client_width - LeftMargin);
   if (xe < xs) return;
   const int height = kTopBandBottom - kTopBandTop;
-  const QImage block = c.image().copy(kLeftMargin + xs, kTopBandTop, xe - xs + 1, height);
-  c.BitBlt(kLeftMargin + xs, kTopBandTop - kRaiseBy, xe - xs + 1, height, block, 0, 0);
+  const QImage block = c.image().copy(LeftMargin + xs, kTopBandTop, xe - xs + 1, height);
+  c.BitBlt(LeftMargin + xs, kTopBandTop - kRaiseBy, xe - xs + 1, height, block, 0, 0);
 }
 
 }  // namespace
@@ -284,19 +315,19 @@ int DrawDetail(Canvas& c, const BandInputs& in, const BandCurves& curves, int g0
   if (in.view_length <= 0) return baseline;
   UseBandDefaults(c);
   const int band_top = in.detail_top + 20;
-  c.Rectangle(kLeftMargin - 1, band_top, in.client_width + 1, in.client_height);
-  c.SetClip(kLeftMargin, band_top, in.client_width, in.client_height);
+  c.Rectangle(LeftMargin - 1, band_top, in.client_width + 1, in.client_height);
+  c.SetClip(LeftMargin, band_top, in.client_width, in.client_height);
 
   const int g = DetailGain(g0, in.client_height);
   const int step = std::max(1, in.detail_step);
 
   c.SelectPen(PenStyle::kSolid, 1, kWaveGreen);
-  c.MoveTo(kLeftMargin, baseline);
-  for (int i = 0; i < in.client_width - kLeftMargin && int64_t{i + 1} * step <= in.view_length; ++i) {
+  c.MoveTo(LeftMargin, baseline);
+  for (int i = 0; i < in.client_width - LeftMargin && int64_t{i + 1} * step <= in.view_length; ++i) {
     const int64_t s0 = int64_t{in.sel_start} + int64_t{i} * step;
-    const int x = kLeftMargin + i;
+    const int x = LeftMargin + i;
     if (step == 1) {
-      c.LineTo(x, baseline - SampleAt(in.signal, s0) / g);
+      c.LineTo(x, baseline - SampleOrZero(in.signal, s0) / g);
     } else {
       DrawEnvelopeColumn(c, EnvelopeAt(in.signal, s0, s0 + step), x, baseline, g, i == 0);
     }
@@ -304,7 +335,7 @@ int DrawDetail(Canvas& c, const BandInputs& in, const BandCurves& curves, int g0
 
   c.SelectPen(PenStyle::kSolid, 1, kBlack);
   c.MoveTo(in.client_width, baseline);
-  c.LineTo(kLeftMargin, baseline);
+  c.LineTo(LeftMargin, baseline);
 
   if (in.hints_on) {
     c.TextOut(50, in.detail_top + 25, kDetailHint);
@@ -332,20 +363,20 @@ int DrawDetail(Canvas& c, const BandInputs& in, const BandCurves& curves, int g0
 void DrawPitchCurve(Canvas& c, const BandInputs& in, int columns) {
   UseBandDefaults(c);
   const PitchPanel panel = PitchPanelFor(in.middle_height, in.detail_top);
-  c.Rectangle(kLeftMargin - 1, panel.top, in.client_width + 1, panel.bottom);
+  c.Rectangle(LeftMargin - 1, panel.top, in.client_width + 1, panel.bottom);
 
   c.SelectPen(PenStyle::kSolid, 1, kGridRed);
   const std::vector<int> labels = PitchAxisLabels(in.pitch_axis_semitones);
   for (int j = 0; j < 4; ++j) {
     const int y = panel.bottom - panel.grid[j];
-    c.MoveTo(kLeftMargin, y);
+    c.MoveTo(LeftMargin, y);
     c.LineTo(in.client_width, y);
     c.TextOut(2, y - 8, Format("%3d", labels[j]));
   }
   if (in.pitch_axis_semitones) {
     c.TextOut(2, 132, "ST ");
     // The key name sits just above the 64 Hz line, inside the panel.
-    c.TextOut(kLeftMargin + 2, panel.bottom - panel.grid[3] - kBandFontHeight, "C调");
+    c.TextOut(LeftMargin + 2, panel.bottom - panel.grid[3] - kBandFontHeight, "C调");
   } else {
     c.TextOut(2, 132, "Hz");
   }
@@ -354,15 +385,15 @@ void DrawPitchCurve(Canvas& c, const BandInputs& in, int columns) {
   auto y_of = [&](float period) { return PitchToY(period, in.sample_rate, in.middle_height, in.detail_top); };
   const int n = std::max(0, columns);
   // The line and the dots both stay inside the panel.
-  c.SetClip(kLeftMargin, panel.top, in.client_width, panel.bottom);
+  c.SetClip(LeftMargin, panel.top, in.client_width, panel.bottom);
   if (in.hints_on) {
     c.SelectPen(PenStyle::kSolid, 2, kWaveGreen);
     const int dots = std::min<int>(n, static_cast<int>(in.pitch_dots.size()));
     for (int i = 0; i < dots; ++i) {
       if (in.pitch_dots[i] <= 1.0f) continue;
       const int y = y_of(in.pitch_dots[i]);
-      c.MoveTo(kLeftMargin + i, y);
-      c.LineTo(kLeftMargin + i + 1, y);
+      c.MoveTo(LeftMargin + i, y);
+      c.LineTo(LeftMargin + i + 1, y);
     }
     c.TextOut(150, 138, kPitchHint);
     c.TextOut(100, in.middle_height + 115, kPitchMouseHint);
@@ -377,7 +408,7 @@ void DrawPitchCurve(Canvas& c, const BandInputs& in, int columns) {
   const int points = std::min<int>(n, static_cast<int>(in.pitch_line.size()));
   for (int i = 0; i < points; ++i) {
     const float v = in.pitch_line[i];
-    const int x = kLeftMargin + i;
+    const int x = LeftMargin + i;
     if (v <= 1.0f) {
       c.MoveTo(x, panel.bottom);
     } else if (i == 0 || in.pitch_line[i - 1] < 10.0f) {
@@ -399,7 +430,7 @@ int ShowPitchReadout(Canvas& c, const BandInputs& in, int32_t sample) {
   c.TextOut(in.client_width - 40, y, "          ");
   c.TextOut(in.client_width - 85, y, PitchReadoutText(period, in.sample_rate, in.pitch_axis_semitones));
   c.TextOut(in.client_width - 85, y - 18, IntensityReadoutText(energy));
-  return m + kLeftMargin;
+  return m + LeftMargin;
 }
 
 // ---------------------------------------------------------------------------------------------------------

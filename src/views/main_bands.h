@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/band_curves.h"
+#include "app/workspace.h"
 #include "platform/canvas.h"
 
 namespace voxtrel {
@@ -40,8 +41,8 @@ struct BandInputs {
   int32_t view_length = 0;          // ViewLength
   int32_t sel_start = 0;            // SelStart: also the first sample of the detail band
   int32_t sel_end = 0;              // SelEnd
-  int32_t left_mark = kUnsetMark;   // LeftMark
-  int32_t right_mark = kUnsetMark;  // RightMark
+  int32_t left_mark = MarkUnset;   // LeftMark
+  int32_t right_mark = MarkUnset;  // RightMark
   int detail_step = 11;             // DetailStep (taken as at least 1)
   int client_width = 1260;          // ClientWidth
   int client_height = 800;          // ClientHeight
@@ -61,6 +62,13 @@ struct BandInputs {
   bool pitch_axis_semitones = false;   // PitchAxisSemitones
   bool pitch_curve_flag = false;       // draw the pitch panel on an overview with erase mode 0
 };
+
+// The inputs as the workspace holds them: the signal, view, marks, layout and flags, and the pitch panel
+// reading PitchCurve (line) and PitchCurveBackup (dots) from the first column of the view, which is where
+// the view analysis leaves the smoothed and raw tracks. In the frequency-domain pitch mode the caller
+// replaces pitch_dots by that method's values; pitch_axis_semitones, pitch_curve_flag and ipa_items are
+// not workspace values and keep their defaults. The spans point into ws, which must outlive the result.
+BandInputs BandInputsFromWorkspace(const Workspace& ws);
 
 // The top band. erase_mode 0 draws over what is there (and the pitch panel only when pitch_curve_flag);
 // 1 clears the whole drawing area first and always draws the pitch panel; 2 or more clears and never

@@ -30,20 +30,13 @@ TEST(BandCurves, MeanAbsAmplitudeRemovesTheOffset) {
   EXPECT_NEAR(MeanAbsAmplitude(s, 0, 110), 2000 / kPi, 1.5);
 }
 
-TEST(BandCurves, PowerToDbByTable) {
-  struct Case {
-    double power;
-    int floor;
-    double db;
-  };
-  for (const Case& c : {Case{0.5, 0, 0}, Case{10, 0, 10}, Case{1e20, 0, 140}, Case{100, 30, 0}, Case{1000, 0, 30},
-                        Case{3, 0, 10 * std::log10(3.0)}, Case{-4, 0, 0}, Case{9.999, 0, 10 * std::log10(9.99)}}) {
-    EXPECT_NEAR(TablePowerToDb(c.power, c.floor), c.db, 1e-9) << c.power;
-  }
+TEST(BandCurves, FrameEnergyInDecibels) {
   const std::vector<int16_t> dc(200, 100);
   EXPECT_NEAR(FrameEnergyDb(dc, 0, 110), 40.0, 1e-9);
   EXPECT_EQ(FrameEnergyDb(std::vector<int16_t>(200, 0), 0, 110), 0.0);
   EXPECT_EQ(FrameEnergyDb(dc, 0, 0), 0.0);
+  EXPECT_NEAR(FrameEnergyDb(std::vector<int16_t>(200, 10), 0, 110), 20.0, 1e-9);
+  EXPECT_NEAR(FrameEnergyDb(std::vector<int16_t>(200, 32767), 0, 110), 90.3, 0.05);
 }
 
 TEST(BandCurves, CurvesOfSineDcAndSilence) {
@@ -134,11 +127,6 @@ TEST(BandCurves, DetailScale) {
   EXPECT_EQ(DetailGain(0, 800), 1);
   EXPECT_EQ(DetailBaseline(800, 395), 607);
   EXPECT_EQ(DetailBaseline(620, 395), 517);
-  EXPECT_EQ(DetailStepFor(11025, 100), 11);
-  EXPECT_EQ(DetailStepFor(8000, 100), 8);
-  EXPECT_EQ(DetailStepFor(44100, 100), 44);
-  EXPECT_EQ(DetailStepFor(500, 100), 1);
-  EXPECT_EQ(DetailStepFor(11025, 0), 1);
 }
 
 TEST(BandCurves, EnvelopeColumn) {

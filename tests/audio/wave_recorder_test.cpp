@@ -132,11 +132,14 @@ TEST_F(RecorderTest, SilenceLengthAndTailCutFollowTheRateAndChannels) {
 }
 
 TEST_F(RecorderTest, ManualRecordingRunsUntilStoppedAndReportsOnce) {
+  int blocks = 0;
+  recorder.SetBlockHandler([&] { ++blocks; });
   ASSERT_FALSE(recorder.StartRecorder(Settings(/*manual=*/true)));
   Feed(Block(kQuiet));
   Feed(Block(kLoud), 2);
   Feed(Block(kQuiet), 30);
   EXPECT_TRUE(ends.empty());
+  EXPECT_EQ(blocks, 33);
   const auto end = recorder.RequestStop();
   ASSERT_TRUE(end);
   EXPECT_EQ(end->kind, RecordingEnd::Kind::kTake);
@@ -152,7 +155,7 @@ TEST_F(RecorderTest, AFullStoreEndsTheTake) {
   for (int i = 0; i < 800 && ends.empty(); ++i) Feed(loud);
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0].kind, RecordingEnd::Kind::kTake);
-  EXPECT_EQ(ends[0].recorded, kRecorderSignalCapacity / kRecordBlockSamples * kRecordBlockSamples);
+  EXPECT_EQ(ends[0].recorded, SignalCapacity / kRecordBlockSamples * kRecordBlockSamples);
   EXPECT_LE(ends[0].recorded, 1'572'864);
   EXPECT_FALSE(device.IsOpen());
 }

@@ -101,6 +101,26 @@ TEST_F(CanvasTest, FillRectFillsExactlyAndClipsToTheImage) {
   EXPECT_EQ(ink.count, 8 + 10 * 10);
 }
 
+TEST_F(CanvasTest, OtherImageFormatsDrawTheSame) {
+  for (QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB16}) {
+    QImage other(30, 30, format);
+    other.fill(Qt::white);
+    Canvas c(&other);
+    c.SelectPen(PenStyle::kSolid, 1, kRed);
+    c.SelectBrush(kBlue);
+    c.Rectangle(5, 5, 15, 15);
+    c.FillRect(20, 20, 22, 22, kRed);
+    QImage src(4, 4, QImage::Format_ARGB32);
+    src.fill(QColor(0, 0, 255, 0));  // alpha is ignored, as by a bit-block copy
+    c.BitBlt(25, 25, 4, 4, src, 0, 0);
+    EXPECT_EQ(c.GetPixel(5, 5), kRed) << format;
+    EXPECT_EQ(c.GetPixel(10, 10), kBlue) << format;
+    EXPECT_EQ(c.GetPixel(15, 10), kWhite) << format;
+    EXPECT_EQ(c.GetPixel(21, 21), kRed) << format;
+    EXPECT_EQ(c.GetPixel(26, 26), kBlue) << format;
+  }
+}
+
 TEST_F(CanvasTest, LineExcludesItsEndPointAndMovesThePosition) {
   canvas_->SelectPen(PenStyle::kSolid, 1, kRed);
   canvas_->MoveTo(0, 5);

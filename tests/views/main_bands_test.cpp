@@ -166,6 +166,15 @@ TEST_F(BandsTest, HintsFollowHintsOnAndIpaTexts) {
   }
 }
 
+TEST_F(BandsTest, IpaItemsInTheTopBandWithinTheView) {
+  LoadSine(3);
+  in_.ipa_text_shown = true;
+  in_.ipa_items = {{kRate, "a"}, {-kRate, "i"}, {100 * kRate, "u"}};
+  DrawOverview(*canvas_, in_, 1);
+  EXPECT_GT(Count(120, 12, 140, 32, kIpaBlue), 0);  // one second in: column 100
+  EXPECT_EQ(Count(0, 0, 1280, 135, kIpaBlue) , Count(120, 12, 140, 32, kIpaBlue));
+}
+
 TEST_F(BandsTest, DetailWaveformZeroLineAndScale) {
   LoadSine();
   in_.hints_on = false;
@@ -356,6 +365,30 @@ TEST_F(BandsTest, SilentEmptyAndDegenerateViewsDrawWithoutCrash) {
   // An empty signal.
   in_.signal = {};
   DrawOverview(*canvas_, in_, 1);
+}
+
+TEST_F(BandsTest, InputsFromTheWorkspace) {
+  auto ws = std::make_unique<Workspace>();
+  const std::vector<int16_t> sine = Sine(kRate * 30, kN, 1000);
+  std::copy(sine.begin(), sine.end(), ws->SignalBuffer.begin());
+  ws->SampleCount = static_cast<int32_t>(sine.size());
+  ws->ViewStart = 5 * kRate;
+  UpdateViewLength(*ws);
+  ws->SelStart = ws->ViewStart;
+  ws->DetailStep = DetailStepFor(kRate, 100);
+  ws->HintsOn = 0;
+  ws->PitchCurve.fill(PitchNotComputed);
+  ws->PitchCurve[500] = 100.0f;  // the first column of the view: 5 s at 100 columns per second
+  const BandInputs in = BandInputsFromWorkspace(*ws);
+  EXPECT_EQ(in.signal.size(), sine.size());
+  EXPECT_EQ(in.view_length, 1240 * kRate / 100);
+  EXPECT_EQ(in.detail_step, 11);
+  EXPECT_FALSE(in.hints_on);
+  ASSERT_FALSE(in.pitch_line.empty());
+  EXPECT_EQ(in.pitch_line[0], 100.0f);
+  const BandCurves curves = DrawOverview(*canvas_, in, 1);
+  EXPECT_NEAR(curves.amplitude_peak, 637, 1);
+  EXPECT_EQ(DrawDetail(*canvas_, in, curves, DetailDivisor(curves.amplitude_peak), true), ws->DetailBaseline);
 }
 
 TEST_F(BandsTest, BevelledBoxes) {

@@ -1,0 +1,46 @@
+#pragma once
+// The actions of a Voxtrel script, one per line:
+//   screen W H            start again on a screen of W × H pixels
+//   open PATH             command 110 with PATH as the open dialog's answer
+//   command CODE          a menu command by its code (refused when the item is grayed)
+//   answer yes|no|ok|cancel, answer-file PATH, answer-text TEXT
+//                         answers queued for the next dialogs
+//   mouse left|right|double X Y, mouse-up X Y, move X Y
+//                         mouse events at client coordinates
+//   key NAME              a key: Left, Right, Up, Down, F1 … F12, Escape, Return, Space, or one letter/digit
+//   wait MS               let the window run for MS milliseconds
+//   save-image main|tool PATH
+//                         PNG of the drawing area or of the tool window opened last
+//   dump PATH             the workspace values, title, menu state and messages as one JSON object
+//   quit                  end the program
+// Empty lines and lines starting with "#" are skipped. Paths and texts are the rest of the line after one
+// space, so they may contain spaces.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voxtrel {
+
+struct ScriptAction {
+  enum class Kind {
+    kScreen, kOpen, kCommand, kAnswer, kAnswerFile, kAnswerText, kMouse, kMouseUp, kMove, kKey, kWait,
+    kSaveImage, kDump, kQuit,
+  };
+  Kind kind = Kind::kQuit;
+  int line = 0;
+  std::string word;  // answer word, mouse button, key name, image target
+  std::string text;  // path or text
+  int a = 0, b = 0;  // numbers: W H, X Y, code, milliseconds
+};
+
+struct ScriptParse {
+  std::vector<ScriptAction> actions;
+  int error_line = 0;  // 0: no error
+  std::string error;
+};
+
+ScriptParse ParseScript(std::string_view text);
+
+}  // namespace voxtrel

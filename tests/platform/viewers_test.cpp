@@ -1,0 +1,70 @@
+// The report and help viewers, in process.
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "gui_fixture.h"
+#include "platform/help_viewer.h"
+#include "platform/report_viewer.h"
+#include "platform/tool_windows.h"
+#include "text/gbk.h"
+
+namespace voxtrel {
+namespace {
+
+class Viewers : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    char pattern[] = "/tmp/voxtrel-viewers-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    if (ReportViewerWindow()) delete ReportViewerWindow();
+    if (HelpViewerWindow()) delete HelpViewerWindow();
+    std::filesystem::remove_all(dir_);
+    GuiTest::TearDown();
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string dir_;
+};
+
+TEST_F(Viewers, ReportIsReadAsGbkWithCrLfLines) {
+  Write("Pitch.txt", Utf8ToGbk("基频 120Hz\r\n第二行\r\n").text);
+  ASSERT_TRUE(OpenTextReport(dir_ + "/Pitch.txt"));
+  EXPECT_EQ(ReportViewerText(), "基频 120Hz\n第二行\n");
+  EXPECT_EQ(LatestToolWindow(), ReportViewerWindow());
+  // Another report replaces the viewer; a missing one opens nothing and keeps what is shown.
+  Write("b.txt", "x\r\n");
+  ASSERT_TRUE(OpenTextReport(dir_ + "/b.txt"));
+  EXPECT_EQ(ReportViewerText(), "x\n");
+  EXPECT_FALSE(OpenTextReport(dir_ + "/missing.txt"));
+  EXPECT_EQ(ReportViewerText(), "x\n");
+}
+
+TEST_F(Viewers, HelpOpensAtTheKeywordsPageAndRefusesMissingPages) {
+  EXPECT_FALSE(OpenHelp(dir_, "目录"));  // no contents page
+  EXPECT_EQ(HelpViewerWindow(), nullptr);
+
+  Write("voxtrel.html", "<html><body>目录</body></html>");
+  Write("file.html", "<html><body>文件</body></html>");
+  Write("keywords.txt", "文件\tfile.html\n出去\t../outside.html\n丢失\tgone.html\n");
+  ASSERT_TRUE(OpenHelp(dir_, "目录"));
+  EXPECT_EQ(HelpViewerPage(), "voxtrel.html");
+  ASSERT_TRUE(OpenHelp(dir_, "文件"));
+  EXPECT_EQ(HelpViewerPage(), "file.html");
+  // A page outside the help folder is never taken; an unknown keyword opens the contents.
+  ASSERT_TRUE(OpenHelp(dir_, "出去"));
+  EXPECT_EQ(HelpViewerPage(), "voxtrel.html");
+  EXPECT_FALSE(OpenHelp(dir_, "丢失"));
+
+  // The shipped help has its contents page.
+  EXPECT_TRUE(OpenHelp(std::string(VOXTREL_SOURCE_DIR) + "/resources/help", "目录"));
+}
+
+}  // namespace
+}  // namespace voxtrel
