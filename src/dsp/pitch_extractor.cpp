@@ -52,6 +52,13 @@ int PitchDecimation(int32_t sample_rate) {
   return 3;
 }
 
+double SimilarityWeight(int32_t work_rate, int16_t level, int16_t next_level, int32_t period) {
+  const double g = next_level == 0 ? 1.0 : static_cast<double>(level) / next_level;
+  const double den = 2.0 * (1.0 - g) + 1.0;
+  if (std::fabs(den) < 1e-9) return 0.0;
+  return static_cast<double>(work_rate / 200) / den - period;
+}
+
 PitchExtractor::PitchExtractor() : envelope_decay_(kEnvelopeDecay) {
   const size_t frames = kPitchFrameCapacity + kFrameMargin;
   level_.assign(frames, 0);
@@ -481,13 +488,7 @@ double PitchExtractor::PulseSimilarity(int32_t last, int32_t period) const {
     a += std::abs(x_[j]);
   }
   if (a <= 0.0) return 0.0;
-  // The level ratio of this frame to the next widens the preference for short periods at an offset. At a
-  // voicing offset the next frame's level is 0: the ratio is then taken as 1; where the weighting has a
-  // pole (ratio 1.5) the candidate gets no similarity.
-  const double g = level_[frame + 1] == 0 ? 1.0 : static_cast<double>(level_[frame]) / level_[frame + 1];
-  const double den = 2.0 * (1.0 - g) + 1.0;
-  if (std::fabs(den) < 1e-9) return 0.0;
-  return (static_cast<double>(work_rate_ / 200) / den - period) * cxy / a;
+  return SimilarityWeight(work_rate_, level_[frame], level_[frame + 1], period) * cxy / a;
 }
 
 size_t PitchExtractor::ChoosePulse(const std::vector<Candidate>& c, int32_t last, double expected, int stable,
