@@ -5,6 +5,10 @@
 // spectrum window, and sets mode 1 as soon as the launcher returns. The filter bank also forces the
 // grey-scale style.
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "views/spectrum_windows.h"
 
 namespace voxtrel {
@@ -29,5 +33,10 @@ bool IsSpectrogramCommand(int command);
 // energy_max_db: EnergyMaxDb of the view (the LPC and formant gains fall with it). Returns the window
 // opened, or null when the launcher refused.
 SpectrumWindow* RunSpectrogramCommand(int command, double energy_max_db, SpectrumPrompts& prompts);
+
+// The seven commands as (code, handler) pairs for the main window's handler table; energy_max_db gives the
+// view's EnergyMaxDb when a command runs. prompts must outlive the windows.
+std::vector<std::pair<int, std::function<void()>>> SpectrogramCommandHandlers(
+    SpectrumPrompts& prompts, std::function<double()> energy_max_db);
 
 }  // namespace voxtrel
