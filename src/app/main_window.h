@@ -34,6 +34,8 @@ namespace voxtrel {
 
 class Dialogs;
 class ClientWidget;
+class MainWindowInput;
+struct BandInputs;
 
 struct StartOptions {
   int screen_width = 0;  // the size the program takes as the screen; 0: the primary screen's
@@ -89,6 +91,8 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  friend class MainWindowInput;  // mouse, keys, scroll bar and navigation (app/main_window_input.h)
+
   void LoadCommandTable();
   void BuildMenuBar();
   void RegisterHandlers();
@@ -96,7 +100,9 @@ class MainWindow : public QMainWindow {
   void CreateHandler();
   void StartScreenPicture();
   void PaintStartScreen();
-  void PaintWaveformBands(int erase_mode, bool decorate);
+  // keep_divisor: draw the detail band with the kept g0 (the keys scale it) instead of deriving it afresh.
+  void PaintWaveformBands(int erase_mode, bool decorate, bool keep_divisor = false);
+  BandInputs CurrentBandInputs() const;
   void DrawPicture(DibPicture& picture, int x, int y, int zoom);
   void Message(const std::string& caption, const std::string& text, bool error_icon);
   void SetTitleForFile(const std::string& path);
@@ -113,6 +119,7 @@ class MainWindow : public QMainWindow {
   void AfterSignalLoaded(bool after_file_open);
 
   Dialogs* dialogs_;
+  std::unique_ptr<MainWindowInput> input_;
   std::string data_directory_;
   CommandTable table_;
   std::string table_error_;

@@ -1,0 +1,36 @@
+#include "app/built_commands.h"
+
+#include <algorithm>
+#include <array>
+
+namespace voxtrel {
+namespace {
+
+constexpr std::array<CommandCode, 17> kBuilt{
+    110,    // open a sound file
+    120,    // save
+    130,    // save as
+    140,    // exit
+    270,    // help topics
+    40008,  // about
+    40010,  // choose an area
+    40013,  // forward to the mark
+    40014,  // back one screen
+    40015,  // copy the area
+    40021,  // hint toggle
+    40027,  // go to a chosen second
+    40041,  // top-band curve kind
+    40077,  // IPA index text
+    40083,  // palatogram database index text
+    40084,  // palatogram database introduction
+    40093,  // open the next numbered file
+};
+static_assert(std::is_sorted(kBuilt.begin(), kBuilt.end()));
+
+}  // namespace
+
+std::span<const CommandCode> BuiltCommands() { return kBuilt; }
+
+bool IsBuilt(CommandCode code) { return std::binary_search(kBuilt.begin(), kBuilt.end(), code); }
+
+}  // namespace voxtrel
