@@ -46,16 +46,14 @@ SpectrumWindow* RunSpectrogramCommand(int command, double energy_max_db, Spectru
   return window;
 }
 
-std::vector<std::pair<int, std::function<void()>>> SpectrogramCommandHandlers(
-    SpectrumPrompts& prompts, std::function<double()> energy_max_db) {
-  std::vector<std::pair<int, std::function<void()>>> handlers;
+void RegisterSpectrogramCommands(std::map<CommandCode, std::function<void()>>& handlers, SpectrumPrompts& prompts,
+                                 std::function<double()> energy_max_db) {
   for (int code : {kWideBandCommand, kNarrowBandCommand, kLpcSpectrumCommand, kHomomorphicCommand, kCepstrumCommand,
                    kFormantsCommand, kFilterBankCommand}) {
-    handlers.emplace_back(code, [code, &prompts, energy_max_db] {
+    handlers[static_cast<CommandCode>(code)] = [code, &prompts, energy_max_db] {
       RunSpectrogramCommand(code, energy_max_db ? energy_max_db() : 0.0, prompts);
-    });
+    };
   }
-  return handlers;
 }
 
 }  // namespace voxtrel

@@ -6,8 +6,9 @@
 // grey-scale style.
 
 #include <functional>
-#include <utility>
-#include <vector>
+#include <map>
+
+#include "app/command_table.h"
 
 #include "views/spectrum_windows.h"
 
@@ -34,9 +35,9 @@ bool IsSpectrogramCommand(int command);
 // opened, or null when the launcher refused.
 SpectrumWindow* RunSpectrogramCommand(int command, double energy_max_db, SpectrumPrompts& prompts);
 
-// The seven commands as (code, handler) pairs for the main window's handler table; energy_max_db gives the
-// view's EnergyMaxDb when a command runs. prompts must outlive the windows.
-std::vector<std::pair<int, std::function<void()>>> SpectrogramCommandHandlers(
-    SpectrumPrompts& prompts, std::function<double()> energy_max_db);
+// The seven commands into the main window's handler table; energy_max_db gives the view's EnergyMaxDb when
+// a command runs. prompts must outlive the windows.
+void RegisterSpectrogramCommands(std::map<CommandCode, std::function<void()>>& handlers, SpectrumPrompts& prompts,
+                                 std::function<double()> energy_max_db);
 
 }  // namespace voxtrel
