@@ -11,8 +11,6 @@
 namespace voxtrel {
 
 namespace {
-constexpr double kPi = 3.14159265;
-constexpr double kTapFloor = 0.00001;
 constexpr double kFilterShape = 0.92;
 constexpr int kFilterHalfLength = 20;
 constexpr int kFilterTaps = 2 * kFilterHalfLength + 1;
