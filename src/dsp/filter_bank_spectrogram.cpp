@@ -125,6 +125,7 @@ FilterBankResult ResolveFilterBankSpan(const FilterBankInput& in) {
 }
 
 FilterBankResult FilterBankSpectrogram(const FilterBankInput& in, AnalysisWindow& window) {
+  InitSpectralTables();  // before the bands run side by side
   FilterBankResult r = ResolveFilterBankSpan(in);
   const int rate = std::max(1, in.sample_rate);
   const int columns = r.column_count;
