@@ -6,11 +6,17 @@
 namespace voxtrel {
 namespace {
 
-constexpr std::array<CommandCode, 17> kBuilt{
+constexpr std::array<CommandCode, 24> kBuilt{
     110,    // open a sound file
     120,    // save
     130,    // save as
     140,    // exit
+    170,    // wide-band spectrogram
+    180,    // narrow-band spectrogram
+    190,    // LPC spectrum
+    200,    // homomorphic spectrum
+    205,    // cepstrum
+    210,    // formant tracks
     270,    // help topics
     40008,  // about
     40010,  // choose an area
@@ -20,6 +26,7 @@ constexpr std::array<CommandCode, 17> kBuilt{
     40021,  // hint toggle
     40027,  // go to a chosen second
     40041,  // top-band curve kind
+    40066,  // filter-bank spectrogram
     40077,  // IPA index text
     40083,  // palatogram database index text
     40084,  // palatogram database introduction

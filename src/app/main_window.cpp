@@ -66,13 +66,14 @@ struct StartText {
   const char* text;
   const char* face;
   int height, width, weight;
+  bool italic;
   Rgb color;
   int dx, y;  // x = ScreenWidth / 2 + dx
 };
 constexpr StartText kStartTexts[] = {
-    {"Voxtrel", "Arial", 60, 24, 700, {255, 0, 0}, -200, 140},
-    {"沃克斯特(专业版)", "宋体", 40, 18, 700, {100, 0, 255}, -220, 210},
-    {"2.0 版", "宋体", 26, 10, 700, {200, 0, 100}, -60, 260},
+    {"Voxtrel", "Arial", 60, 24, 700, true, {255, 0, 0}, -200, 140},
+    {"沃克斯特(专业版)", "宋体", 40, 18, 700, false, {100, 0, 255}, -220, 210},
+    {"2.0 版", "宋体", 26, 10, 700, false, {200, 0, 100}, -60, 260},
 };
 
 int32_t FirstViewColumn(const Workspace& ws) {
@@ -141,6 +142,7 @@ void MainWindow::RegisterHandlers() {
   handlers_[40083] = [this] { ShippedTextCommand(kPalatogramIndexFile); };
   handlers_[40084] = [this] { ShippedTextCommand(kPalatogramIntroFile); };
   input_->RegisterCommands(handlers_);
+  input_->RegisterSpectralCommands(handlers_);
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {
@@ -269,7 +271,7 @@ void MainWindow::PaintStartScreen() {
   Canvas canvas(&surface_);
   canvas.SetBkMode(BkMode::kTransparent);
   for (const StartText& t : kStartTexts) {
-    canvas.SelectFont(t.height, t.width, t.face, t.weight);
+    canvas.SelectFont(t.height, t.width, t.face, t.weight, t.italic);
     canvas.SetTextColor(t.color);
     canvas.TextOut(ws.ScreenWidth / 2 + t.dx, t.y, t.text);
   }
