@@ -28,7 +28,18 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # seed corpus, copied to a temporary folder so that what the fuzzer adds never lands in the repository. A
 # crash, a sanitizer report or a failed check fails the script; the input that did it is kept under
 # build-fuzz/fuzz-logs/ beside the run's log.
-if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then
+fuzz_probe_dir=$(mktemp -d "${TMPDIR:-/tmp}/voxtrel-fuzz-probe.XXXXXX")
+fuzz_usable=""
+if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; then
+  echo "voxtrel: clang++ not found; the fuzz stage is skipped" >&2
+elif ! printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' |
+    clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o "$fuzz_probe_dir/probe" >/dev/null 2>&1; then
+  echo "voxtrel: clang++ cannot link a libFuzzer program (libclang-rt-14-dev missing?); the fuzz stage is skipped" >&2
+else
+  fuzz_usable=1
+fi
+rm -rf "$fuzz_probe_dir"
+if [ -n "$fuzz_usable" ]; then
   fuzz_build="$top/build-fuzz"
   CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOXTREL_WITH_UI=OFF \
     -DVOXTREL_FUZZ=ON
@@ -44,8 +55,8 @@ if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then
     cp "$top/tests/fuzz/corpus/$name/"* "$work/corpus/"
     # The files the program itself ships are seeds too.
     case $name in
-      command_table) cp "$top/resources/menu/"*.menu "$work/corpus/" ;;
-      dib_picture) cp "$top/resources/"*.bmp "$work/corpus/" ;;
+      command_table) cp "$top/resources/menu/"*.menu "$work/corpus/" 2>/dev/null || true ;;
+      dib_picture) cp "$top/resources/"*.bmp "$work/corpus/" 2>/dev/null || true ;;
     esac
     local dict=()
     if [ -f "$top/tests/fuzz/$name.dict" ]; then dict=(-dict="$top/tests/fuzz/$name.dict"); fi
@@ -87,6 +98,4 @@ if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then
   done
   rm -rf "$fuzz_tmp"
   if [ "$fuzz_failed" != 0 ]; then exit 1; fi
-else
-  echo "voxtrel: clang++ not found; the fuzz stage is skipped" >&2
 fi

@@ -1,7 +1,9 @@
 // The WAV reader on arbitrary files, through the three ways the program opens a sound: the ordinary open,
 // the two-channel open and open-next (which also takes raw files). Every way is run on the reader alone, one
 // of them into the workspace too; an accepted mono file is read once more with its data made longer than
-// the store, so that the start choice of long files is reached as well.
+// the store, so that the start choice of long files is reached as well, and an accepted two-channel file
+// with data longer than one read block.
+#include <algorithm>
 #include <cstring>
 
 #include "app/workspace.h"
@@ -21,6 +23,11 @@ void CheckAccepted(const LoadedSound& s, bool both_channels) {
   FUZZ_CHECK(s.channels == 1 || s.channels == 2);
   FUZZ_CHECK(s.channel1.size() <= size_t{SignalCapacity});
   FUZZ_CHECK(int64_t(s.channel1.size()) <= s.file_sample_count);
+  // What the file holds is read: a whole mono signal, or the first frames of two channels up to the store.
+  if (s.result == SoundFileResult::kLoaded && s.channels == 1)
+    FUZZ_CHECK(int64_t(s.channel1.size()) == s.file_sample_count);
+  if (s.channels == 2)
+    FUZZ_CHECK(int64_t(s.channel1.size()) == std::min<int64_t>(s.file_sample_count, SignalCapacity));
   if (both_channels && s.channels == 2)
     FUZZ_CHECK(s.channel2.size() == s.channel1.size());
   else
@@ -52,6 +59,9 @@ void CheckOpen(Workspace& ws, SoundFileResult r, const LoadedSound& read, const 
 
 // Files whose data is longer than the store: the input followed by zeros up to this many bytes past it.
 constexpr int64_t kLongPadding = 2 * int64_t{SignalCapacity} + 2 * int64_t{kMaxSampleRate};
+// Two-channel files are made only long enough to be read in more than one block (a store's worth of frames
+// would cost milliseconds per input).
+constexpr int64_t kTwoChannelPadding = int64_t{1} << 17;
 
 }  // namespace
 }  // namespace voxtrel
@@ -99,6 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckAccepted(long_file, false);
     FUZZ_CHECK(asked == (long_file.result == SoundFileResult::kLoadedPart));
     if (asked) FUZZ_CHECK(!long_file.channel1.empty());
+  } else if (both.result == SoundFileResult::kLoaded) {
+    file.ExtendTo(int64_t(size) + kTwoChannelPadding + int64_t(size % 4));
+    CheckAccepted(ReadSoundFile(path, true), true);
   }
   return 0;
 }
