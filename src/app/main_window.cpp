@@ -10,6 +10,7 @@
 
 #include "app/band_curves.h"
 #include "app/client_widget.h"
+#include "app/main_window_audio.h"
 #include "app/view_pitch.h"
 #include "app/workspace.h"
 #include "audio/threshold_file.h"
@@ -88,6 +89,8 @@ MainWindow::MainWindow(const StartOptions& options, Dialogs* dialogs)
   setCentralWidget(client_);
   LoadCommandTable();
   RegisterHandlers();
+  audio_ = std::make_unique<MainWindowAudio>(*this);
+  audio_->RegisterHandlers();
   BuildMenuBar();
 }
 
@@ -167,6 +170,7 @@ void MainWindow::Message(const std::string& caption, const std::string& text, bo
 // ---- Start ---------------------------------------------------------------------------------------------
 
 void MainWindow::Start(int screen_width, int screen_height) {
+  audio_->Reset();
   ResetWorkspace();
   Workspace& ws = TheWorkspace();
   ws.ScreenWidth = static_cast<int16_t>(std::clamp(screen_width, 0, 32767));
@@ -598,6 +602,7 @@ void MainWindow::OnMouse(MouseAction action, int x, int y, Qt::KeyboardModifiers
 
 void MainWindow::OnKeyDown(int key, const QString& text) {
   (void)text;
+  if (audio_->OnKey(key)) return;
   if (key == Qt::Key_F1) HelpCommand();  // in every mode
 }
 

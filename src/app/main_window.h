@@ -34,6 +34,7 @@ namespace voxtrel {
 
 class Dialogs;
 class ClientWidget;
+class MainWindowAudio;
 
 struct StartOptions {
   int screen_width = 0;  // the size the program takes as the screen; 0: the primary screen's
@@ -89,6 +90,8 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  friend class MainWindowAudio;  // the sound commands (main_window_audio.cpp)
+
   void LoadCommandTable();
   void BuildMenuBar();
   void RegisterHandlers();
@@ -137,6 +140,8 @@ class MainWindow : public QMainWindow {
   // two-channel file): saving it under that file's name would lose the rest.
   bool loaded_part_of_file_ = false;
   bool quit_requested_ = false;
+  // Recording, playback and the settings dialog.
+  std::unique_ptr<MainWindowAudio> audio_;
 };
 
 }  // namespace voxtrel
