@@ -9,8 +9,11 @@
 #include <charconv>
 
 #include "app/band_curves.h"
+#include "app/built_commands.h"
 #include "app/client_widget.h"
 #include "app/main_window_audio.h"
+#include "app/main_window_input.h"
+#include "app/menu_rules.h"
 #include "app/view_pitch.h"
 #include "app/workspace.h"
 #include "audio/threshold_file.h"
@@ -64,13 +67,14 @@ struct StartText {
   const char* text;
   const char* face;
   int height, width, weight;
+  bool italic;
   Rgb color;
   int dx, y;  // x = ScreenWidth / 2 + dx
 };
 constexpr StartText kStartTexts[] = {
-    {"Voxtrel", "Arial", 60, 24, 700, {255, 0, 0}, -200, 140},
-    {"沃克斯特(专业版)", "宋体", 40, 18, 700, {100, 0, 255}, -220, 210},
-    {"2.0 版", "宋体", 26, 10, 700, {200, 0, 100}, -60, 260},
+    {"Voxtrel", "Arial", 60, 24, 700, true, {255, 0, 0}, -200, 140},
+    {"沃克斯特(专业版)", "宋体", 40, 18, 700, false, {100, 0, 255}, -220, 210},
+    {"2.0 版", "宋体", 26, 10, 700, false, {200, 0, 100}, -60, 260},
 };
 
 int32_t FirstViewColumn(const Workspace& ws) {
@@ -83,7 +87,7 @@ int32_t EndViewColumn(const Workspace& ws) {
 }  // namespace
 
 MainWindow::MainWindow(const StartOptions& options, Dialogs* dialogs)
-    : dialogs_(dialogs), data_directory_(options.data_directory) {
+    : dialogs_(dialogs), input_(std::make_unique<MainWindowInput>(*this)), data_directory_(options.data_directory) {
   setWindowTitle(QString::fromUtf8(kWindowTitle));
   client_ = new ClientWidget(this);
   setCentralWidget(client_);
@@ -140,16 +144,17 @@ void MainWindow::RegisterHandlers() {
   handlers_[40077] = [this] { ShippedTextCommand(kIpaIndexFile); };
   handlers_[40083] = [this] { ShippedTextCommand(kPalatogramIndexFile); };
   handlers_[40084] = [this] { ShippedTextCommand(kPalatogramIntroFile); };
+  input_->RegisterCommands(handlers_);
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {
-  return menu_state_.IsEnabled(code) && HasHandler(code);
+  return menu_state_.IsEnabled(code) && IsBuilt(code) && HasHandler(code);
 }
 
 std::vector<CommandCode> MainWindow::EnabledCommands() const {
   std::vector<CommandCode> codes;
   for (CommandCode code : menu_state_.EnabledCodes()) {
-    if (HasHandler(code)) codes.push_back(code);
+    if (IsCommandEnabled(code)) codes.push_back(code);
   }
   return codes;
 }
@@ -179,6 +184,7 @@ void MainWindow::Start(int screen_width, int screen_height) {
   loaded_part_of_file_ = false;
   analyze_runs_ = 0;
   detail_divisor_ = 1;
+  input_->Reset();
   pitch_raw_track_.clear();
   pitch_track_.clear();
   setWindowTitle(QString::fromUtf8(kWindowTitle));
@@ -214,7 +220,7 @@ void MainWindow::CreateHandler() {
   ws.MiddleHeight = layout.MiddleHeight;
   ws.DetailTop = layout.DetailTop;
   ws.DetailBaseline = layout.DetailBaseline;
-  ApplyCreateHandlerState(table_, menu_state_);
+  menu_state_ = StartMenuState(table_);
   if (std::optional<RecordingLevels> levels = ReadThresholdFile(kThresholdFileName)) {
     ws.RecGain = levels->gain;
     ws.RecThreshold = levels->threshold;
@@ -268,7 +274,7 @@ void MainWindow::PaintStartScreen() {
   Canvas canvas(&surface_);
   canvas.SetBkMode(BkMode::kTransparent);
   for (const StartText& t : kStartTexts) {
-    canvas.SelectFont(t.height, t.width, t.face, t.weight);
+    canvas.SelectFont(t.height, t.width, t.face, t.weight, t.italic);
     canvas.SetTextColor(t.color);
     canvas.TextOut(ws.ScreenWidth / 2 + t.dx, t.y, t.text);
   }
@@ -304,16 +310,23 @@ BandInputs InputsFrom(const Workspace& ws, const std::vector<float>& dots, const
 
 }  // namespace
 
-void MainWindow::PaintWaveformBands(int erase_mode, bool decorate_detail) {
+BandInputs MainWindow::CurrentBandInputs() const {
+  BandInputs in = InputsFrom(TheWorkspace(), pitch_raw_track_, pitch_track_);
+  in.pitch_axis_semitones = input_->pitch_axis_semitones();
+  return in;
+}
+
+void MainWindow::PaintWaveformBands(int erase_mode, bool decorate_detail, bool keep_divisor) {
   Workspace& ws = TheWorkspace();
   Canvas canvas(&surface_);
-  const BandInputs in = InputsFrom(ws, pitch_raw_track_, pitch_track_);
+  const BandInputs in = CurrentBandInputs();
   curves_ = DrawOverview(canvas, in, erase_mode);
+  input_->DrawScrollBar(canvas);
   ws.AmplitudePeak = static_cast<int16_t>(curves_.amplitude_peak);
   std::fill(ws.AmplitudeCurve.begin(), ws.AmplitudeCurve.end(), 0);
   std::copy_n(curves_.amplitude.begin(), std::min(curves_.amplitude.size(), ws.AmplitudeCurve.size()),
               ws.AmplitudeCurve.begin());
-  if (erase_mode != 0) detail_divisor_ = std::max(1, ws.AmplitudePeak / kDetailPeakDivisor);
+  if (erase_mode != 0 && !keep_divisor) detail_divisor_ = std::max(1, ws.AmplitudePeak / kDetailPeakDivisor);
   if (decorate_detail) {
     ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves_, detail_divisor_, true));
   }
@@ -361,6 +374,7 @@ void MainWindow::AnalyzeView() {
   pitch_raw_track_ = std::move(pitch.raw_track);
 
   ws.DetailStep = DetailStepFor(ws.SampleRate, ws.TimeScale);
+  input_->ViewAnalyzed();
   if (ws.ViewLength < kMinAnalyzedView) return;
 
   ws.AnalysisMode = mode::Waveform;
@@ -383,9 +397,9 @@ void MainWindow::AnalyzeView() {
 CommandOutcome MainWindow::DispatchCommand(CommandCode code) {
   if (!table_.Find(code)) return CommandOutcome::kUnknown;
   const int16_t current_mode = TheWorkspace().AnalysisMode;
-  // While recording only "stop recording" is taken; while the whole signal plays, nothing is.
-  if (current_mode == mode::Recording && code != 274) return CommandOutcome::kIgnoredInMode;
-  if (current_mode == mode::PlayAll) return CommandOutcome::kIgnoredInMode;
+  // While recording only "stop recording" is taken; while the whole signal plays, a command only refreshes
+  // the moving playback display.
+  if (FilterCommand(current_mode, code) != CommandFilter::kCarryOut) return CommandOutcome::kIgnoredInMode;
   if (!IsCommandEnabled(code)) return CommandOutcome::kGrayed;
   handlers_.at(code)();
   SyncMenu();
@@ -445,6 +459,7 @@ void MainWindow::AfterSignalLoaded(bool after_file_open) {
   facts.signal_capacity = SignalCapacity;
   facts.clip_valid = ws.ClipValid != 0;
   facts.after_file_open = after_file_open;
+  facts.two_channel_loaded = ws.TwoChannelLoaded != 0;
   ApplyLoadedSignalState(facts, menu_state_);
   ResetAfterOpen(ws);
   SetTitleForFile(ws.CurrentFileName);
@@ -593,17 +608,12 @@ void MainWindow::ShippedTextCommand(const char* name) {
 // ---- Input ---------------------------------------------------------------------------------------------
 
 void MainWindow::OnMouse(MouseAction action, int x, int y, Qt::KeyboardModifiers modifiers) {
-  // The reactions to the mouse by mode and band belong to the interaction layer; no band takes clicks yet.
-  (void)action;
-  (void)x;
-  (void)y;
-  (void)modifiers;
+  input_->OnMouse(action, x, y, modifiers);
 }
 
 void MainWindow::OnKeyDown(int key, const QString& text) {
-  (void)text;
   if (audio_->OnKey(key)) return;
-  if (key == Qt::Key_F1) HelpCommand();  // in every mode
+  input_->OnKeyDown(key, text);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

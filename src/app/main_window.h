@@ -35,6 +35,8 @@ namespace voxtrel {
 class Dialogs;
 class ClientWidget;
 class MainWindowAudio;
+class MainWindowInput;
+struct BandInputs;
 
 struct StartOptions {
   int screen_width = 0;  // the size the program takes as the screen; 0: the primary screen's
@@ -91,6 +93,7 @@ class MainWindow : public QMainWindow {
 
  private:
   friend class MainWindowAudio;  // the sound commands (main_window_audio.cpp)
+  friend class MainWindowInput;  // mouse, keys, scroll bar and navigation (app/main_window_input.h)
 
   void LoadCommandTable();
   void BuildMenuBar();
@@ -99,7 +102,9 @@ class MainWindow : public QMainWindow {
   void CreateHandler();
   void StartScreenPicture();
   void PaintStartScreen();
-  void PaintWaveformBands(int erase_mode, bool decorate);
+  // keep_divisor: draw the detail band with the kept g0 (the keys scale it) instead of deriving it afresh.
+  void PaintWaveformBands(int erase_mode, bool decorate, bool keep_divisor = false);
+  BandInputs CurrentBandInputs() const;
   void DrawPicture(DibPicture& picture, int x, int y, int zoom);
   void Message(const std::string& caption, const std::string& text, bool error_icon);
   void SetTitleForFile(const std::string& path);
@@ -116,6 +121,7 @@ class MainWindow : public QMainWindow {
   void AfterSignalLoaded(bool after_file_open);
 
   Dialogs* dialogs_;
+  std::unique_ptr<MainWindowInput> input_;
   std::string data_directory_;
   CommandTable table_;
   std::string table_error_;

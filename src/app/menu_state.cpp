@@ -1,5 +1,7 @@
 #include "app/menu_state.h"
 
+#include "app/menu_rules.h"
+
 namespace voxtrel {
 
 MenuState::MenuState(const CommandTable& table) {
@@ -26,6 +28,10 @@ void MenuState::Enable(const std::vector<CommandCode>& codes) {
 
 void MenuState::Gray(const std::vector<CommandCode>& codes) {
   for (CommandCode code : codes) Gray(code);
+}
+
+void MenuState::Apply(const std::vector<MenuItemState>& changes) {
+  for (const MenuItemState& change : changes) Set(static_cast<CommandCode>(change.command), change.enabled);
 }
 
 bool MenuState::IsEnabled(CommandCode code) const {
@@ -63,28 +69,7 @@ void ApplyCreateHandlerState(const CommandTable& table, MenuState& state) {
 }
 
 void ApplyLoadedSignalState(const LoadedSignalFacts& facts, MenuState& state) {
-  state.Enable({220, 170, 180, 190, 200, 205, 210, 40066, 120, 130, 40093, 40023, 40077, 40042, 40108,
-                40005, 40109, 40102, 40053, 40055, 40054, 215, 40104, 40041, 40021, 40010, 40076, 40026,
-                40105, 40117, 40106, 40090});
-  state.Gray({160, 40081, 40024, 40050, 40068, 274, 40001, 40040, 40002, 40006, 40007, 40036, 40074, 40004,
-              40061, 40049, 40087, 40088});
-  const std::vector<CommandCode> low_rate_only{212,   40089, 40057, 40051, 40069,
-                                               40073, 40082, 40070, 40058, 40033};
-  if (facts.sample_rate >= kHighRateLimit) {
-    state.Gray(low_rate_only);
-  } else {
-    state.Enable(low_rate_only);
-    state.Enable({40095, 40096, 40062, 40063});
-  }
-  state.Set(40029, facts.sample_rate < kHighRateLimit && !facts.pitch_statistics_running);
-  if (facts.after_file_open) {
-    state.Set(40003, facts.clip_valid);
-    const bool long_signal = facts.sample_count >= 6 * facts.sample_rate;
-    state.Set(40013, long_signal);
-    state.Set(40027, long_signal);
-    state.Set(40014, long_signal);
-    if (facts.sample_count >= facts.signal_capacity) state.Gray(120);
-  }
+  state.Apply(LoadedSignalRule(facts));
 }
 
 }  // namespace voxtrel

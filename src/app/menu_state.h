@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_table.h"
+#include "audio/audio_menu.h"
 
 namespace voxtrel {
 
@@ -25,6 +26,8 @@ class MenuState {
   void SetChecked(CommandCode code, bool checked);
   void Enable(const std::vector<CommandCode>& codes);
   void Gray(const std::vector<CommandCode>& codes);
+  // The changes an enabling rule returns (app/menu_rules.h), in order.
+  void Apply(const std::vector<MenuItemState>& changes);
 
   bool IsEnabled(CommandCode code) const;
   bool IsChecked(CommandCode code) const;
@@ -54,6 +57,7 @@ struct LoadedSignalFacts {
   // The extra settings made after a file open (paste, navigation, save), as opposed to the end of a
   // recording.
   bool after_file_open = false;
+  bool two_channel_loaded = false;  // TwoChannelLoaded
 };
 
 // The menu state for a loaded signal (file open, open next, end of recording).

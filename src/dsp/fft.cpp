@@ -14,6 +14,17 @@ constexpr double kPowerCeiling = 1e14;
 
 bool SizeAccepted(int n) { return n >= 1 && n <= kMaxFftSize; }
 
+// Index of W[k·1024/n] for the real transforms' final turn. For a power of two the quotient is a fixed
+// step, which spares an integer division per bin; other sizes keep the exact quotient.
+struct TwiddleIndex {
+  explicit TwiddleIndex(int n) : n_(n), step_(kMaxFftSize % n == 0 ? kMaxFftSize / n : 0) {}
+  int operator()(int k) const { return step_ != 0 ? k * step_ : k * kMaxFftSize / n_; }
+
+ private:
+  int n_;
+  int step_;
+};
+
 // rev[0] = 0, rev[1] = n/2, rev[2k] = rev[k]/2, rev[2k+1] = rev[k]/2 + n/2. The loop runs while 2k < n, which
 // for even n is k = 1 … n/2 − 1, and for an odd n also fills the last index, so that no entry is left
 // undefined. Every entry is below n.
@@ -158,12 +169,13 @@ int RealFft(const double* x, Complex* out, int n) {
   z[h] = z[0];
 
   const Complex* w = TwiddleTable().data();
+  const TwiddleIndex twiddle_index(n);
   for (int k = 0; k < h; ++k) {
     const Complex a = z[k];
     const Complex b = z[h - k];
     const Complex even((a.re + b.re) / 2, (a.im - b.im) / 2);
     const Complex odd((a.im + b.im) / 2, (b.re - a.re) / 2);
-    const Complex t = w[k * kMaxFftSize / n] * odd;
+    const Complex t = w[twiddle_index(k)] * odd;
     out[k] = even + t;
     out[k + h] = even - t;
   }
@@ -187,6 +199,7 @@ int RealFftFixed(const double* x, Complex* out, int n) {
 
   const int32_t* cos_table = FixedTwiddleTable().c.data();
   const int32_t* sin_table = FixedTwiddleTable().s.data();
+  const TwiddleIndex twiddle_index(n);
   for (int k = 0; k < h; ++k) {
     const int64_t a_re = z_re[k], a_im = z_im[k];
     const int64_t b_re = z_re[h - k], b_im = z_im[h - k];
@@ -194,7 +207,7 @@ int RealFftFixed(const double* x, Complex* out, int n) {
     const int64_t even_im = (a_im - b_im) / 2;
     const int64_t odd_re = (a_im + b_im) / 2;
     const int64_t odd_im = (b_re - a_re) / 2;
-    const int index = k * kMaxFftSize / n;
+    const int index = twiddle_index(k);
     const int32_t t_re = FixedTurnRe(odd_re, odd_im, cos_table[index], sin_table[index]);
     const int32_t t_im = FixedTurnIm(odd_re, odd_im, cos_table[index], sin_table[index]);
     out[k] = Complex(static_cast<double>(even_re + t_re), static_cast<double>(even_im + t_im));

@@ -81,8 +81,9 @@ void Canvas::SelectBrush(Rgb color) {
 
 void Canvas::SelectNullBrush() { state_->null_brush = true; }
 
-void Canvas::SelectFont(int height, int width, const std::string& face, int weight) {
+void Canvas::SelectFont(int height, int width, const std::string& face, int weight, bool italic) {
   QFont font(QString::fromStdString(face));
+  font.setItalic(italic);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
   font.setWeight(QFont::Weight(std::clamp(weight <= 0 ? 400 : weight, 1, 1000)));
   // GDI: a negative height is the character (em) height; a positive one the cell height, ascent plus

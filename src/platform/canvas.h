@@ -62,7 +62,7 @@ class Canvas {
   // height and width in pixels as GDI's CreateFont takes them (width 0: the font's own proportion);
   // weight 400 normal, 700 bold. face is a family name ("宋体", "Arial"); substitutions map it to an
   // installed font.
-  void SelectFont(int height, int width, const std::string& face, int weight = 400);
+  void SelectFont(int height, int width, const std::string& face, int weight = 400, bool italic = false);
   void SetTextColor(Rgb color);
   void SetBkColor(Rgb color);
   void SetBkMode(BkMode mode);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,18 +39,24 @@ TEST(CliPitch, OneRowPerColumnInHertz) {
   EXPECT_EQ(lines[0], "time,f0");
   EXPECT_EQ(lines[1], "0.00,0");
   EXPECT_EQ(lines[250].substr(0, 5), "2.49,");
-  const std::regex row(R"((\d+\.\d\d),(0|\d+\.\d))");
   int on_pitch = 0;
   for (size_t i = 1; i < lines.size(); ++i) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(lines[i], m, row)) << lines[i];
+    const std::string& line = lines[i];
+    const size_t comma = line.find(',');
+    ASSERT_NE(comma, std::string::npos) << line;
     char expected_time[16];
     std::snprintf(expected_time, sizeof expected_time, "%.2f", (i - 1) / 100.0);
-    EXPECT_EQ(m[1], expected_time);
-    const double f0 = std::stod(m[2]);
+    EXPECT_EQ(line.substr(0, comma), expected_time);
+    const std::string f0_text = line.substr(comma + 1);
+    // 0, or hertz with one decimal.
+    const bool unvoiced = f0_text == "0";
+    ASSERT_TRUE(unvoiced || (f0_text.size() >= 3 && f0_text[f0_text.size() - 2] == '.' &&
+                             f0_text.find_first_not_of("0123456789.") == std::string::npos))
+        << line;
+    const double f0 = std::stod(f0_text);
     if (i > 60 && i < 190 && std::abs(f0 - 200.0) < 8.0) ++on_pitch;
     if (i < 45 || i > 210) {
-      EXPECT_EQ(m[2], "0") << lines[i];
+      EXPECT_TRUE(unvoiced) << line;
     }
   }
   EXPECT_GT(on_pitch, 120);

@@ -1,0 +1,102 @@
+#pragma once
+// The spectrum windows: the single-spectrogram window (form DIALOGF, "单谱图窗口") and the
+// two-spectrogram window (form DIALOGE, "谱图窗口"), in whose left or right half a spectrogram is placed so
+// that two analyses of the selection can be compared side by side. One process-wide instance of each;
+// opening one again replaces it, closing it clears the instance.
+//
+// A window draws its spectrogram at its first paint (DrawSpectrogram over the workspace values) into its own
+// surface, writes back what the drawing changed (SelStart, SelEnd, SpectrogramEnd, ColumnsPerSecond,
+// ColumnEnergyDb, the placement's GreyStore), keeps a snapshot of the surface, and answers every later paint
+// request by copying the snapshot back. The two-spectrogram window starts its first paint from the snapshot
+// of the previous two-spectrogram window, which outlives that window, so the other half stays visible.
+// While it paints, AnalysisMode is the window's mode; afterwards it is 1.
+//
+// Mouse moves over the plot (grey scale only) show the frequency under the pointer and move a cross-hair;
+// the keys D/L (darker, lighter) and F (formant overlay) work on the finished picture and renew the
+// snapshot.
+
+#include <QDialog>
+#include <QImage>
+#include <string>
+
+#include "views/spectrogram_drawing.h"
+
+namespace voxtrel {
+
+inline constexpr char kNoSegmentMessage[] = "处理段未定义！";
+inline constexpr char kNoSegmentCaption[] = "错误";
+inline constexpr char kSpectrogramCountQuestion[] = "窗口中画两个谱图(Yes)?一个谱图(No)？";
+inline constexpr char kSpectrogramCountCaption[] = "谱图个数选择";
+inline constexpr char kPlacementQuestion[] = "谱图画在左边(Yes)?右边(No)？";
+inline constexpr char kPlacementCaption[] = "窗口位置选择";
+inline constexpr int32_t kMinSpectrumSelection = 2000;
+
+// The questions and messages of the spectrum windows, answered by the program's dialogs.
+class SpectrumPrompts {
+ public:
+  virtual ~SpectrumPrompts() = default;
+  // A Yes/No question; true for Yes.
+  virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
+  // A message with an OK button.
+  virtual void Tell(const std::string& caption, const std::string& text) = 0;
+};
+
+class SpectrumWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum class Kind { kSingle, kTwo };
+  SpectrumWindow(Kind kind, int mode, int placement, SpectrumPrompts* prompts);
+  ~SpectrumWindow() override;
+
+  Kind kind() const { return kind_; }
+  int mode() const { return mode_; }
+  int placement() const { return placement_; }
+  const SpectrogramRecord& record() const { return record_; }
+  bool needs_drawing() const { return needs_drawing_; }
+  int drawings() const { return drawings_; }  // spectrograms computed by this window (0 or 1)
+  // What the window shows.
+  QImage& surface() { return surface_; }
+  const QImage& snapshot() const { return snapshot_; }
+
+  // The key operations, also reachable without a key event.
+  void HandleKey(char key);
+  void HandleMouseMove(int x, int y);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void DrawFirst();
+  void DrawHint();
+  void TakeSnapshot();
+  void ShowDirect();
+
+  Kind kind_;
+  int mode_;
+  int placement_;
+  SpectrumPrompts* prompts_;
+  bool needs_drawing_ = true;
+  bool direct_ = false;  // the surface was drawn on directly since the last paint
+  int drawings_ = 0;
+  SpectrogramRecord record_;
+  QImage surface_;
+  QImage snapshot_;
+  Crosshair crosshair_;
+};
+
+// The launcher behind the spectrogram commands: refuses a selection shorter than 2000 samples, asks for
+// one or two spectrograms (not for the filter bank or in waterfall style, which always use the
+// two-spectrogram window) and for the half, and (re)creates the window. Returns the new window, or null.
+SpectrumWindow* OpenSpectrumWindow(int mode, SpectrumPrompts& prompts);
+
+SpectrumWindow* SingleSpectrumWindow();
+SpectrumWindow* TwoSpectrumWindow();
+// The snapshot that the next two-spectrogram window starts from.
+QImage& SavedTwoWindowSnapshot();
+// Closes both windows and forgets the saved snapshot (tests and program exit).
+void CloseSpectrumWindows();
+
+}  // namespace voxtrel

@@ -1,0 +1,105 @@
+// Marks, readouts, paging and the navigation commands of the main window, through the script mode on a
+// 1280 × 1024 screen (ClientWidth 1260, ClientHeight 800, DetailTop 395; 11,025 Hz: one screen is 136,710
+// samples, one detail band 1240 · 11 = 13,640).
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "voxtrel_script.h"
+
+namespace voxtrel::testing {
+namespace {
+
+bool Has(const std::vector<int>& codes, int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+
+TEST(MouseKeys, ClicksInBothBandsSetMarksRangesAndReadout) {
+  Session s;
+  WriteWav(s.Path("tone.wav"), 11025, 1, Tone(11025, 20.0));
+  ScriptResult r = s.Run("open " + s.Path("tone.wav") + "\nmouse left 120 50\nmouse right 620 50\ndump top.json\n" +
+                         "mouse left 120 600\ndump left.json\nmouse right 220 600\ndump detail.json\n" +
+                         "save-image main m.png\nmouse right 2000 50\nmouse right 630 50\ndump far.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject top = s.Dump("top.json");
+  EXPECT_EQ(Int(top, "SelStart"), 11025);
+  EXPECT_EQ(Int(top, "SelEnd"), 600 * 11025 / 100);
+  EXPECT_EQ(Int(top, "RangeStart"), 11025);
+  EXPECT_EQ(Int(top, "RangeEnd"), 66150);
+  EXPECT_EQ(Int(top, "AnalysisMode"), 1);
+  EXPECT_TRUE(Has(Ints(top, "ruleEnabled"), 160));
+  EXPECT_TRUE(Has(Ints(top, "ruleEnabled"), 40068));
+
+  // The left detail mark alone is no editing range.
+  const QJsonObject left = s.Dump("left.json");
+  EXPECT_EQ(Int(left, "LeftMark"), 100 * 11 + 11025);
+  EXPECT_FALSE(Has(Ints(left, "ruleEnabled"), 40001));
+  EXPECT_FALSE(Has(Ints(left, "ruleEnabled"), 160));
+
+  const QJsonObject detail = s.Dump("detail.json");
+  EXPECT_EQ(Int(detail, "RightMark"), 200 * 11 + 11025);
+  EXPECT_EQ(Int(detail, "RangeStart"), 12125);
+  EXPECT_EQ(Int(detail, "RangeEnd"), 13225);
+  for (int code : {40001, 40002, 40004, 40006, 40007, 40040, 40074, 160, 40024, 40081}) {
+    EXPECT_TRUE(Has(Ints(detail, "ruleEnabled"), code)) << code;
+  }
+  // The readout "该段长度=99.8ms" and "幅度积=…" at (1108, 764) and (1108, 782).
+  const QImage m = s.Image("m.png");
+  EXPECT_GT(NonWhite(m, 1108, 764, 1250, 780), 50);
+  EXPECT_GT(NonWhite(m, 1108, 782, 1250, 798), 50);
+
+  // A right click beyond the signal's end (outside the band) changes nothing; inside it is clamped.
+  const QJsonObject far = s.Dump("far.json");
+  EXPECT_EQ(Int(far, "SelEnd"), 610 * 11025 / 100);
+  EXPECT_EQ(Int(far, "RangeStart"), 11025);
+}
+
+TEST(MouseKeys, ThumbKeysAndCommandsPageTheView) {
+  Session s;
+  WriteWav(s.Path("long.wav"), 11025, 1, Tone(11025, 60.0, 4000));
+  // 661,500 samples: the thumb is trunc(1220 · 136,710 / 661,500) = 252 pixels wide, at x = 30 … 282.
+  ScriptResult r = s.Run("open " + s.Path("long.wav") + "\nmouse left 100 115\ndump drag.json\nmove 400 115\n" +
+                         "mouse-up 400 115\ndump thumb.json\nkey Left\ndump left.json\ncommand 40014\n" +
+                         "dump back.json\nanswer-text 30\ncommand 40027\ndump goto.json\nmouse left 1000 115\n" +
+                         "dump page.json\nkey x\ndump zoom.json\nkey S\nkey s\ndump out.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(Int(s.Dump("drag.json"), "AnalysisMode"), 29);
+  const QJsonObject thumb = s.Dump("thumb.json");
+  const int dragged = 301 * 661500 / 1221;
+  EXPECT_EQ(Int(thumb, "AnalysisMode"), 1);
+  EXPECT_EQ(Int(thumb, "ViewStart"), dragged);
+  EXPECT_EQ(Int(thumb, "SelStart"), dragged);
+  EXPECT_EQ(Int(thumb, "ViewLength"), 136710);
+  for (int code : {40013, 40014, 40027}) EXPECT_TRUE(Has(Ints(thumb, "enabled"), code)) << code;
+
+  // Left from SelStart = ViewStart goes back one screen.
+  EXPECT_EQ(Int(s.Dump("left.json"), "ViewStart"), dragged - 136710);
+  EXPECT_EQ(Int(s.Dump("left.json"), "SelStart"), dragged - 136710);
+  EXPECT_EQ(Int(s.Dump("back.json"), "ViewStart"), 0);
+
+  const QJsonObject go = s.Dump("goto.json");
+  EXPECT_EQ(Int(go, "ViewStart"), 30 * 11025);
+  EXPECT_EQ(Int(go, "SelStart"), 30 * 11025);
+  ASSERT_FALSE(go.value("dialogs").toArray().isEmpty());
+
+  // Right of the thumb: forward one screen.
+  EXPECT_EQ(Int(s.Dump("page.json"), "ViewStart"), 30 * 11025 + 136710);
+  EXPECT_EQ(Int(s.Dump("zoom.json"), "DetailStep"), 5);
+  EXPECT_EQ(Int(s.Dump("out.json"), "DetailStep"), 20);
+}
+
+TEST(MouseKeys, HighRateFileLeavesFrameAndVowelItemsGrayed) {
+  Session s;
+  WriteWav(s.Path("high.wav"), 44100, 1, Tone(44100, 2.0));
+  ScriptResult r = s.Run("open " + s.Path("high.wav") + "\nmouse left 120 50\nmouse right 1000 50\ndump d.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<int> rules = Ints(s.Dump("d.json"), "ruleEnabled");
+  for (int code : {212, 40089, 40056, 40068, 40069, 40057, 40059, 40070, 40058, 40085, 40072, 40073, 40082, 40062,
+                   40063, 40064}) {
+    EXPECT_FALSE(Has(rules, code)) << code;
+  }
+  EXPECT_TRUE(Has(rules, 160));
+  EXPECT_TRUE(Has(rules, 40115));
+}
+
+}  // namespace
+}  // namespace voxtrel::testing
