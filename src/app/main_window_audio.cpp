@@ -468,6 +468,11 @@ void MainWindowAudio::OnDisplayTimer() {
                                        ws.SignalBuffer.begin() + window->first + window->count);
       DrawWindow(shown, {0, window->count}, 20, ws.DetailTop + 20, ws.ClientWidth / 2, ws.ClientHeight,
                  ws.DetailBaseline, whole_display_->Scale());
+      // The view refreshes all the time here, not only when a command is chosen: the stop hint, which lies
+      // in its half of the band, is written again so that it stays readable.
+      Canvas canvas(&w_.surface_);
+      SelectTextFont(canvas);
+      canvas.TextOut(300, ws.MiddleHeight + 213, kStopPlayingText);
     }
     return;
   }
