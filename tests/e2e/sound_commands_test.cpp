@@ -90,6 +90,28 @@ TEST(Recording, TwoLoudBlocksStartTheTakeWithTheQuietBlockBeforeAndSilenceEndsIt
   EXPECT_LT(MaxAbs(take, 3 * kBlock, take.size()), 100);
 }
 
+// Two channels: blocks of 1100 frames, a silence of channels × SampleRate / 1900 = 11 blocks, and a take of
+// both channels (the virtual microphone feeds a mono file to both).
+TEST(Recording, TwoChannelTakeKeepsBothChannels) {
+  Session s;
+  WriteWav(s.Path("mic.wav"), kRate, 1, Microphone({Q, L, L, L, Q, Q, Q, Q, Q, Q, Q}));
+  ScriptResult r = s.Run("command 40112\nwait 1500\ndump d.json\nanswer-file " + s.Path("take") + "\ncommand 120\n",
+                         {}, Virtual(s, 40));
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const QJsonObject d = s.Dump("d.json");
+  EXPECT_EQ(Int(d, "TwoChannelLoaded"), 1);
+  // Frames: the quiet block before the loud ones, 6 loud blocks, 10 quiet ones stored, less 5500.
+  EXPECT_EQ(Int(d, "SampleCount"), (1 + 6 + 10) * 1100 - 5500);
+  const std::vector<uint8_t> header = ReadBytes(s.Path("take.wav"));
+  ASSERT_GT(header.size(), 44u);
+  EXPECT_EQ(header[22], 2);  // two channels
+  const std::vector<int16_t> take = WavSamples(s.Path("take.wav"));
+  ASSERT_EQ(take.size(), size_t(2 * Int(d, "SampleCount")));
+  for (size_t i = 0; i < take.size(); i += 2) ASSERT_EQ(take[i], take[i + 1]) << i;
+  EXPECT_LT(MaxAbs(take, 0, 2 * 1100), 100);
+  EXPECT_GT(MaxAbs(take, 2 * 1100, 2 * 1100 + 200), 5000);
+}
+
 // One loud block never starts a take; the recorder keeps waiting, and T ends the session without
 // touching the signal that was loaded before.
 TEST(Recording, OneLoudBlockNeverStartsATakeAndTheLoadedSignalSurvivesTheStop) {
