@@ -6,12 +6,18 @@
 namespace voxtrel {
 namespace {
 
-constexpr std::array<CommandCode, 27> kBuilt{
+constexpr std::array<CommandCode, 34> kBuilt{
     110,    // open a sound file
     120,    // save
     130,    // save as
     140,    // exit
     160,    // play the range
+    170,    // wide-band spectrogram
+    180,    // narrow-band spectrogram
+    190,    // LPC spectrum
+    200,    // homomorphic spectrum
+    205,    // cepstrum
+    210,    // formant tracks
     215,    // settings dialog
     270,    // help topics
     272,    // record, automatic stop
@@ -28,6 +34,7 @@ constexpr std::array<CommandCode, 27> kBuilt{
     40025,  // stop playing
     40027,  // go to a chosen second
     40041,  // top-band curve kind
+    40066,  // filter-bank spectrogram
     40077,  // IPA index text
     40083,  // palatogram database index text
     40084,  // palatogram database introduction

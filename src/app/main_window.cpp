@@ -145,6 +145,7 @@ void MainWindow::RegisterHandlers() {
   handlers_[40083] = [this] { ShippedTextCommand(kPalatogramIndexFile); };
   handlers_[40084] = [this] { ShippedTextCommand(kPalatogramIntroFile); };
   input_->RegisterCommands(handlers_);
+  input_->RegisterSpectralCommands(handlers_);
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {

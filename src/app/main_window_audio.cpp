@@ -10,6 +10,7 @@
 #include "app/workspace.h"
 #include "audio/gain_test.h"
 #include "audio/recording_level.h"
+#include "dsp/spectrogram_state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/wave_devices.h"
@@ -521,7 +522,7 @@ void MainWindowAudio::SettingsCommand() {
   Workspace& ws = TheWorkspace();
   SettingsValues current;
   current.sample_rate = ws.SampleRate;
-  current.spectrogram_style = spectrogram_style_;
+  current.spectrogram_style = TheSpectrogramState().SpectrogramStyle;
   current.start_level_percent = StartLevelPercentFromThreshold(ws.RecThreshold);
   SettingsDialog dialog(&w_, current, &remembered_rate_button_);
 
@@ -541,7 +542,7 @@ void MainWindowAudio::SettingsCommand() {
 
   const SettingsValues chosen = dialog.Working();
   ws.SampleRate = chosen.sample_rate;
-  spectrogram_style_ = chosen.spectrogram_style;
+  TheSpectrogramState().SpectrogramStyle = chosen.spectrogram_style;
   const RecordingLevels levels = RecordingLevelsFromPercent(chosen.start_level_percent);
   ws.RecGain = levels.gain;
   ws.RecThreshold = levels.threshold;

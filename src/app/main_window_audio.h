@@ -101,7 +101,6 @@ class MainWindowAudio {
 
   // Settings.
   int remembered_rate_button_ = 0;
-  int16_t spectrogram_style_ = 1;  // SpectrogramStyle: 1 grey scale, 0 three-dimensional
 };
 
 }  // namespace voxtrel

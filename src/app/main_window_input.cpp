@@ -12,11 +12,13 @@
 #include "app/navigation.h"
 #include "app/range_readout.h"
 #include "app/workspace.h"
+#include "dsp/spectrum_settings.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "sound/sound_file_messages.h"
 #include "sound/start_choice.h"
 #include "views/main_bands.h"
+#include "views/spectrum_commands.h"
 
 namespace voxtrel {
 namespace {
@@ -27,6 +29,21 @@ constexpr const char* kReadoutFontFace = "宋体";
 constexpr int kCursorTopBandFirst = 35, kCursorTopBandLast = 84;
 
 }  // namespace
+
+MainWindowInput::MainWindowInput(MainWindow& window)
+    : window_(window), spectrum_prompts_(std::make_unique<DialogsPrompts>(*window.dialogs_)) {}
+
+// The spectrum windows keep a pointer to the prompts; they close with the window that owns them.
+MainWindowInput::~MainWindowInput() { CloseSpectrumWindows(); }
+
+void MainWindowInput::RegisterSpectralCommands(std::map<CommandCode, std::function<void()>>& handlers) {
+  for (CommandCode code : {kWideBandCommand, kNarrowBandCommand, kLpcSpectrumCommand, kHomomorphicCommand,
+                           kCepstrumCommand, kFormantsCommand, kFilterBankCommand}) {
+    handlers[code] = [this, code] {
+      RunSpectrogramCommand(code, window_.curves_.energy_max_db, *spectrum_prompts_);
+    };
+  }
+}
 
 void MainWindowInput::Reset() {
   thumb_ = {};

@@ -2,7 +2,8 @@
 // The main window's mouse, keys, scroll bar and navigation: it gathers what the reactions of
 // app/mouse_input.h and app/key_input.h read, runs them, stores their results back into the workspace and
 // the window, and carries out the drawing, menu changes and commands they ask for. It also owns the
-// commands 40010 and 40015 (area copy), 40013, 40014 and 40027 (navigation).
+// commands 40010 and 40015 (area copy), 40013, 40014 and 40027 (navigation), and routes the spectrogram
+// commands to their windows.
 //
 // Pixels drawn over the picture between redraws (the red cursor line of the pitch readout and the outline
 // of the area being chosen) are saved before they are drawn and put back when they move; any redraw of
@@ -12,6 +13,7 @@
 #include <Qt>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/input_state.h"
@@ -22,16 +24,20 @@ class QString;
 
 namespace voxtrel {
 
-class Canvas;
+class DialogsPrompts;
 class MainWindow;
 enum class MouseAction;
 
 class MainWindowInput {
  public:
-  explicit MainWindowInput(MainWindow& window) : window_(window) {}
+  explicit MainWindowInput(MainWindow& window);
+  ~MainWindowInput();
 
   void Reset();
   void RegisterCommands(std::map<CommandCode, std::function<void()>>& handlers);
+  // The spectrogram commands (170, 180, 190, 200, 205, 210, 40066), routed to the spectrum windows with
+  // the largest frame energy of the view.
+  void RegisterSpectralCommands(std::map<CommandCode, std::function<void()>>& handlers);
 
   void OnMouse(MouseAction action, int x, int y, Qt::KeyboardModifiers modifiers);
   void OnKeyDown(int key, const QString& text);
@@ -71,6 +77,8 @@ class MainWindowInput {
   bool pitch_axis_semitones_ = false;
   std::vector<SavedPixel> cursor_pixels_;
   std::vector<SavedPixel> outline_pixels_;
+  // The spectrum windows ask and tell through this as long as they are open.
+  std::unique_ptr<DialogsPrompts> spectrum_prompts_;
 };
 
 }  // namespace voxtrel

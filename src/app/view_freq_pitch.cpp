@@ -35,12 +35,53 @@ void AdoptFrequencyPitch(const ViewPitchRequest& view, const ViewFreqPitchResult
 
 int PagedFrequencyPitch(std::span<const int16_t> signal, int32_t sample_rate, std::span<float> pitch_curve,
                         std::span<float> pitch_curve_backup, PitchExtractor& extractor, int32_t client_width,
-                        int16_t time_scale) {
-  return ForEachPagedView(signal, sample_rate, client_width, time_scale, [&](const ViewPitchRequest& view) {
-    ViewPitchResult tracks = AnalyzeViewPitch(view, pitch_curve, pitch_curve_backup, extractor);
-    const ViewFreqPitchResult freq = ViewFrequencyPitch(view, tracks.pitch_track, ViewAmplitudePeak(view));
-    AdoptFrequencyPitch(view, freq, pitch_curve, pitch_curve_backup, tracks);
-  });
+                        int16_t time_scale, unsigned threads) {
+  const std::vector<ViewPitchRequest> views = PagedViews(signal, sample_rate, client_width, time_scale);
+  // As in PagedViewPitch: which views compute the fast method follows from where they lie (and where the
+  // adoptions before them wrote); those views, with their frequency-domain pitch, run side by side. A view
+  // whose pitch is already known takes its fast track from the curve as it stands, so it runs in order.
+  std::vector<unsigned char> known(pitch_curve.size());
+  for (size_t p = 0; p < known.size(); ++p) known[p] = pitch_curve[p] >= 0.0f;
+  auto mark = [&](int64_t from, int64_t to) {
+    for (int64_t p = std::max<int64_t>(from, 0); p < std::min<int64_t>(to, static_cast<int64_t>(known.size())); ++p) {
+      known[p] = 1;
+    }
+  };
+  std::vector<size_t> computed;
+  std::vector<long> task_of(views.size(), -1);
+  for (size_t v = 0; v < views.size(); ++v) {
+    const ViewColumns c = ColumnsOfView(views[v]);
+    bool all = true;
+    for (int64_t p = c.p0; p < c.p1 && all; ++p) all = p < static_cast<int64_t>(known.size()) && known[p];
+    if (!all) {
+      task_of[v] = static_cast<long>(computed.size());
+      computed.push_back(v);
+      mark(c.p0, c.p1);
+    }
+    mark(c.p0, c.p0 + FreqPitchFrames(sample_rate, c.length, client_width));
+  }
+  std::vector<ViewPitchResult> fast(computed.size());
+  std::vector<ViewFreqPitchResult> freq(computed.size());
+  RunViewTasks(
+      computed.size(), threads,
+      [&](size_t t, PitchExtractor& own) {
+        const ViewPitchRequest& view = views[computed[t]];
+        fast[t] = ExtractViewPitch(view, own);
+        freq[t] = ViewFrequencyPitch(view, fast[t].pitch_track, ViewAmplitudePeak(view));
+      },
+      extractor);
+  for (size_t v = 0; v < views.size(); ++v) {
+    if (task_of[v] >= 0) {
+      const size_t t = static_cast<size_t>(task_of[v]);
+      WriteViewPitch(fast[t], pitch_curve, pitch_curve_backup);
+      AdoptFrequencyPitch(views[v], freq[t], pitch_curve, pitch_curve_backup, fast[t]);
+    } else {
+      ViewPitchResult tracks = AnalyzeViewPitch(views[v], pitch_curve, pitch_curve_backup, extractor);
+      const ViewFreqPitchResult f = ViewFrequencyPitch(views[v], tracks.pitch_track, ViewAmplitudePeak(views[v]));
+      AdoptFrequencyPitch(views[v], f, pitch_curve, pitch_curve_backup, tracks);
+    }
+  }
+  return static_cast<int>(views.size());
 }
 
 }  // namespace voxtrel

@@ -33,9 +33,10 @@ void AdoptFrequencyPitch(const ViewPitchRequest& view, const ViewFreqPitchResult
 int ViewAmplitudePeak(const ViewPitchRequest& view);
 
 // Paging through the signal as PagedViewPitch does, choosing the frequency-domain method on every view
-// and adopting it. Returns the number of views.
+// and adopting it; the same result as one view after the other, computed on `threads` threads (0: one per
+// processor). Returns the number of views.
 int PagedFrequencyPitch(std::span<const int16_t> signal, int32_t sample_rate, std::span<float> pitch_curve,
                         std::span<float> pitch_curve_backup, PitchExtractor& extractor, int32_t client_width = 1260,
-                        int16_t time_scale = 100);
+                        int16_t time_scale = 100, unsigned threads = 0);
 
 }  // namespace voxtrel

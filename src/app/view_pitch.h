@@ -47,19 +47,35 @@ struct ViewPitchResult {
 ViewPitchResult AnalyzeViewPitch(const ViewPitchRequest& request, std::span<float> pitch_curve,
                                  std::span<float> pitch_curve_backup, PitchExtractor& extractor);
 
+// The pieces of AnalyzeViewPitch, for callers that compute several views.
+struct ViewColumns {
+  int64_t start = 0, length = 0;  // the view, clamped to the signal
+  int64_t p0 = 0, p1 = 0;         // its columns p0 ... p1 − 1
+};
+ViewColumns ColumnsOfView(const ViewPitchRequest& request);
+// PitchCurve[p] ≥ 0 for every p in p0 ... p1 − 1 (a column past the curve is not known).
+bool ViewPitchKnown(const ViewColumns& columns, std::span<const float> pitch_curve);
+// The fast method over the view, without touching any curve.
+ViewPitchResult ExtractViewPitch(const ViewPitchRequest& request, PitchExtractor& extractor);
+// Writes the view's tracks into the curves at its columns.
+void WriteViewPitch(const ViewPitchResult& result, std::span<float> pitch_curve, std::span<float> pitch_curve_backup);
+
 // The views the main window shows when the user opens the signal and pages forward screen by screen to its
 // end: ViewStart = 0, each next one (ClientWidth − 20) · SampleRate / TimeScale samples on but no later than
-// SampleCount minus that (so the last view may overlap the one before). Calls visit for each; returns the
-// number of views.
-int ForEachPagedView(std::span<const int16_t> signal, int32_t sample_rate, int32_t client_width, int16_t time_scale,
-                     const std::function<void(const ViewPitchRequest&)>& visit);
+// SampleCount minus that, so that the last view may overlap the one before.
+std::vector<ViewPitchRequest> PagedViews(std::span<const int16_t> signal, int32_t sample_rate, int32_t client_width,
+                                         int16_t time_scale);
 
-// The pitch the main window computes when the user opens the signal and pages forward screen by screen to
-// its end: views from ViewStart = 0, each next one (ClientWidth − 20) · SampleRate / TimeScale samples on
-// but no later than SampleCount minus that (so the last view may overlap the one before), AnalyzeViewPitch
-// on each. Returns the number of views.
+// Runs tasks 0 ... tasks − 1 on up to `threads` threads (0: one per processor), each thread with its own
+// extractor (the caller's for the first).
+void RunViewTasks(size_t tasks, unsigned threads, const std::function<void(size_t task, PitchExtractor&)>& run,
+                  PitchExtractor& extractor);
+
+// The pitch the main window computes when the user pages through the whole signal from its start:
+// AnalyzeViewPitch on every one of PagedViews, with the same result; the views that are computed run side
+// by side on `threads` threads (0: one per processor). Returns the number of views.
 int PagedViewPitch(std::span<const int16_t> signal, int32_t sample_rate, std::span<float> pitch_curve,
                    std::span<float> pitch_curve_backup, PitchExtractor& extractor, int32_t client_width = 1260,
-                   int16_t time_scale = 100);
+                   int16_t time_scale = 100, unsigned threads = 0);
 
 }  // namespace voxtrel

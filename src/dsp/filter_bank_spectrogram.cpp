@@ -11,8 +11,6 @@
 namespace voxtrel {
 
 namespace {
-constexpr double kPi = 3.14159265;
-constexpr double kTapFloor = 0.00001;
 constexpr double kFilterShape = 0.92;
 constexpr int kFilterHalfLength = 20;
 constexpr int kFilterTaps = 2 * kFilterHalfLength + 1;
@@ -104,7 +102,7 @@ void FilterBufferInPlace(std::span<const double> taps, int count, int margin, st
   std::copy_backward(data.begin() + 1, data.begin() + 1 + count, data.begin() + 1 + count + m);
 }
 
-FilterBankResult FilterBankSpectrogram(const FilterBankInput& in, AnalysisWindow& window) {
+FilterBankResult ResolveFilterBankSpan(const FilterBankInput& in) {
   FilterBankResult r;
   const int rate = std::max(1, in.sample_rate);
   const int columns = std::max(0, in.column_count);
@@ -116,20 +114,27 @@ FilterBankResult FilterBankSpectrogram(const FilterBankInput& in, AnalysisWindow
   r.columns_per_second = length > 0 ? static_cast<int>(std::max<int64_t>(1, int64_t{columns} * rate / length)) : 1;
   int64_t end = sel_end;
   r.samples_per_column = static_cast<double>(rate) / r.columns_per_second;
-  const int n = std::clamp(in.frame_length, 0, kAnalysisWindowSize);
-  BuildWindow(n, kSineWindow, window);
-
   sel_start = std::max<int64_t>(sel_start, kFilterBankLead);
   const int64_t lmax = int64_t{columns} * rate / r.columns_per_second;
   if (end < sel_start || end - sel_start > lmax) end = sel_start + lmax;
-  const int64_t ls = end - sel_start;
   r.sel_start = static_cast<int32_t>(sel_start);
   r.sel_end = static_cast<int32_t>(sel_end);
   r.end = static_cast<int32_t>(end);
-  if (ls > kFilterBankMaxSegment) {
-    r.refused = true;
-    return r;
-  }
+  r.refused = end - sel_start > kFilterBankMaxSegment;
+  return r;
+}
+
+FilterBankResult FilterBankSpectrogram(const FilterBankInput& in, AnalysisWindow& window) {
+  InitSpectralTables();  // before the bands run side by side
+  FilterBankResult r = ResolveFilterBankSpan(in);
+  const int rate = std::max(1, in.sample_rate);
+  const int columns = r.column_count;
+  const int n = std::clamp(in.frame_length, 0, kAnalysisWindowSize);
+  BuildWindow(n, kSineWindow, window);
+  if (r.refused) return r;
+  const int64_t sel_start = r.sel_start;
+  const int64_t sel_end = r.sel_end;
+  const int64_t ls = int64_t{r.end} - r.sel_start;
 
   std::vector<int64_t> offsets(static_cast<size_t>(columns));
   for (int j = 0; j < columns; ++j) offsets[static_cast<size_t>(j)] = static_cast<int64_t>(std::floor(j * r.samples_per_column));

@@ -61,6 +61,8 @@ struct FilterBankResult {
 };
 
 FilterBankResult FilterBankSpectrogram(const FilterBankInput& input, AnalysisWindow& window);
+// Steps 1 and 2 alone: the segment, its column rate and whether it is refused (no grey levels).
+FilterBankResult ResolveFilterBankSpan(const FilterBankInput& input);
 
 // FirFilterBuffer's result (the filtered value around j in data[j − M] for j = s − M … count + s + 49,
 // s = max(margin, taps), then data[1 … count] moved M places up), summed in blocks that vectorise: the

@@ -16,10 +16,8 @@ constexpr int32_t kBufferRunOn = 50;
 // FilterSegment's peak ignores the last samples, where the filter runs into the end of the signal.
 constexpr int32_t kPeakTail = 100;
 
-int32_t TruncateTo16(double v) {
-  const double t = std::trunc(v);
-  return static_cast<int32_t>(std::clamp(t, -32768.0, 32767.0));
-}
+// Toward zero, limited to the 16-bit range (the cast truncates; the limits keep it defined).
+int32_t TruncateTo16(double v) { return static_cast<int32_t>(std::clamp(v, -32768.0, 32767.0)); }
 
 }  // namespace
 
@@ -92,22 +90,56 @@ int32_t FilterSegment(std::span<const double> taps, std::span<const int32_t> x, 
   const int64_t size = static_cast<int64_t>(x.size());
   const int32_t len = static_cast<int32_t>(taps.size());
   const int32_t two_m = len - 1;
-  count = std::min<int64_t>(count, static_cast<int64_t>(out.size()));
+  count = std::max<int32_t>(std::min<int64_t>(count, static_cast<int64_t>(out.size())), 0);
   // Near the start of the signal the filter's history is taken as silence.
-  const int64_t history_from = (start <= two_m) ? start : INT64_MIN;
-  int32_t peak = 0;
-  for (int32_t i = 0; i < count; ++i) {
+  const int64_t readable_from = (start <= two_m) ? std::max<int64_t>(start, 0) : 0;
+  // Outputs whose window lies wholly inside x take the plain sum; the others check every index.
+  const int64_t first_inner = std::max<int64_t>(0, readable_from - (static_cast<int64_t>(start) - two_m));
+  const int64_t last_inner = std::min<int64_t>(count, size - start);  // exclusive
+  auto checked = [&](int32_t i) {
     double y = 0.0;
     const int64_t base = static_cast<int64_t>(start) + i - two_m;
     for (int32_t k = 0; k < len; ++k) {
       const int64_t idx = base + k;
-      if (idx < 0 || idx >= size || idx < history_from) continue;
-      y += taps[k] * x[idx];
+      if (idx >= readable_from && idx < size) y += taps[k] * x[idx];
     }
+    return y;
+  };
+  int32_t peak = 0;
+  const int32_t peak_end = count - kPeakTail;
+  auto emit = [&](int32_t i, double y) {
     const int32_t v = TruncateTo16(y);
     out[i] = v;
-    if (i < count - kPeakTail) peak = std::max(peak, std::abs(v));
+    if (i < peak_end) peak = std::max(peak, std::abs(v));
+  };
+  const int32_t inner_from = static_cast<int32_t>(std::min<int64_t>(first_inner, count));
+  const int32_t inner_to = static_cast<int32_t>(std::max<int64_t>(last_inner, inner_from));
+  for (int32_t i = 0; i < inner_from; ++i) emit(i, checked(i));
+  // The inner stretch in blocks, tap by tap, so that the sums run side by side.
+  constexpr int32_t kBlock = 256;
+  double acc[kBlock];
+  for (int32_t b = inner_from; b < inner_to; b += kBlock) {
+    const int32_t n = std::min(kBlock, inner_to - b);
+    const int32_t* w = x.data() + (static_cast<int64_t>(start) + b - two_m);
+    if (n == kBlock) {
+      // A whole block: fixed trip counts, which the compiler turns into vector code.
+      for (int32_t j = 0; j < kBlock; ++j) acc[j] = 0.0;
+      for (int32_t k = 0; k < len; ++k) {
+        const double t = taps[k];
+        const int32_t* wk = w + k;
+        for (int32_t j = 0; j < kBlock; ++j) acc[j] += t * wk[j];
+      }
+    } else {
+      for (int32_t j = 0; j < n; ++j) acc[j] = 0.0;
+      for (int32_t k = 0; k < len; ++k) {
+        const double t = taps[k];
+        const int32_t* wk = w + k;
+        for (int32_t j = 0; j < n; ++j) acc[j] += t * wk[j];
+      }
+    }
+    for (int32_t j = 0; j < n; ++j) emit(b + j, acc[j]);
   }
+  for (int32_t i = inner_to; i < count; ++i) emit(i, checked(i));
   return peak;
 }
 

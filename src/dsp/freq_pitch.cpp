@@ -52,6 +52,14 @@ int FreqPitchDecimation(int32_t sample_rate) {
   return 1;
 }
 
+int FreqPitchFrames(int32_t sample_rate, int64_t view_length, int32_t client_width) {
+  if (sample_rate <= 0 || view_length <= 0) return 0;
+  const double step = sample_rate * 0.01;
+  const double frames = std::min<double>(std::floor(static_cast<double>(view_length) / step),
+                                         std::clamp(client_width - 20, 0, kFreqFrameCapacity));
+  return static_cast<int>(std::max(frames, 0.0));
+}
+
 CepstralPeaks PickCepstralPeaks(std::span<double, kCepstrumLength> c, int32_t rate) {
   CepstralPeaks p;
   const int qmin = rate / kHighestF0;
@@ -59,7 +67,8 @@ CepstralPeaks PickCepstralPeaks(std::span<double, kCepstrumLength> c, int32_t ra
   const int mid = (qmin + qmax) / 2;
   for (int q = std::max(mid, 0); q < qmax; ++q) c[q] *= 1.0 + 0.005 * (q - mid);
 
-  std::vector<double> s(static_cast<size_t>(std::max(qmax, 0)) + 1, kNoPeak);
+  std::array<double, kMaxQuefrency + 1> s;
+  s.fill(kNoPeak);
   for (int q = std::max(qmin, 0); q < qmax; ++q) {
     double sum = 0.0;
     for (int k = -5; k <= 5; ++k) sum += kEnhance[k + 5] * At(c, q + k);
@@ -347,10 +356,7 @@ FreqPitchResult FrequencyDomainPitch(const FreqPitchRequest& request) {
   const int64_t count = static_cast<int64_t>(request.signal.size());
   const int64_t start = std::clamp<int64_t>(request.view_start, 0, count);
   const int64_t length = std::clamp<int64_t>(request.view_length, 0, count - start);
-  const double step = rate * 0.01;
-  const int frames = static_cast<int>(std::min<double>(std::floor(length / step),
-                                                        std::clamp(request.client_width - 20, 0, kFreqFrameCapacity)));
-  result.frames = std::max(frames, 0);
+  result.frames = FreqPitchFrames(rate, length, request.client_width);
 
   // The view and 400 samples behind it; past the end of the signal, zeros.
   std::vector<int16_t> copy(static_cast<size_t>(length + kCopyTail), 0);

@@ -30,6 +30,8 @@ namespace voxtrel {
 inline constexpr int kFreqFrameCapacity = 1280;
 
 int FreqPitchDecimation(int32_t sample_rate);
+// M = min(⌊view_length / (SampleRate·0.01)⌋, ClientWidth − 20), at most the frame capacity.
+int FreqPitchFrames(int32_t sample_rate, int64_t view_length, int32_t client_width);
 
 struct FreqPitchRequest {
   std::span<const int16_t> signal;    // SignalBuffer[0 ... SampleCount − 1]

@@ -52,6 +52,13 @@ int PitchDecimation(int32_t sample_rate) {
   return 3;
 }
 
+double SimilarityWeight(int32_t work_rate, int16_t level, int16_t next_level, int32_t period) {
+  const double g = next_level == 0 ? 1.0 : static_cast<double>(level) / next_level;
+  const double den = 2.0 * (1.0 - g) + 1.0;
+  if (std::fabs(den) < 1e-9) return 0.0;
+  return static_cast<double>(work_rate / 200) / den - period;
+}
+
 PitchExtractor::PitchExtractor() : envelope_decay_(kEnvelopeDecay) {
   const size_t frames = kPitchFrameCapacity + kFrameMargin;
   level_.assign(frames, 0);
@@ -234,7 +241,7 @@ bool PitchExtractor::NormaliseLowPassed() {
   const int32_t peak = FilterSegment(lp1000_, x_, 0, count_, y_);
   if (peak == 0) return false;
   const double gain = kNormalPeak / peak;
-  for (int32_t i = 0; i < count_; ++i) x_[i] = Clamp16(std::trunc(y_[i] * gain + 0.5));
+  for (int32_t i = 0; i < count_; ++i) x_[i] = Clamp16(y_[i] * gain + 0.5);  // truncated toward zero
   return true;
 }
 
@@ -481,13 +488,7 @@ double PitchExtractor::PulseSimilarity(int32_t last, int32_t period) const {
     a += std::abs(x_[j]);
   }
   if (a <= 0.0) return 0.0;
-  // The level ratio of this frame to the next widens the preference for short periods at an offset. At a
-  // voicing offset the next frame's level is 0: the ratio is then taken as 1; where the weighting has a
-  // pole (ratio 1.5) the candidate gets no similarity.
-  const double g = level_[frame + 1] == 0 ? 1.0 : static_cast<double>(level_[frame]) / level_[frame + 1];
-  const double den = 2.0 * (1.0 - g) + 1.0;
-  if (std::fabs(den) < 1e-9) return 0.0;
-  return (static_cast<double>(work_rate_ / 200) / den - period) * cxy / a;
+  return SimilarityWeight(work_rate_, level_[frame], level_[frame + 1], period) * cxy / a;
 }
 
 size_t PitchExtractor::ChoosePulse(const std::vector<Candidate>& c, int32_t last, double expected, int stable,
@@ -558,18 +559,20 @@ void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std:
   bool rising = false;
   std::vector<Candidate> cands;
   cands.reserve(kMaxCandidates);
-  for (int32_t i = 1; i < count_ && pulses.size() < kMaxPulses; ++i) {
-    const int32_t v = polarity * x_[i];
-    const int32_t level = static_cast<int32_t>(std::trunc(e + 0.5));
-    if (level == 0) stable = 0;
-    if (level < v) {
-      e = v;
-      rising = true;
-      continue;
-    }
-    e *= decay;
-    const bool recorded = rising && i - last > min_period_;
-    rising = false;
+  const int32_t* x = x_.data();
+  const int32_t count = count_;
+  const int32_t min_period = min_period_;
+  for (int32_t i = 1; i < count; ++i) {
+    const int32_t v = polarity * x[i];
+    // level = trunc(e + 0.5), compared without the conversion: this loop runs over every sample, and
+    // again over the stretch after each chosen pulse.
+    const double level = e + 0.5;
+    if (level < 1.0 && level > -1.0) stable = 0;
+    const bool up = level >= 0.0 ? level < v : std::ceil(level) < v;
+    const double decayed = e * decay;
+    const bool recorded = !up && rising && i - last > min_period;
+    e = up ? v : decayed;
+    rising = up;
     if (!recorded) continue;
     cands.push_back({i, static_cast<int32_t>(std::floor(e))});
     if (i - last <= max_period_ && cands.size() <= kMaxCandidates - 1) continue;
@@ -578,6 +581,7 @@ void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std:
     const Candidate chosen = cands[ChoosePulse(cands, last, expected, stable, flagged)];
     pulses.push_back(chosen.pos);
     flags.push_back(flagged ? kSimilarityFlag : 0);
+    if (pulses.size() >= kMaxPulses) break;
     int32_t t = chosen.pos - last;
     if (t < min_period_ || t > max_period_) t = first_expected;
     const double change = std::fabs(t - expected) / t;

@@ -38,6 +38,11 @@ inline constexpr int kPitchModeFull = 1;
 
 int PitchDecimation(int32_t sample_rate);
 
+// The weight of a candidate's waveform similarity: (WorkRate/200) / (2(1 − g) + 1) − T, g = Level[f] /
+// Level[f+1] of the frame f of the last pulse. At a voicing offset (Level[f+1] = 0) g is taken as 1; where
+// the weight has its pole (g = 1.5) it is 0, so that the candidate gets no similarity.
+double SimilarityWeight(int32_t work_rate, int16_t level, int16_t next_level, int32_t period);
+
 class PitchExtractor {
  public:
   PitchExtractor();

@@ -120,6 +120,7 @@ std::vector<int16_t> ColumnEnergies(const SpectrogramInput& in) {
 }
 
 SpectrogramColumns ComputeSpectrogramColumns(const SpectrogramInput& in, AnalysisWindow& window) {
+  InitSpectralTables();  // before the columns run side by side; a no-op once the program has built them
   SpectrogramColumns out;
   const SpectrogramSpan& s = in.span;
   const int columns = std::max(0, s.column_count);
@@ -304,6 +305,7 @@ int FormantOverlayFrameLength(int sample_rate) {
 }
 
 std::vector<FormantPoint> FormantOverlay(const FormantOverlayInput& in, AnalysisWindow& window) {
+  InitSpectralTables();
   std::vector<FormantPoint> points;
   if (in.sample_rate <= 0) return points;
   const int n = FormantOverlayFrameLength(in.sample_rate);

@@ -2,7 +2,8 @@
 // The process-wide values of the spectral displays that outlive one drawing: the style chosen in the
 // settings, the placement of the spectrogram being drawn, the grey stores the D and L keys re-shade, the
 // column energies and column rate the frame spectrum's onset boost reads, where the last spectrogram ended,
-// and the frame length, display gain and analysis window that each spectral command sets before it draws.
+// the frame length, display gain and analysis window that each spectral command sets before it draws, and
+// the last frequency-domain pitch track.
 // Reach them through TheSpectrogramState(); only command handlers and window procedures touch them.
 
 #include <array>
@@ -27,6 +28,9 @@ struct SpectrogramState {
   int16_t FrameLength = 0;
   double SpectrumGain = 0.0;
   AnalysisWindow Window{};  // AnalysisWindow
+  // The frequency-domain pitch of the view (periods at SampleRate per 10 ms frame from ViewStart, 0 = none),
+  // shown in mode 16 and read by the frame parameters until the next run.
+  std::vector<float> FreqPeriods;
 };
 
 SpectrogramState& TheSpectrogramState();

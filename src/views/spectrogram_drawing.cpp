@@ -40,8 +40,6 @@ constexpr int kReadoutTop = 21;
 constexpr int kReadoutBottom = 278;
 constexpr int kCepstrumReadoutBottom = 260;
 constexpr int kReadoutY = 22;
-constexpr int kTwoWindowReadoutInset = 130;
-constexpr int kSingleWindowReadoutInset = 150;
 constexpr int kCepstrumHalvedAbove = 22050;
 
 std::string Format(const char* format, auto... values) {
@@ -123,8 +121,8 @@ void DrawCepstrumGrid(Canvas& canvas, int sample_rate, const PlotGeometry& plot)
   canvas.SelectPen(PenStyle::kSolid, 1, kBlack);
 }
 
-void DrawFilterBank(Canvas& canvas, const SpectrogramDrawInput& in, const PlotGeometry& spectrum_plot,
-                    AnalysisWindow& window, SpectrogramDrawResult& result) {
+void DrawFilterBank(Canvas& canvas, const SpectrogramDrawInput& in, AnalysisWindow& window,
+                    SpectrogramDrawResult& result) {
   const PlotGeometry plot = SpectrogramPlot(canvas.width(), in.placement, true);
   result.plot = plot;
   canvas.Rectangle(plot.plot_left - 1, kPictureTop, plot.plot_right + 1, kCaptionY);
@@ -158,7 +156,6 @@ void DrawFilterBank(Canvas& canvas, const SpectrogramDrawInput& in, const PlotGe
   result.grey_columns = r.column_count;
   canvas.TextOut(plot.plot_left + 20, kReadoutY, kNoWaterfallText);
   DrawFrequencyGrid(canvas, in.sample_rate, plot.plot_left, plot.plot_right, kGridBase, plot.plot_left - kLabelInset);
-  (void)spectrum_plot;
 }
 }  // namespace
 
@@ -193,7 +190,7 @@ SpectrogramDrawResult DrawSpectrogram(Canvas& canvas, const SpectrogramDrawInput
     DrawWaveformStrip(canvas, strip_input, plot, result.span);
   }
   if (filter_bank) {
-    DrawFilterBank(canvas, in, plot, window, result);
+    DrawFilterBank(canvas, in, window, result);
     return result;
   }
 

@@ -73,7 +73,8 @@ SpectrogramDrawResult DrawSpectrogram(Canvas& canvas, const SpectrogramDrawInput
 
 // The palatogram view's spectrogram (mode 18) in the main window of width client_width. The analysis reads
 // the signal only up to the end of the view, and sets its own column rate and energies before the
-// columns read them. spectrogram_end is SpectrogramEnd as the palatogram view set it.
+// columns read them. spectrogram_end is SpectrogramEnd as the palatogram view set it. The result's span
+// holds what the caller stores: SelStart = 0, SelEnd = ViewLength, ColumnsPerSecond, and the energies.
 SpectrogramDrawResult DrawPalatogramSpectrogram(Canvas& canvas, const SpectrogramDrawInput& in, int client_width,
                                                 int32_t spectrogram_end, AnalysisWindow& window);
 

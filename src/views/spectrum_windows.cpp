@@ -74,6 +74,7 @@ SpectrumWindow::SpectrumWindow(Kind kind, int mode, int placement, SpectrumPromp
   }
   setModal(false);
   setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_QuitOnClose, false);  // the program ends with its main window, not with these
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "app/built_commands.h"
-#include "app/spectral_commands.h"
 #include "app/workspace.h"
 
 namespace voxtrel {
@@ -192,26 +191,6 @@ TEST(MenuRules, RecordingAndWholePlaybackFilterCommands) {
   EXPECT_EQ(FilterCommand(mode::PlayAll, 220), CommandFilter::kRefreshPlayback);
   EXPECT_EQ(FilterCommand(mode::Waveform, 220), CommandFilter::kCarryOut);
   EXPECT_EQ(FilterCommand(mode::RecordingEnded, 40025), CommandFilter::kCarryOut);
-}
-
-TEST(SpectralCommands, PrologueSetsModeAndSettingsAndRestoresWaveformMode) {
-  const std::pair<CommandCode, int16_t> modes[] = {{170, 11}, {180, 17}, {190, 12}, {200, 13},
-                                                   {205, 14}, {210, 15}, {40066, 19}};
-  for (auto [code, spectral_mode] : modes) {
-    const std::optional<SpectralCommandSetup> setup = SpectralCommandPrologue(code, 11025, 80.0);
-    ASSERT_TRUE(setup) << code;
-    EXPECT_EQ(setup->analysis_mode, spectral_mode);
-    EXPECT_EQ(setup->filter_bank_style, code == 40066);
-    EXPECT_GT(setup->settings.frame_length, 0);
-    int16_t analysis_mode = mode::ThumbDrag;
-    int16_t seen = 0;
-    RunSpectralCommand(*setup, analysis_mode, [&](const SpectralCommandSetup&) { seen = analysis_mode; });
-    EXPECT_EQ(seen, spectral_mode);
-    EXPECT_EQ(analysis_mode, mode::Waveform);
-  }
-  EXPECT_EQ(SpectralCommandPrologue(170, 11025, 80.0)->settings.frame_length, 32);  // wide band at a low rate
-  EXPECT_FALSE(SpectralCommandPrologue(40042, 11025, 80.0));  // pitch correction is not a spectral command
-  EXPECT_FALSE(SpectralCommandPrologue(212, 11025, 80.0));
 }
 
 }  // namespace

@@ -120,6 +120,33 @@ TEST_F(ViewPitch, PagingToTheEndOverlapsTheLastViewWithTheOneBefore) {
   }
 }
 
+TEST_F(ViewPitch, PagingOnSeveralThreadsGivesTheWindowsResult) {
+  InitSpectralTables();
+  // The second view (columns 300 ... 599) is known beforehand, as from a pitch trailer: it is reused.
+  std::vector<float> start_curve(2000, -1.0f);
+  std::fill(start_curve.begin() + 300, start_curve.begin() + 600, 90.0f);
+  for (const bool freq : {false, true}) {
+    SCOPED_TRACE(freq ? "frequency-domain" : "fast");
+    // One view after the other, as the window computes them.
+    std::vector<float> c1 = start_curve, b1 = start_curve;
+    for (const ViewPitchRequest& view : PagedViews(signal, kRate, kClientWidth, 100)) {
+      ViewPitchResult tracks = AnalyzeViewPitch(view, c1, b1, extractor);
+      if (freq) {
+        AdoptFrequencyPitch(view, ViewFrequencyPitch(view, tracks.pitch_track, ViewAmplitudePeak(view)), c1, b1, tracks);
+      }
+    }
+    std::vector<float> c4 = start_curve, b4 = start_curve;
+    const int views = freq ? PagedFrequencyPitch(signal, kRate, c4, b4, extractor, kClientWidth, 100, 4)
+                           : PagedViewPitch(signal, kRate, c4, b4, extractor, kClientWidth, 100, 4);
+    EXPECT_EQ(views, 3);
+    EXPECT_EQ(c4, c1);
+    EXPECT_EQ(b4, b1);
+    if (!freq) {
+      EXPECT_EQ(c1[450], 90.0f);  // reused, not computed
+    }
+  }
+}
+
 TEST_F(ViewPitch, AdoptedFrequencyPitchReplacesBothCurvesAtTheViewedColumns) {
   InitSpectralTables();
   const int32_t start = 3 * kRate;

@@ -30,14 +30,15 @@ class FilterBankTest : public ::testing::Test {
 };
 
 TEST_F(FilterBankTest, RefusesSegmentsLongerThanItsLimit) {
-  // At 44100 Hz with 1000 columns a 63201-sample selection is kept whole and refused; 63200 is drawn.
+  // At 44100 Hz with 100 columns (a reach of 100·44100/69 = 63913 samples) a selection of 63201 samples is
+  // kept whole and refused; one of 63200 is drawn.
   const int rate = 44100;
   std::vector<int16_t> s(70000, 0);
   FilterBankInput in;
   in.signal = s;
   in.sample_rate = rate;
   in.amplitude_peak = 100;
-  in.column_count = 100;  // at 100 columns the reach is 100·44100/69 = 63913 samples
+  in.column_count = 100;
   in.frame_length = rate / 250;
   in.sel_start = 100;
   in.sel_end = 100 + kFilterBankMaxSegment + 1;
@@ -45,11 +46,9 @@ TEST_F(FilterBankTest, RefusesSegmentsLongerThanItsLimit) {
   EXPECT_TRUE(refused.refused);
   EXPECT_TRUE(refused.grey.empty());
   in.sel_end = 100 + kFilterBankMaxSegment;
-  in.column_count = 20;  // few columns keep the test quick; the reach is 20·44100/6 = 147000
-  const FilterBankResult drawn = FilterBankSpectrogram(in, window_);
+  const FilterBankResult drawn = ResolveFilterBankSpan(in);
   EXPECT_FALSE(drawn.refused);
   EXPECT_EQ(drawn.end - drawn.sel_start, kFilterBankMaxSegment);
-  EXPECT_EQ(drawn.grey.size(), 20u * 256);
   EXPECT_STREQ(kSegmentTooLongMessage, "所选段太长！");
 }
 

@@ -203,6 +203,15 @@ TEST(ExtractPitch, FiltersAreDesignedForTheDecimatedRate) {
   }
 }
 
+TEST(SimilarityWeight, GuardsTheOffsetAndThePole) {
+  // 11025 Hz: WorkRate/200 = 55.
+  EXPECT_DOUBLE_EQ(SimilarityWeight(11025, 100, 100, 40), 55.0 - 40);         // g = 1
+  EXPECT_DOUBLE_EQ(SimilarityWeight(11025, 100, 200, 40), 55.0 / 2.0 - 40);   // g = 0.5
+  EXPECT_DOUBLE_EQ(SimilarityWeight(11025, 120, 0, 40), 55.0 - 40);           // offset: g taken as 1
+  EXPECT_DOUBLE_EQ(SimilarityWeight(11025, 150, 100, 40), 0.0);               // g = 1.5: no similarity
+  EXPECT_DOUBLE_EQ(SimilarityWeight(11025, 0, 0, 40), 55.0 - 40);
+}
+
 TEST(ExtractPitch, VoicingModeStopsAtTheLevels) {
   std::vector<int16_t> s = Silence(30 * 110);
   Append(s, VoicedSignal(11025, 1.0, 150, 150));

@@ -101,5 +101,15 @@ TEST(MouseKeys, HighRateFileLeavesFrameAndVowelItemsGrayed) {
   EXPECT_TRUE(Has(rules, 40115));
 }
 
+TEST(MouseKeys, SpectrogramCommandOpensItsWindowAndReturnsToTheWaveform) {
+  Session s;
+  // A stretch of 2 s marked in the top band, then the wide-band spectrogram in one window.
+  ScriptResult r = s.Run("open " + DemoPath() + "\nmouse left 40 50\nmouse right 240 50\ncommand 170\ndump d.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject d = s.Dump("d.json");
+  EXPECT_EQ(Int(d, "AnalysisMode"), 1);
+  EXPECT_FALSE(d.value("toolWindow").toString().isEmpty());
+}
+
 }  // namespace
 }  // namespace voxtrel::testing
