@@ -280,7 +280,7 @@ TEST(Playback, ReversePlaysTheLastSampleOfTheRangeFirst) {
                              "dump d.json\n",
                          {}, Virtual(s, 10));
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
-  if (!MarksTaken(s, 100, 200)) GTEST_SKIP() << "the detail band takes no marks in this build";
+  ASSERT_TRUE(MarksTaken(s, 100, 200));
   std::vector<int16_t> expected;
   for (int i = 199; i >= 100; --i) expected.push_back(static_cast<int16_t>(1000 + i));
   EXPECT_EQ(WavSamples(s.Path("out.wav")), expected);
@@ -305,7 +305,7 @@ TEST(Playback, TheEndOfPlaybackOffersTheRangeFromElevenSamplesOn) {
                                "command 40023\nwait 600\ndump d.json\n",
                            {}, Virtual(s, 20));
     ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
-    if (!MarksTaken(s, c.start, c.end)) GTEST_SKIP() << "the detail band takes no marks in this build";
+    ASSERT_TRUE(MarksTaken(s, c.start, c.end));
     const QJsonObject d = s.Dump("d.json");
     EXPECT_EQ(Int(d, "AnalysisMode"), 1);
     EXPECT_EQ(Has(Ints(d, "enabled"), 160), c.offered);
@@ -321,13 +321,26 @@ TEST(Playback, PartialPlaybackGraysPlayAllAndShowsTheMovingView) {
                              "dump d.json\n",
                          {}, Virtual(s, 4));
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
-  if (!MarksTaken(s, 110, 110 + 1170 * 11)) GTEST_SKIP() << "the detail band takes no marks in this build";
+  ASSERT_TRUE(MarksTaken(s, 110, 110 + 1170 * 11));
   const QJsonObject playing = s.Dump("playing.json");
   EXPECT_FALSE(Has(Ints(playing, "enabled"), 40023));
   EXPECT_TRUE(Has(Ints(playing, "enabled"), 40025));
   EXPECT_GT(NonWhite(s.Image("playing.png"), 21, 560, 600, 650), 100);
   EXPECT_EQ(WavSamples(s.Path("out.wav")).size(), size_t(1170 * 11));
   EXPECT_TRUE(Has(Ints(s.Dump("d.json"), "enabled"), 40023));
+
+  // A range far shorter than the moving view (55 samples against 310) plays whole and ends like any other.
+  Session t;
+  WriteWav(t.Path("tone.wav"), kRate, 1, Tone(kRate, 2.0));
+  ScriptResult shortest = t.Run("open " + t.Path("tone.wav") + "\n" + MarkRange(30, 35, false) +
+                                    "command 160\nwait 300\ndump d.json\n",
+                                {}, Virtual(t, 4));
+  ASSERT_EQ(shortest.exit_code, 0) << shortest.err << shortest.out;
+  ASSERT_TRUE(MarksTaken(t, 110, 165));
+  const std::vector<int16_t> tone = Tone(kRate, 2.0);
+  EXPECT_EQ(WavSamples(t.Path("out.wav")), std::vector<int16_t>(tone.begin() + 110, tone.begin() + 165));
+  EXPECT_EQ(Int(t.Dump("d.json"), "AnalysisMode"), 1);
+  EXPECT_TRUE(Has(Ints(t.Dump("d.json"), "enabled"), 160));
 }
 
 // Without a sound server both directions say so, nothing waits for the device, and the window stays usable.
