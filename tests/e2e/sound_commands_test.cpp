@@ -329,6 +329,22 @@ TEST(Playback, PartialPlaybackGraysPlayAllAndShowsTheMovingView) {
   EXPECT_EQ(WavSamples(s.Path("out.wav")).size(), size_t(1170 * 11));
   EXPECT_TRUE(Has(Ints(s.Dump("d.json"), "enabled"), 40023));
 
+  // Outside mode 6 "停止放音" is carried out: the range stops early and no completion follows.
+  Session u;
+  WriteWav(u.Path("tone.wav"), kRate, 1, Tone(kRate, 2.0));
+  ScriptResult stopped = u.Run("open " + u.Path("tone.wav") + "\n" + MarkRange(30, 1200, false) +
+                                   "command 160\nwait 50\ncommand 40025\ndump d.json\nwait 500\ndump later.json\n",
+                               {}, Virtual(u, 4));
+  ASSERT_EQ(stopped.exit_code, 0) << stopped.err << stopped.out;
+  EXPECT_EQ(stopped.out.find("refused"), std::string::npos) << stopped.out;
+  const QJsonObject d = u.Dump("d.json");
+  EXPECT_EQ(Int(d, "AnalysisMode"), 1);
+  EXPECT_TRUE(Has(Ints(d, "enabled"), 40023));
+  EXPECT_TRUE(Has(Ints(d, "enabled"), 160));
+  EXPECT_FALSE(Has(Ints(d, "enabled"), 40025));
+  EXPECT_LT(WavSamples(u.Path("out.wav")).size(), size_t(1170 * 11 / 2));
+  EXPECT_EQ(Ints(u.Dump("later.json"), "enabled"), Ints(d, "enabled"));
+
   // A range far shorter than the moving view (55 samples against 310) plays whole and ends like any other.
   Session t;
   WriteWav(t.Path("tone.wav"), kRate, 1, Tone(kRate, 2.0));
