@@ -219,6 +219,22 @@ TEST(GainTest, MeasuredNoiseSetsGainAndThresholdOrSaysTheGainIsOutOfReach) {
   }
 }
 
+// A test cut short by T measured nothing: the levels in use before it stay, and so does Thrsh.dat.
+TEST(GainTest, StoppedTestKeepsTheLevelsItFound) {
+  Session s;
+  const std::vector<uint8_t> stored{0x00, 0x00, 0x40, 0x3f, 0xc8, 0x00};  // 0.75, 200
+  WriteBytes(s.Path("Thrsh.dat"), stored);
+  WriteWav(s.Path("mic.wav"), kRate, 1, Microphone({Q, Q, Q, Q, Q, Q, Q, Q, Q, Q}));
+  ScriptResult r = s.Run("command 40104\nkey T\ndump d.json\n", {}, Virtual(s, 1));
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const QJsonObject d = s.Dump("d.json");
+  EXPECT_NE(Int(d, "AnalysisMode"), 5);
+  EXPECT_FLOAT_EQ(static_cast<float>(d.value("RecGain").toDouble()), 0.75f);
+  EXPECT_EQ(Int(d, "RecThreshold"), 200);
+  EXPECT_EQ(ReadBytes(s.Path("Thrsh.dat")), stored);
+  EXPECT_TRUE(Has(Ints(d, "enabled"), 272));
+}
+
 TEST(Playback, WholeSignalPlaysToTheEndAndTStopsItEarly) {
   Session s;
   std::vector<int16_t> ramp(3 * kRate);
