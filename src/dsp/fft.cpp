@@ -95,6 +95,33 @@ void ButterfliesFixed(int32_t* re, int32_t* im, int n) {
     for (int j = 0; j < half; ++j) {
       const int32_t c = cos_table[j * step];
       const int32_t s = sin_table[j * step];
+      // The twiddles 1 and −i turn x exactly ((x·32768)/32768 = x): the first two stages and the first
+      // butterfly of every stage need no products. The values are those of the general butterfly.
+      if (c == kFixedOne && s == 0) {
+        for (int lo = j; lo < n; lo += g) {
+          const int hi = lo + half;
+          const int32_t a_re = re[lo], a_im = im[lo];
+          const int32_t x_re = re[hi], x_im = im[hi];
+          re[hi] = Sub32(a_re, x_re);
+          im[hi] = Sub32(a_im, x_im);
+          re[lo] = Add32(a_re, x_re);
+          im[lo] = Add32(a_im, x_im);
+        }
+        continue;
+      }
+      if (c == 0 && s == -kFixedOne) {
+        for (int lo = j; lo < n; lo += g) {
+          const int hi = lo + half;
+          const int32_t a_re = re[lo], a_im = im[lo];
+          const int32_t t_re = im[hi];
+          const int32_t t_im = Sub32(0, re[hi]);
+          re[hi] = Sub32(a_re, t_re);
+          im[hi] = Sub32(a_im, t_im);
+          re[lo] = Add32(a_re, t_re);
+          im[lo] = Add32(a_im, t_im);
+        }
+        continue;
+      }
       for (int lo = j; lo < n; lo += g) {
         const int hi = lo + half;
         const int32_t a_re = re[lo], a_im = im[lo];
