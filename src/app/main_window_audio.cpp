@@ -225,7 +225,8 @@ void MainWindowAudio::OnRecordedBlock() {
                   static_cast<double>(recorder_->Recorded()) / std::max(1, recorder_->SampleRate()));
     canvas.TextOut(200, 275, text);
   }
-  w_.SnapshotClient();
+  // No snapshot per block: nothing repaints from BackingStore while recording, and the end takes one.
+  w_.client_->update();
   w_.SyncMenu();
 }
 
@@ -380,7 +381,6 @@ bool MainWindowAudio::PlaybackFailed(const std::optional<DeviceMessage>& error) 
 void MainWindowAudio::PlayAll() {
   Workspace& ws = TheWorkspace();
   Apply(PlaybackStartMenu());
-  stop_requested_ = false;
   w_.PaintWaveformBands(1, false);
   ws.SelEnd = ws.SelStart;
   play_kind_ = PlayKind::kWholeSignal;
@@ -505,7 +505,6 @@ void MainWindowAudio::OnPlayed(const std::optional<DeviceMessage>& stop_error) {
 }
 
 void MainWindowAudio::StopPlaying() {
-  stop_requested_ = true;
   Apply(PlaybackStopMenu(Context()));
   const bool was_playing = !player_->Stopped() || WorkspaceMode() == mode::PlayAll;
   if (std::optional<DeviceMessage> error = player_->StopPlayer()) {

@@ -89,11 +89,9 @@ class MainWindowAudio {
   RecordingLevels levels_before_test_;
   std::optional<StripChart> strip_chart_;
   bool chart_ready_ = false;
-  bool session_ended_ = false;
 
   // The playback.
   PlayKind play_kind_ = PlayKind::kWholeSignal;
-  bool stop_requested_ = false;
   std::vector<int16_t> played_;  // what the moving display shows (a copy: commands may reuse AuxBuffer)
   std::optional<SegmentDisplay> segment_display_;
   std::optional<WholeSignalDisplay> whole_display_;
