@@ -340,6 +340,7 @@ void MainWindowAudio::AcceptTake(const RecordingEnd& end) {
   facts.signal_capacity = SignalCapacity;
   facts.clip_valid = ws.ClipValid != 0;
   facts.after_file_open = false;
+  facts.two_channel_loaded = ws.TwoChannelLoaded != 0;
   ApplyLoadedSignalState(facts, w_.menu_state_);
   w_.menu_state_.Set(kPasteItem, ws.ClipValid != 0);
   w_.menu_state_.Enable(kPlayAll);
