@@ -6,7 +6,7 @@
 namespace voxtrel {
 namespace {
 
-constexpr std::array<CommandCode, 24> kBuilt{
+constexpr std::array<CommandCode, 26> kBuilt{
     110,    // open a sound file
     120,    // save
     130,    // save as
@@ -18,6 +18,7 @@ constexpr std::array<CommandCode, 24> kBuilt{
     205,    // cepstrum
     210,    // formant tracks
     270,    // help topics
+    40005,  // frequency-domain pitch
     40008,  // about
     40010,  // choose an area
     40013,  // forward to the mark
@@ -31,6 +32,7 @@ constexpr std::array<CommandCode, 24> kBuilt{
     40083,  // palatogram database index text
     40084,  // palatogram database introduction
     40093,  // open the next numbered file
+    40103,  // the fast pitch of the view once more
 };
 static_assert(std::is_sorted(kBuilt.begin(), kBuilt.end()));
 
