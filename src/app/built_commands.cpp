@@ -6,7 +6,7 @@
 namespace voxtrel {
 namespace {
 
-constexpr std::array<CommandCode, 34> kBuilt{
+constexpr std::array<CommandCode, 36> kBuilt{
     110,    // open a sound file
     120,    // save
     130,    // save as
@@ -22,6 +22,7 @@ constexpr std::array<CommandCode, 34> kBuilt{
     270,    // help topics
     272,    // record, automatic stop
     274,    // stop recording
+    40005,  // frequency-domain pitch
     40008,  // about
     40010,  // choose an area
     40013,  // forward to the mark
@@ -39,6 +40,7 @@ constexpr std::array<CommandCode, 34> kBuilt{
     40083,  // palatogram database index text
     40084,  // palatogram database introduction
     40093,  // open the next numbered file
+    40103,  // the fast pitch of the view once more
     40104,  // gain test
     40112,  // two-channel recording
 };

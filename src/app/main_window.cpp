@@ -30,6 +30,7 @@
 #include "sound/sound_store.h"
 #include "sound/start_choice.h"
 #include "views/main_bands.h"
+#include "views/pitch_view_commands.h"
 
 namespace voxtrel {
 
@@ -146,6 +147,7 @@ void MainWindow::RegisterHandlers() {
   handlers_[40084] = [this] { ShippedTextCommand(kPalatogramIntroFile); };
   input_->RegisterCommands(handlers_);
   input_->RegisterSpectralCommands(handlers_);
+  RegisterPitchViewCommands(*this, *dialogs_, handlers_);
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {
