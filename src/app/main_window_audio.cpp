@@ -107,6 +107,7 @@ void MainWindowAudio::Reset() {
   recorder_->RequestStop();
   recorder_->SetEndHandler([this](const RecordingEnd& end) { OnRecordingEnd(end); });
   player_->StopPlayer();
+  remembered_rate_button_ = 0;
 }
 
 bool MainWindowAudio::OnKey(int key) {

@@ -438,6 +438,22 @@ TEST(SettingsDialog, CancelChangesNothing) {
   EXPECT_EQ(s.Image("after.png"), s.Image("before.png"));
 }
 
+TEST(SettingsDialog, ConfirmingTheSameRateLeavesTheSignalAndItsViewAlone) {
+  Session s;
+  ScriptResult r = s.Run("open " + DemoPath() + "\ndump before.json\nsave-image main before.png\n"
+                         "answer-text 282 up ok\ncommand 215\ndump d.json\nsave-image main after.png\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const QJsonObject before = s.Dump("before.json");
+  const QJsonObject d = s.Dump("d.json");
+  for (const char* key : {"SampleRate", "SampleCount", "ViewLength", "AnalysisMode"}) {
+    EXPECT_EQ(Int(d, key), Int(before, key)) << key;
+  }
+  EXPECT_EQ(d.value("PitchCurve"), before.value("PitchCurve"));
+  EXPECT_EQ(s.Image("after.png"), s.Image("before.png"));
+  EXPECT_EQ(Int(d, "RecThreshold"), 125);  // 110 %: s = √1.1
+  EXPECT_EQ(ReadBytes(s.Path("Thrsh.dat")).size(), 6u);
+}
+
 // Thrsh.dat of the working folder sets the levels when the program starts.
 TEST(SettingsDialog, ThrshDatIsReadAtStart) {
   Session s;
