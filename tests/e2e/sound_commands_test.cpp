@@ -397,6 +397,26 @@ TEST(SoundDevices, WithoutAServerEachCommandSaysSoAndTheWindowStaysUsable) {
   EXPECT_FALSE(Has(Ints(play, "enabled"), 40025));
 }
 
+// The window over the sound server that scripts/test.sh starts: the microphone is the monitor of a silent
+// sink, so a manual take waits for speech, and T ends it; the whole signal starts playing and T stops it.
+TEST(SoundDevices, TheWindowRecordsAndPlaysOnTheSoundServer) {
+  if (!std::getenv("VOXTREL_TEST_PULSE")) GTEST_SKIP() << "no private sound server (run scripts/test.sh)";
+  Session s;
+  ScriptResult r = s.Run("open " + DemoPath() + "\ncommand 40022\nwait 700\ndump rec.json\nkey T\ndump d.json\n"
+                         "command 40023\nwait 300\ndump play.json\nkey T\ndump e.json\n",
+                         {}, {{"VOXTREL_AUDIO", ""}});
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const QJsonObject rec = s.Dump("rec.json");
+  EXPECT_EQ(Int(rec, "AnalysisMode"), 5);
+  EXPECT_TRUE(Texts(rec).empty()) << Texts(rec)[0];
+  EXPECT_EQ(Int(s.Dump("d.json"), "AnalysisMode"), 1);
+  EXPECT_EQ(Int(s.Dump("play.json"), "AnalysisMode"), 6);
+  const QJsonObject e = s.Dump("e.json");
+  EXPECT_EQ(Int(e, "AnalysisMode"), 1);
+  EXPECT_TRUE(Texts(e).empty());
+  EXPECT_EQ(Int(e, "SampleCount"), Int(rec, "SampleCount"));
+}
+
 TEST(SettingsDialog, ConfirmedRateReadsTheStoreAnewAndTheLoudnessGoesToThrshDat) {
   Session s;
   WriteWav(s.Path("tone.wav"), kRate, 1, Tone(kRate, 20.0));
