@@ -165,7 +165,7 @@ TEST(Recording, TheStoreEndsAManualTakeWhenTheNextBlockWouldNotFit) {
   const std::vector<int16_t> loud = Microphone({L});
   while (mic.size() < 1'600'000) mic.insert(mic.end(), loud.begin(), loud.end());
   WriteWav(s.Path("mic.wav"), kRate, 1, mic);
-  ScriptResult r = s.Run("command 40022\nwait 2000\ndump d.json\n", {}, Virtual(s, 5000));
+  ScriptResult r = s.Run("command 40022\nwait-mode 1 60000\ndump d.json\n", {}, Virtual(s, 5000));
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
   const QJsonObject d = s.Dump("d.json");
   EXPECT_EQ(Int(d, "AnalysisMode"), 1);
