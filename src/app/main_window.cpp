@@ -11,6 +11,7 @@
 #include "app/band_curves.h"
 #include "app/built_commands.h"
 #include "app/client_widget.h"
+#include "app/main_window_audio.h"
 #include "app/main_window_input.h"
 #include "app/menu_rules.h"
 #include "app/view_pitch.h"
@@ -29,6 +30,7 @@
 #include "sound/sound_store.h"
 #include "sound/start_choice.h"
 #include "views/main_bands.h"
+#include "views/pitch_view_commands.h"
 
 namespace voxtrel {
 
@@ -92,6 +94,8 @@ MainWindow::MainWindow(const StartOptions& options, Dialogs* dialogs)
   setCentralWidget(client_);
   LoadCommandTable();
   RegisterHandlers();
+  audio_ = std::make_unique<MainWindowAudio>(*this);
+  audio_->RegisterHandlers();
   BuildMenuBar();
 }
 
@@ -143,6 +147,7 @@ void MainWindow::RegisterHandlers() {
   handlers_[40084] = [this] { ShippedTextCommand(kPalatogramIntroFile); };
   input_->RegisterCommands(handlers_);
   input_->RegisterSpectralCommands(handlers_);
+  RegisterPitchViewCommands(*this, *dialogs_, handlers_);
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {
@@ -173,6 +178,7 @@ void MainWindow::Message(const std::string& caption, const std::string& text, bo
 // ---- Start ---------------------------------------------------------------------------------------------
 
 void MainWindow::Start(int screen_width, int screen_height) {
+  audio_->Reset();
   ResetWorkspace();
   Workspace& ws = TheWorkspace();
   ws.ScreenWidth = static_cast<int16_t>(std::clamp(screen_width, 0, 32767));
@@ -608,7 +614,10 @@ void MainWindow::OnMouse(MouseAction action, int x, int y, Qt::KeyboardModifiers
   input_->OnMouse(action, x, y, modifiers);
 }
 
-void MainWindow::OnKeyDown(int key, const QString& text) { input_->OnKeyDown(key, text); }
+void MainWindow::OnKeyDown(int key, const QString& text) {
+  if (audio_->OnKey(key)) return;
+  input_->OnKeyDown(key, text);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();

@@ -34,6 +34,7 @@ namespace voxtrel {
 
 class Dialogs;
 class ClientWidget;
+class MainWindowAudio;
 class MainWindowInput;
 struct BandInputs;
 
@@ -91,6 +92,7 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  friend class MainWindowAudio;  // the sound commands (main_window_audio.cpp)
   friend class MainWindowInput;  // mouse, keys, scroll bar and navigation (app/main_window_input.h)
 
   void LoadCommandTable();
@@ -144,6 +146,8 @@ class MainWindow : public QMainWindow {
   // two-channel file): saving it under that file's name would lose the rest.
   bool loaded_part_of_file_ = false;
   bool quit_requested_ = false;
+  // Recording, playback and the settings dialog.
+  std::unique_ptr<MainWindowAudio> audio_;
 };
 
 }  // namespace voxtrel

@@ -46,14 +46,4 @@ SpectrumWindow* RunSpectrogramCommand(int command, double energy_max_db, Spectru
   return window;
 }
 
-void RegisterSpectrogramCommands(std::map<CommandCode, std::function<void()>>& handlers, SpectrumPrompts& prompts,
-                                 std::function<double()> energy_max_db) {
-  for (int code : {kWideBandCommand, kNarrowBandCommand, kLpcSpectrumCommand, kHomomorphicCommand, kCepstrumCommand,
-                   kFormantsCommand, kFilterBankCommand}) {
-    handlers[static_cast<CommandCode>(code)] = [code, &prompts, energy_max_db] {
-      RunSpectrogramCommand(code, energy_max_db ? energy_max_db() : 0.0, prompts);
-    };
-  }
-}
-
 }  // namespace voxtrel

@@ -5,10 +5,6 @@
 // spectrum window, and sets mode 1 as soon as the launcher returns. The filter bank also forces the
 // grey-scale style.
 
-#include <functional>
-#include <map>
-
-#include "app/command_table.h"
 
 #include "views/spectrum_windows.h"
 
@@ -34,10 +30,5 @@ bool IsSpectrogramCommand(int command);
 // energy_max_db: EnergyMaxDb of the view (the LPC and formant gains fall with it). Returns the window
 // opened, or null when the launcher refused.
 SpectrumWindow* RunSpectrogramCommand(int command, double energy_max_db, SpectrumPrompts& prompts);
-
-// The seven commands into the main window's handler table; energy_max_db gives the view's EnergyMaxDb when
-// a command runs. prompts must outlive the windows.
-void RegisterSpectrogramCommands(std::map<CommandCode, std::function<void()>>& handlers, SpectrumPrompts& prompts,
-                                 std::function<double()> energy_max_db);
 
 }  // namespace voxtrel

@@ -46,7 +46,7 @@ TEST(MenuRules, StartStateIsTheStartCommandsAndTheirSiblings) {
                                                            40084, 40110, 40112, 40116}));
   EXPECT_EQ(state.CheckedCodes(), (std::vector<CommandCode>{40021}));
   // What the user can choose: of those, the ones this build carries out.
-  EXPECT_EQ(Effective(state), (std::vector<CommandCode>{110, 140, 270, 40008, 40083, 40084}));
+  EXPECT_EQ(Effective(state), (std::vector<CommandCode>{110, 140, 270, 272, 40008, 40022, 40083, 40084, 40112}));
 }
 
 TEST(MenuRules, BuiltCommandsAreMenuCommands) {

@@ -29,8 +29,9 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
   EXPECT_GT(Int(d, "AmplitudePeak"), 10);
   EXPECT_TRUE(d.value("messages").toArray().isEmpty());
   // The loaded-signal state of the commands this window carries out; the others wait for their handlers.
-  EXPECT_EQ(Ints(d, "enabled"), (std::vector<int>{110, 120, 130, 140, 170, 180, 190, 200, 205, 210, 270, 40008, 40010,
-                                                  40021, 40041, 40066, 40077, 40083, 40084, 40093}));
+  EXPECT_EQ(Ints(d, "enabled"), (std::vector<int>{110, 120, 130, 140, 170, 180, 190, 200, 205, 210, 215, 270, 272,
+                                                  40005, 40008, 40010, 40021, 40022, 40023, 40041, 40066, 40077,
+                                                  40083, 40084, 40093, 40103, 40104, 40112}));
   const std::vector<int> rules = Ints(d, "ruleEnabled");
   for (int code : {220, 170, 212, 215, 40023, 40105}) {
     EXPECT_NE(std::find(rules.begin(), rules.end(), code), rules.end()) << code;
@@ -106,7 +107,7 @@ TEST(FileCommands, RefusedOpenOnTheStartScreenKeepsTheStartScreen) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const QJsonObject d = s.Dump("d.json");
   EXPECT_EQ(Int(d, "AnalysisMode"), 0);
-  EXPECT_EQ(Ints(d, "enabled"), (std::vector<int>{110, 140, 270, 40008, 40083, 40084}));
+  EXPECT_EQ(Ints(d, "enabled"), (std::vector<int>{110, 140, 270, 272, 40008, 40022, 40083, 40084, 40112}));
 }
 
 TEST(FileCommands, SaveAsWritesTheSignalAndRetitles) {

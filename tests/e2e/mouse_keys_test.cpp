@@ -101,6 +101,28 @@ TEST(MouseKeys, HighRateFileLeavesFrameAndVowelItemsGrayed) {
   EXPECT_TRUE(Has(rules, 40115));
 }
 
+TEST(MouseKeys, ThumbDragInFrequencyPitchModeComesBackToIt) {
+  Session s;
+  WriteWav(s.Path("long.wav"), 11025, 1, Tone(11025, 60.0, 4000));
+  // 40005 leaves mode 16 (its question answered No); the thumb (x 30 … 282) is dragged and released past its
+  // right end, then once more within it.
+  ScriptResult r = s.Run("open " + s.Path("long.wav") + "\ncommand 40005\nmouse left 100 115\ndump drag.json\n" +
+                         "move 400 115\nmouse-up 1255 115\ndump outside.json\nmouse left 500 115\n" +
+                         "mouse-up 520 115\ndump inside.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject drag = s.Dump("drag.json");
+  EXPECT_EQ(Int(drag, "AnalysisMode"), 29);
+  const QJsonObject outside = s.Dump("outside.json");
+  EXPECT_EQ(Int(outside, "AnalysisMode"), 16);
+  EXPECT_EQ(Int(outside, "ViewStart"), 301 * 661500 / 1221);
+  EXPECT_EQ(Int(outside, "ViewLength"), 136710);
+  const QJsonObject inside = s.Dump("inside.json");
+  EXPECT_EQ(Int(inside, "AnalysisMode"), 16);
+  EXPECT_EQ(Int(inside, "ViewStart"), 321 * 661500 / 1221);
+  EXPECT_EQ(Int(inside, "SelStart"), Int(inside, "ViewStart"));
+  EXPECT_EQ(Int(inside, "ViewLength"), 136710);
+}
+
 TEST(MouseKeys, SpectrogramCommandOpensItsWindowAndReturnsToTheWaveform) {
   Session s;
   // A stretch of 2 s marked in the top band, then the wide-band spectrogram in one window.

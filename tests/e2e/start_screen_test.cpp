@@ -50,12 +50,12 @@ TEST(StartScreen, LayoutValuesFollowTheScreen) {
     }
     warnings_before = warnings;
     // The create handler runs to its end on a small screen too: the start commands are enabled by the
-    // rules, with the palatogram, two-channel and palatogram-text items that go with them (recording, the
-    // IPA file, palatograms and two channels wait for their handlers).
+    // rules, with the palatogram, two-channel and palatogram-text items that go with them (the IPA file,
+    // palatograms and two-channel files wait for their handlers).
     const std::vector<int> rules = Ints(d, "ruleEnabled");
     EXPECT_EQ(rules, (std::vector<int>{110, 140, 270, 272, 40008, 40022, 40060, 40078, 40083, 40084, 40110, 40112,
                                        40116}));
-    EXPECT_EQ(Ints(d, "enabled"), (std::vector<int>{110, 140, 270, 40008, 40083, 40084}));
+    EXPECT_EQ(Ints(d, "enabled"), (std::vector<int>{110, 140, 270, 272, 40008, 40022, 40083, 40084, 40112}));
     EXPECT_EQ(Ints(d, "checked"), (std::vector<int>{40021}));
   }
 }

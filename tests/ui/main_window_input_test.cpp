@@ -29,7 +29,8 @@ QRgb Pixel(const MainWindow& w, int x, int y) { return w.surface().pixel(x, y) &
 TEST_F(MainWindowInputTest, HandlersAreExactlyTheBuiltCommands) {
   MainWindow window(options_, &dialogs_);
   for (CommandCode code : window.command_table().AllCodes()) {
-    EXPECT_EQ(window.HasHandler(code), IsBuilt(code)) << code;
+    EXPECT_EQ(window.HasHandler(code), IsBuilt(code))
+        << code << ": a command with a handler is listed in app/built_commands.cpp, and only then";
   }
 }
 

@@ -49,7 +49,7 @@ TEST_F(MainWindowMenu, BarFollowsTheTableAndTheState) {
     for (const Item& i : m) enabled += i.enabled;
   }
   EXPECT_EQ(items, 104u);
-  EXPECT_EQ(enabled, 6);  // 110, 140, 270, 40008 and the palatogram texts 40083, 40084
+  EXPECT_EQ(enabled, 9);  // 110, 140, 270, 40008, the palatogram texts 40083, 40084, recording 272, 40022, 40112
   EXPECT_EQ(menus[0][0].text, QStringLiteral("打开声音文件[&O]"));
   EXPECT_TRUE(menus[0][0].enabled);
   EXPECT_FALSE(menus[0][1].enabled);  // 120

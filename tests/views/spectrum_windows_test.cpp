@@ -238,16 +238,6 @@ TEST_F(SpectrumWindowsTest, QuestionsGoThroughTheProgramDialogs) {
   ASSERT_EQ(dialogs.messages().size(), 2u);
   EXPECT_EQ(dialogs.messages()[0].caption, "谱图个数选择");
   EXPECT_EQ(dialogs.messages()[1].text, "谱图画在左边(Yes)?右边(No)？");
-  // The handler table the main window takes: seven commands, each opening its window.
-  std::map<CommandCode, std::function<void()>> handlers;
-  RegisterSpectrogramCommands(handlers, prompts, [] { return 60.0; });
-  ASSERT_EQ(handlers.size(), 7u);
-  EXPECT_EQ(handlers.begin()->first, 170);
-  EXPECT_EQ(handlers.rbegin()->first, 40066);
-  dialogs.QueueButton(DialogAnswer::kNo);
-  handlers.at(180)();  // one spectrogram
-  ASSERT_NE(SingleSpectrumWindow(), nullptr);
-  EXPECT_EQ(SingleSpectrumWindow()->mode(), 17);
   TheWorkspace().SelEnd = TheWorkspace().SelStart + 100;
   EXPECT_EQ(RunSpectrogramCommand(kFormantsCommand, 60, prompts), nullptr);
   EXPECT_EQ(dialogs.messages().back().caption, "错误");
