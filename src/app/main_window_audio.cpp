@@ -108,6 +108,7 @@ void MainWindowAudio::Reset() {
   recorder_->RequestStop();
   recorder_->SetEndHandler([this](const RecordingEnd& end) { OnRecordingEnd(end); });
   player_->StopPlayer();
+  remembered_rate_button_ = 0;
 }
 
 bool MainWindowAudio::OnKey(int key) {
@@ -226,7 +227,8 @@ void MainWindowAudio::OnRecordedBlock() {
                   static_cast<double>(recorder_->Recorded()) / std::max(1, recorder_->SampleRate()));
     canvas.TextOut(200, 275, text);
   }
-  w_.SnapshotClient();
+  // No snapshot per block: nothing repaints from BackingStore while recording, and the end takes one.
+  w_.client_->update();
   w_.SyncMenu();
 }
 
@@ -382,7 +384,6 @@ bool MainWindowAudio::PlaybackFailed(const std::optional<DeviceMessage>& error) 
 void MainWindowAudio::PlayAll() {
   Workspace& ws = TheWorkspace();
   Apply(PlaybackStartRule());
-  stop_requested_ = false;
   w_.PaintWaveformBands(1, false);
   ws.SelEnd = ws.SelStart;
   play_kind_ = PlayKind::kWholeSignal;
@@ -432,11 +433,12 @@ void MainWindowAudio::PlayReverse() {
   w_.SnapshotClient();
 }
 
-void MainWindowAudio::DrawWindow(const std::vector<int16_t>& samples, const PlaybackWindow& window, int left,
-                                 int top, int right, int bottom, int baseline, int divisor) {
+void MainWindowAudio::DrawWindow(const std::vector<int16_t>& samples, const PlaybackWindow& window,
+                                 const DisplayRect& frame, int baseline, int divisor) {
+  const int left = frame.left;
   Canvas canvas(&w_.surface_);
-  canvas.Rectangle(left, top, right, bottom);
-  canvas.SetClip(left, top, right, bottom);
+  canvas.Rectangle(frame.left, frame.top, frame.right, frame.bottom);
+  canvas.SetClip(frame.left, frame.top, frame.right, frame.bottom);
   canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
   std::vector<Point> points;
   points.reserve(static_cast<size_t>(std::max(0, window.count)));
@@ -459,9 +461,8 @@ void MainWindowAudio::OnDisplayTimer() {
       display_timer_.stop();
       return;
     }
-    const DisplayRect f = segment_display_->Frame();
     if (std::optional<PlaybackWindow> window = segment_display_->Tick(p)) {
-      DrawWindow(played_, *window, f.left, f.top, f.right, f.bottom, ws.DetailBaseline, segment_display_->Divisor());
+      DrawWindow(played_, *window, segment_display_->Frame(), ws.DetailBaseline, segment_display_->Divisor());
     }
     return;
   }
@@ -469,8 +470,8 @@ void MainWindowAudio::OnDisplayTimer() {
     if (std::optional<PlaybackWindow> window = whole_display_->Tick(p)) {
       const std::vector<int16_t> shown(ws.SignalBuffer.begin() + window->first,
                                        ws.SignalBuffer.begin() + window->first + window->count);
-      DrawWindow(shown, {0, window->count}, 20, ws.DetailTop + 20, ws.ClientWidth / 2, ws.ClientHeight,
-                 ws.DetailBaseline, whole_display_->Scale());
+      const DisplayRect half{LeftMargin, ws.DetailTop + 20, ws.ClientWidth / 2, ws.ClientHeight};
+      DrawWindow(shown, {0, window->count}, half, ws.DetailBaseline, whole_display_->Scale());
       // The view refreshes all the time here, not only when a command is chosen: the stop hint, which lies
       // in its half of the band, is written again so that it stays readable.
       Canvas canvas(&w_.surface_);
@@ -494,10 +495,8 @@ void MainWindowAudio::EndOfPlayback() {
 
 void MainWindowAudio::OnPlayed(const std::optional<DeviceMessage>& stop_error) {
   if (segment_display_ && !segment_display_->Finished()) {
-    const Workspace& ws = TheWorkspace();
-    const DisplayRect f = segment_display_->Frame();
-    DrawWindow(played_, segment_display_->Finish(), f.left, f.top, f.right, f.bottom, ws.DetailBaseline,
-               segment_display_->Divisor());
+    const PlaybackWindow last = segment_display_->Finish();
+    DrawWindow(played_, last, segment_display_->Frame(), TheWorkspace().DetailBaseline, segment_display_->Divisor());
   }
   if (stop_error) w_.dialogs_->Message(stop_error->caption, stop_error->text, MessageIcon::kError);
   EndOfPlayback();
@@ -507,7 +506,6 @@ void MainWindowAudio::OnPlayed(const std::optional<DeviceMessage>& stop_error) {
 }
 
 void MainWindowAudio::StopPlaying() {
-  stop_requested_ = true;
   Apply(PlaybackEndRule(Context()));
   const bool was_playing = !player_->Stopped() || WorkspaceMode() == mode::PlayAll;
   if (std::optional<DeviceMessage> error = player_->StopPlayer()) {

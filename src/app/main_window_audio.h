@@ -66,8 +66,9 @@ class MainWindowAudio {
   void StopPlaying();
   void OnPlayed(const std::optional<DeviceMessage>& stop_error);
   void OnDisplayTimer();
-  void DrawWindow(const std::vector<int16_t>& samples, const PlaybackWindow& window, int left, int top, int right,
-                  int bottom, int baseline, int divisor);
+  // One window of the moving display: the frame cleared, the samples in green, clipped to the frame.
+  void DrawWindow(const std::vector<int16_t>& samples, const PlaybackWindow& window, const DisplayRect& frame,
+                  int baseline, int divisor);
   PlaybackContext Context() const;
   bool PlaybackFailed(const std::optional<DeviceMessage>& error);
   void EndOfPlayback();
@@ -89,11 +90,9 @@ class MainWindowAudio {
   RecordingLevels levels_before_test_;
   std::optional<StripChart> strip_chart_;
   bool chart_ready_ = false;
-  bool session_ended_ = false;
 
   // The playback.
   PlayKind play_kind_ = PlayKind::kWholeSignal;
-  bool stop_requested_ = false;
   std::vector<int16_t> played_;  // what the moving display shows (a copy: commands may reuse AuxBuffer)
   std::optional<SegmentDisplay> segment_display_;
   std::optional<WholeSignalDisplay> whole_display_;

@@ -85,6 +85,13 @@ ScriptParse ParseScript(std::string_view text) {
     } else if (verb == "wait") {
       a.kind = K::kWait;
       if (args.size() != 1 || !Int(args[0], &a.a) || a.a < 0) return fail("wait needs milliseconds");
+    } else if (verb == "wait-mode") {
+      // Waits until the window is in the given mode (a recording or playback has ended, say), at most the
+      // given milliseconds; a script that must not depend on the machine's speed waits this way.
+      a.kind = K::kWaitMode;
+      if (args.size() != 2 || !Int(args[0], &a.a) || !Int(args[1], &a.b) || a.b < 0) {
+        return fail("wait-mode needs a mode and milliseconds");
+      }
     } else if (verb == "save-image") {
       a.kind = K::kSaveImage;
       const size_t gap = rest.find_first_of(" \t");

@@ -26,13 +26,14 @@ namespace voxtrel {
 struct ScriptAction {
   enum class Kind {
     kScreen, kOpen, kCommand, kAnswer, kAnswerFile, kAnswerText, kMouse, kMouseUp, kMove, kKey, kWait,
+    kWaitMode,
     kSaveImage, kDump, kQuit,
   };
   Kind kind = Kind::kQuit;
   int line = 0;
   std::string word;  // answer word, mouse button, key name, image target
   std::string text;  // path or text
-  int a = 0, b = 0;  // numbers: W H, X Y, code, milliseconds
+  int a = 0, b = 0;  // numbers: W H, X Y, code, milliseconds, mode and milliseconds
 };
 
 struct ScriptParse {

@@ -191,6 +191,14 @@ bool ScriptRunner::RunAction(const ScriptAction& a) {
       while (timer.elapsed() < a.a) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
       return true;
     }
+    case K::kWaitMode: {
+      QElapsedTimer timer;
+      timer.start();
+      while (TheWorkspace().AnalysisMode != a.a && timer.elapsed() < a.b) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      }
+      return true;
+    }
     case K::kSaveImage: {
       bool saved = false;
       if (a.word == "main") {

@@ -130,7 +130,7 @@ TEST(MouseKeys, TwoChannelRecordingWaitsWhileARangePlays) {
                                                  {"VOXTREL_AUDIO_OUT", s.Path("out.wav")},
                                                  {"VOXTREL_AUDIO_SPEED", "10"}};
   ScriptResult r = s.Run("open " + DemoPath() + "\ndump start.json\nmouse left 40 50\nmouse right 240 50\n" +
-                             "command 160\ndump playing.json\nwait 1000\ndump done.json\n",
+                             "command 160\ndump playing.json\ncommand 40025\ndump done.json\n",
                          {}, audio);
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
   EXPECT_TRUE(Has(Ints(s.Dump("start.json"), "enabled"), 40112));

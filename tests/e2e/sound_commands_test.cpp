@@ -65,7 +65,7 @@ int MaxAbs(const std::vector<int16_t>& s, size_t from, size_t to) {
 TEST(Recording, TwoLoudBlocksStartTheTakeWithTheQuietBlockBeforeAndSilenceEndsItHalfASecondShort) {
   Session s;
   WriteWav(s.Path("mic.wav"), kRate, 1, Microphone({Q, Q, L, L, Q, Q, Q, Q, Q, Q, Q, Q}));
-  ScriptResult r = s.Run("command 272\nwait 1500\ndump d.json\nanswer-file " + s.Path("take") +
+  ScriptResult r = s.Run("command 272\nwait-mode 1 10000\ndump d.json\nanswer-file " + s.Path("take") +
                              "\ncommand 120\n",
                          {}, Virtual(s, 40));
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
@@ -95,7 +95,7 @@ TEST(Recording, TwoLoudBlocksStartTheTakeWithTheQuietBlockBeforeAndSilenceEndsIt
 TEST(Recording, TwoChannelTakeKeepsBothChannels) {
   Session s;
   WriteWav(s.Path("mic.wav"), kRate, 1, Microphone({Q, L, L, L, Q, Q, Q, Q, Q, Q, Q}));
-  ScriptResult r = s.Run("command 40112\nwait 1500\ndump d.json\nanswer-file " + s.Path("take") + "\ncommand 120\n",
+  ScriptResult r = s.Run("command 40112\nwait-mode 1 10000\ndump d.json\nanswer-file " + s.Path("take") + "\ncommand 120\n",
                          {}, Virtual(s, 40));
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
   const QJsonObject d = s.Dump("d.json");
@@ -165,7 +165,7 @@ TEST(Recording, TheStoreEndsAManualTakeWhenTheNextBlockWouldNotFit) {
   const std::vector<int16_t> loud = Microphone({L});
   while (mic.size() < 1'600'000) mic.insert(mic.end(), loud.begin(), loud.end());
   WriteWav(s.Path("mic.wav"), kRate, 1, mic);
-  ScriptResult r = s.Run("command 40022\nwait 2000\ndump d.json\n", {}, Virtual(s, 5000));
+  ScriptResult r = s.Run("command 40022\nwait-mode 1 60000\ndump d.json\n", {}, Virtual(s, 5000));
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
   const QJsonObject d = s.Dump("d.json");
   EXPECT_EQ(Int(d, "AnalysisMode"), 1);
@@ -191,7 +191,7 @@ TEST(GainTest, MeasuredNoiseSetsGainAndThresholdOrSaysTheGainIsOutOfReach) {
     WriteWav(s.Path("mic.wav"), kRate, 1, noise);
     // A loaded 44.1-kHz signal keeps its rate: the test itself measures at 11,025 Hz.
     WriteWav(s.Path("high.wav"), 44100, 1, Tone(44100, 0.5));
-    ScriptResult r = s.Run("open " + s.Path("high.wav") + "\ndump before.json\ncommand 40104\nwait 800\ndump d.json\n" +
+    ScriptResult r = s.Run("open " + s.Path("high.wav") + "\ndump before.json\ncommand 40104\nwait-mode -1 10000\ndump d.json\n" +
                                "save-image main m.png\n",
                            {}, Virtual(s, 40));
     ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
@@ -241,7 +241,7 @@ TEST(Playback, WholeSignalPlaysToTheEndAndTStopsItEarly) {
   for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(3000 * std::sin(i * 0.07) + (i % 97));
   WriteWav(s.Path("ramp.wav"), kRate, 1, ramp);
   ScriptResult r = s.Run("open " + s.Path("ramp.wav") + "\ncommand 40023\ndump playing.json\nwait 100\n" +
-                             "save-image main playing.png\ncommand 40025\nwait 1500\ndump done.json\n",
+                             "save-image main playing.png\ncommand 40025\nwait-mode 1 10000\ndump done.json\n",
                          {}, Virtual(s, 10));
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
   EXPECT_NE(r.out.find("command 40025 refused: not taken in this mode"), std::string::npos) << r.out;
@@ -318,7 +318,7 @@ TEST(Playback, TheEndOfPlaybackOffersTheRangeFromElevenSamplesOn) {
     Session s;
     WriteWav(s.Path("tone.wav"), kRate, 1, Tone(kRate, 0.5));
     ScriptResult r = s.Run("open " + s.Path("tone.wav") + "\n" + MarkRange(c.left_x, c.right_x, c.zoom) +
-                               "command 40023\nwait 600\ndump d.json\n",
+                               "command 40023\nwait-mode 1 10000\ndump d.json\n",
                            {}, Virtual(s, 20));
     ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
     ASSERT_TRUE(MarksTaken(s, c.start, c.end));
@@ -397,6 +397,26 @@ TEST(SoundDevices, WithoutAServerEachCommandSaysSoAndTheWindowStaysUsable) {
   EXPECT_FALSE(Has(Ints(play, "enabled"), 40025));
 }
 
+// The window over the sound server that scripts/test.sh starts: the microphone is the monitor of a silent
+// sink, so a manual take waits for speech, and T ends it; the whole signal starts playing and T stops it.
+TEST(SoundDevices, TheWindowRecordsAndPlaysOnTheSoundServer) {
+  if (!std::getenv("VOXTREL_TEST_PULSE")) GTEST_SKIP() << "no private sound server (run scripts/test.sh)";
+  Session s;
+  ScriptResult r = s.Run("open " + DemoPath() + "\ncommand 40022\nwait 700\ndump rec.json\nkey T\ndump d.json\n"
+                         "command 40023\nwait 300\ndump play.json\nkey T\ndump e.json\n",
+                         {}, {{"VOXTREL_AUDIO", ""}});
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const QJsonObject rec = s.Dump("rec.json");
+  EXPECT_EQ(Int(rec, "AnalysisMode"), 5);
+  EXPECT_TRUE(Texts(rec).empty()) << Texts(rec)[0];
+  EXPECT_EQ(Int(s.Dump("d.json"), "AnalysisMode"), 1);
+  EXPECT_EQ(Int(s.Dump("play.json"), "AnalysisMode"), 6);
+  const QJsonObject e = s.Dump("e.json");
+  EXPECT_EQ(Int(e, "AnalysisMode"), 1);
+  EXPECT_TRUE(Texts(e).empty());
+  EXPECT_EQ(Int(e, "SampleCount"), Int(rec, "SampleCount"));
+}
+
 TEST(SettingsDialog, ConfirmedRateReadsTheStoreAnewAndTheLoudnessGoesToThrshDat) {
   Session s;
   WriteWav(s.Path("tone.wav"), kRate, 1, Tone(kRate, 20.0));
@@ -436,6 +456,22 @@ TEST(SettingsDialog, CancelChangesNothing) {
   EXPECT_EQ(d.value("PitchCurve"), before.value("PitchCurve"));
   EXPECT_FALSE(std::filesystem::exists(s.Path("Thrsh.dat")));
   EXPECT_EQ(s.Image("after.png"), s.Image("before.png"));
+}
+
+TEST(SettingsDialog, ConfirmingTheSameRateLeavesTheSignalAndItsViewAlone) {
+  Session s;
+  ScriptResult r = s.Run("open " + DemoPath() + "\ndump before.json\nsave-image main before.png\n"
+                         "answer-text 282 up ok\ncommand 215\ndump d.json\nsave-image main after.png\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const QJsonObject before = s.Dump("before.json");
+  const QJsonObject d = s.Dump("d.json");
+  for (const char* key : {"SampleRate", "SampleCount", "ViewLength", "AnalysisMode"}) {
+    EXPECT_EQ(Int(d, key), Int(before, key)) << key;
+  }
+  EXPECT_EQ(d.value("PitchCurve"), before.value("PitchCurve"));
+  EXPECT_EQ(s.Image("after.png"), s.Image("before.png"));
+  EXPECT_EQ(Int(d, "RecThreshold"), 125);  // 110 %: s = √1.1
+  EXPECT_EQ(ReadBytes(s.Path("Thrsh.dat")).size(), 6u);
 }
 
 // Thrsh.dat of the working folder sets the levels when the program starts.
