@@ -52,6 +52,8 @@ GbkResult Convert(const char* to, const char* from, std::string_view input) {
 }  // namespace
 
 GbkResult Utf8ToGbk(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8); }
-GbkResult GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk); }
+// Read as GB18030, of which GBK is a part: GBK bytes decode the same, and a text that needs letters beyond
+// GBK (the IPA of the shipped index) reads whole.
+GbkResult GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GB18030", gbk); }
 
 }  // namespace voxtrel

@@ -13,6 +13,7 @@ struct GbkResult {
 };
 
 GbkResult Utf8ToGbk(std::string_view utf8);
+// Also reads GB18030, the superset of GBK, so that texts with characters beyond GBK read whole.
 GbkResult GbkToUtf8(std::string_view gbk);
 
 }  // namespace voxtrel

@@ -19,6 +19,11 @@ TEST(Gbk, ReplacesWhatGbkCannotHold) {
   EXPECT_EQ(gbk.replaced, 1);
 }
 
+TEST(Gbk, ReadsTheGb18030FormOfLettersBeyondGbk) {
+  // "[ɕ]" as the shipped IPA index stores it: ɕ is a four-byte GB18030 code.
+  EXPECT_EQ(GbkToUtf8(std::string("[\x81\x30\xAC\x31]", 6)).text, "[ɕ]");
+}
+
 TEST(Gbk, TruncatedGbkEndsWithReplacement) {
   GbkResult utf = GbkToUtf8(std::string("\xBB\xF9\xC6", 3));
   EXPECT_EQ(utf.text, "基?");
