@@ -63,6 +63,9 @@ voxtrel_start_pulse() {
   PULSE_SERVER="unix:$socket" pactl set-default-source mic >/dev/null || true
   export PULSE_SERVER="unix:$socket"
   export VOXTREL_TEST_PULSE=1
+  # The tests that play and record on this one server take this lock in turn (ctest runs tests side by
+  # side, and two of them on one sink would hear each other).
+  export VOXTREL_PULSE_LOCK="$voxtrel_pulse_dir/tests.lock"
   echo "voxtrel: private PulseAudio server running (pid $voxtrel_pulse_pid)"
 }
 

@@ -285,27 +285,9 @@ void MainWindow::PaintStartScreen() {
 
 namespace {
 
+// The bands read the workspace; the pitch tracks are the window's own copies of the view's columns.
 BandInputs InputsFrom(const Workspace& ws, const std::vector<float>& dots, const std::vector<float>& line) {
-  BandInputs in;
-  in.signal = std::span<const int16_t>(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
-  in.sample_rate = ws.SampleRate;
-  in.time_scale = ws.TimeScale;
-  in.view_start = ws.ViewStart;
-  in.view_length = ws.ViewLength;
-  in.sel_start = ws.SelStart;
-  in.sel_end = ws.SelEnd;
-  in.left_mark = ws.LeftMark;
-  in.right_mark = ws.RightMark;
-  in.detail_step = ws.DetailStep;
-  in.client_width = ws.ClientWidth;
-  in.client_height = ws.ClientHeight;
-  in.middle_height = ws.MiddleHeight;
-  in.detail_top = ws.DetailTop;
-  in.curve_kind = ws.CurveKind;
-  in.hints_on = ws.HintsOn != 0;
-  in.ipa_text_shown = ws.IpaTextShown != 0;
-  in.clip_valid = ws.ClipValid != 0;
-  in.analysis_mode = ws.AnalysisMode;
+  BandInputs in = BandInputsFromWorkspace(ws);
   in.pitch_dots = dots;
   in.pitch_line = line;
   return in;

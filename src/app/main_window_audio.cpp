@@ -6,6 +6,7 @@
 
 #include "app/client_widget.h"
 #include "app/main_window.h"
+#include "app/menu_rules.h"
 #include "app/settings_dialog.h"
 #include "app/workspace.h"
 #include "audio/gain_test.h"
@@ -136,7 +137,7 @@ void MainWindowAudio::ShowDeviceMessage(const DeviceMessage& message) {
 void MainWindowAudio::StartRecording(int channels, bool manual_stop) {
   Workspace& ws = TheWorkspace();
   menu_before_session_ = w_.menu_state_;
-  Apply(RecordingStartMenu());
+  Apply(RecordingStartRule());
   {
     Canvas canvas(&w_.surface_);
     canvas.FillRect(0, 0, canvas.width(), canvas.height(), kWhite);
@@ -216,7 +217,7 @@ void MainWindowAudio::OnStoredBlock(std::span<const int16_t> channel1) {
 }
 
 void MainWindowAudio::OnRecordedBlock() {
-  if (WorkspaceMode() == mode::Recording) Apply(RecordingBlockMenu());
+  if (WorkspaceMode() == mode::Recording) Apply(RecordingBlockRule());
   if (strip_chart_) {
     if (!chart_ready_) DrawStripChartFrame();
     Canvas canvas(&w_.surface_);
@@ -265,7 +266,7 @@ void MainWindowAudio::OnRecordingEnd(const RecordingEnd& end) {
 void MainWindowAudio::RestoreAfterSession() {
   Workspace& ws = TheWorkspace();
   w_.menu_state_ = menu_before_session_;
-  Apply(RecordingEndMenu());
+  Apply(RecordingEndRule());
   ws.AnalysisMode = mode::Waveform;
   if (ws.SampleCount > 0) {
     w_.PaintClient();
@@ -279,7 +280,7 @@ void MainWindowAudio::RestoreAfterSession() {
 void MainWindowAudio::EndGainTest(const RecordingEnd& end) {
   Workspace& ws = TheWorkspace();
   w_.menu_state_ = menu_before_session_;
-  Apply(RecordingEndMenu());
+  Apply(RecordingEndRule());
   DrawGainTestBox(w_.surface_, kGainTestFinishedText);
   w_.SnapshotClient();
   switch (end.gain_test.outcome) {
@@ -347,7 +348,7 @@ void MainWindowAudio::AcceptTake(const RecordingEnd& end) {
   w_.menu_state_.Enable(kPlayAll);
   const bool long_signal = ws.SampleCount > kSecondsOfNavigation * ws.SampleRate;
   for (const CommandCode code : kNavigationItems) w_.menu_state_.Set(code, long_signal);
-  Apply(RecordingEndMenu());
+  Apply(RecordingEndRule());
 
   const std::string_view prefix = sound_text::kWindowTitlePrefix;
   w_.setWindowTitle(QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size())) +
@@ -371,7 +372,7 @@ bool MainWindowAudio::PlaybackFailed(const std::optional<DeviceMessage>& error) 
   segment_display_.reset();
   whole_display_.reset();
   w_.dialogs_->Message(error->caption, error->text, MessageIcon::kError);
-  Apply(PlaybackStopMenu(Context()));
+  Apply(PlaybackEndRule(Context()));
   if (ws.AnalysisMode == mode::PlayAll) {
     ws.AnalysisMode = mode::Waveform;
     w_.PaintClient();
@@ -382,7 +383,7 @@ bool MainWindowAudio::PlaybackFailed(const std::optional<DeviceMessage>& error) 
 
 void MainWindowAudio::PlayAll() {
   Workspace& ws = TheWorkspace();
-  Apply(PlaybackStartMenu());
+  Apply(PlaybackStartRule());
   w_.PaintWaveformBands(1, false);
   ws.SelEnd = ws.SelStart;
   play_kind_ = PlayKind::kWholeSignal;
@@ -403,7 +404,7 @@ void MainWindowAudio::PlayAll() {
 
 void MainWindowAudio::PlayRange() {
   Workspace& ws = TheWorkspace();
-  Apply(PlaybackStartMenu());
+  Apply(PlaybackStartRule());
   play_kind_ = PlayKind::kPartial;
   const int32_t first = std::clamp(ws.RangeStart, int32_t{0}, ws.SampleCount);
   const int32_t end = std::clamp(ws.RangeEnd, first, ws.SampleCount);
@@ -423,7 +424,7 @@ void MainWindowAudio::PlayRange() {
 
 void MainWindowAudio::PlayReverse() {
   Workspace& ws = TheWorkspace();
-  Apply(PlaybackStartMenu());
+  Apply(PlaybackStartRule());
   play_kind_ = PlayKind::kReverse;
   const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
   if (PlaybackFailed(player_->PlayBlock(signal, ws.RangeStart, ws.RangeEnd, PlayDirection::kReverse, ws.SampleRate))) {
@@ -499,13 +500,13 @@ void MainWindowAudio::OnPlayed(const std::optional<DeviceMessage>& stop_error) {
   }
   if (stop_error) w_.dialogs_->Message(stop_error->caption, stop_error->text, MessageIcon::kError);
   EndOfPlayback();
-  Apply(PlaybackDoneMenu(Context()));
+  Apply(PlaybackEndRule(Context()));
   w_.SnapshotClient();
   w_.SyncMenu();
 }
 
 void MainWindowAudio::StopPlaying() {
-  Apply(PlaybackStopMenu(Context()));
+  Apply(PlaybackEndRule(Context()));
   const bool was_playing = !player_->Stopped() || WorkspaceMode() == mode::PlayAll;
   if (std::optional<DeviceMessage> error = player_->StopPlayer()) {
     w_.dialogs_->Message(error->caption, error->text, MessageIcon::kError);

@@ -83,6 +83,7 @@ void SettingsDialog::ClickRate(int control_id) {
   for (const RateButton& b : kRateButtons) {
     if (b.id != control_id) continue;
     working_.sample_rate = b.rate;
+    if (remembered_rate_button_) *remembered_rate_button_ = b.id;
     if (QRadioButton* button = findChild<QRadioButton*>(QStringLiteral("c%1").arg(b.id))) button->setChecked(true);
   }
 }

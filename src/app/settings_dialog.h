@@ -29,7 +29,8 @@ struct SettingsValues {
 
 class SettingsDialog : public QDialog {
  public:
-  // `remembered_rate_button`: the rate button of the previous opening (0: none); updated on every opening.
+  // `remembered_rate_button`: the rate button selected at the previous opening (0: none); kept up to date
+  // while the dialog is open.
   SettingsDialog(QWidget* parent, const SettingsValues& current, int* remembered_rate_button);
   ~SettingsDialog() override;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "voxtrel_script.h"
 
@@ -121,6 +122,24 @@ TEST(MouseKeys, ThumbDragInFrequencyPitchModeComesBackToIt) {
   EXPECT_EQ(Int(inside, "ViewStart"), 321 * 661500 / 1221);
   EXPECT_EQ(Int(inside, "SelStart"), Int(inside, "ViewStart"));
   EXPECT_EQ(Int(inside, "ViewLength"), 136710);
+}
+
+TEST(MouseKeys, TwoChannelRecordingWaitsWhileARangePlays) {
+  Session s;
+  const std::map<std::string, std::string> audio{{"VOXTREL_AUDIO", "virtual"},
+                                                 {"VOXTREL_AUDIO_OUT", s.Path("out.wav")},
+                                                 {"VOXTREL_AUDIO_SPEED", "10"}};
+  ScriptResult r = s.Run("open " + DemoPath() + "\ndump start.json\nmouse left 40 50\nmouse right 240 50\n" +
+                             "command 160\ndump playing.json\ncommand 40025\ndump done.json\n",
+                         {}, audio);
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  EXPECT_TRUE(Has(Ints(s.Dump("start.json"), "enabled"), 40112));
+  const std::vector<int> playing = Ints(s.Dump("playing.json"), "enabled");
+  EXPECT_FALSE(Has(playing, 272));
+  EXPECT_FALSE(Has(playing, 40112));
+  const std::vector<int> done = Ints(s.Dump("done.json"), "enabled");
+  EXPECT_TRUE(Has(done, 272));
+  EXPECT_TRUE(Has(done, 40112));
 }
 
 TEST(MouseKeys, SpectrogramCommandOpensItsWindowAndReturnsToTheWaveform) {

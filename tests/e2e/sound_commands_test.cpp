@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "../platform/pulse_server_lock.h"
 #include "voxtrel_script.h"
 
 namespace voxtrel::testing {
@@ -401,6 +402,7 @@ TEST(SoundDevices, WithoutAServerEachCommandSaysSoAndTheWindowStaysUsable) {
 // sink, so a manual take waits for speech, and T ends it; the whole signal starts playing and T stops it.
 TEST(SoundDevices, TheWindowRecordsAndPlaysOnTheSoundServer) {
   if (!std::getenv("VOXTREL_TEST_PULSE")) GTEST_SKIP() << "no private sound server (run scripts/test.sh)";
+  const PulseServerLock server_lock;
   Session s;
   ScriptResult r = s.Run("open " + DemoPath() + "\ncommand 40022\nwait 700\ndump rec.json\nkey T\ndump d.json\n"
                          "command 40023\nwait 300\ndump play.json\nkey T\ndump e.json\n",

@@ -7,6 +7,7 @@
 
 #include "audio/wave_player.h"
 #include "audio/wave_recorder.h"
+#include "pulse_server_lock.h"
 #include "wave_test_support.h"
 
 namespace voxtrel {
@@ -40,6 +41,7 @@ TEST(PulseDevices, WithoutAServerOpeningFailsAtOnceWithTheMessages) {
 // that sink. Needs the server that scripts/test-services.sh starts.
 TEST(PulseDevices, PlaysASignalAndRecordsItBack) {
   if (!std::getenv("VOXTREL_TEST_PULSE")) GTEST_SKIP() << "no private sound server (run scripts/test.sh)";
+  const testing::PulseServerLock server_lock;
   TestApp();
   const int rate = 11025;
   std::vector<int16_t> signal(rate / 2);

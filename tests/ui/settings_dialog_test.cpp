@@ -73,10 +73,10 @@ TEST_F(SettingsDialogTest, RateButtonsAndTheRememberedButton) {
     EXPECT_EQ(dialog.Working().sample_rate, 22050);
     EXPECT_EQ(dialog.Working().spectrogram_style, 0);
   }
-  EXPECT_EQ(remembered, 283);
+  EXPECT_EQ(remembered, 284);
   // A rate without a button shows the button of the previous opening and keeps the rate until one is chosen.
   SettingsDialog dialog(nullptr, At(44100, 100), &remembered);
-  EXPECT_TRUE(dialog.findChild<QRadioButton*>("c283")->isChecked());
+  EXPECT_TRUE(dialog.findChild<QRadioButton*>("c284")->isChecked());
   EXPECT_EQ(dialog.Working().sample_rate, 44100);
   int none = 0;
   SettingsDialog first(nullptr, At(44100, 100), &none);
