@@ -1,6 +1,6 @@
-// GBK text (report and database files) to UTF-8 on arbitrary bytes, and UTF-8 to GBK on the same bytes:
-// what comes out is always well-formed in its encoding, so converting it again replaces nothing and
-// changes nothing.
+// GBK/GB18030 text (report and database files) to UTF-8 on arbitrary bytes, and UTF-8 to GBK on the same
+// bytes: what comes out is always well-formed in its encoding, so converting it again replaces nothing, and
+// a text within GBK comes back unchanged.
 #include <string_view>
 
 #include "fuzz_support.h"
@@ -30,10 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const GbkResult utf8 = GbkToUtf8(input);
   FUZZ_CHECK(utf8.replaced >= 0 && size_t(utf8.replaced) <= size);
   FUZZ_CHECK(IsWellFormedUtf8(utf8.text));
+  // The reader takes GB18030, of which GBK is a part: what it read re-encodes to GBK unless it held letters
+  // beyond GBK, and then each of them is one replacement.
   const GbkResult back = Utf8ToGbk(utf8.text);
-  FUZZ_CHECK(back.replaced == 0);
+  FUZZ_CHECK(back.replaced >= 0 && size_t(back.replaced) <= utf8.text.size());
   const GbkResult again = GbkToUtf8(back.text);
-  FUZZ_CHECK(again.replaced == 0 && again.text == utf8.text);
+  FUZZ_CHECK(again.replaced == 0);
+  if (back.replaced == 0) FUZZ_CHECK(again.text == utf8.text);
 
   const GbkResult gbk = Utf8ToGbk(input);
   FUZZ_CHECK(gbk.replaced >= 0 && size_t(gbk.replaced) <= size);
