@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/client_widget.h"
+#include "app/command_codes.h"
 #include "app/main_window.h"
 #include "app/menu_rules.h"
 #include "app/settings_dialog.h"
@@ -21,16 +22,8 @@ namespace voxtrel {
 namespace {
 
 // Commands.
-constexpr CommandCode kPlayRange = 160;
 constexpr CommandCode kSettings = 215;
-constexpr CommandCode kStartAutoStop = 272;
-constexpr CommandCode kStopRecording = 274;
-constexpr CommandCode kStartManualStop = 40022;
-constexpr CommandCode kPlayAll = 40023;
-constexpr CommandCode kPlayReverse = 40024;
-constexpr CommandCode kStopPlaying = 40025;
 constexpr CommandCode kGainTest = 40104;
-constexpr CommandCode kStartTwoChannel = 40112;
 constexpr CommandCode kPasteItem = 40003;
 constexpr CommandCode kNavigationItems[] = {40013, 40027, 40014};
 

@@ -2,17 +2,15 @@
 
 #include <initializer_list>
 
+#include "app/command_codes.h"
 #include "app/workspace.h"
 
 namespace voxtrel {
 namespace {
 
-constexpr CommandCode kStopRecording = 274;
-constexpr CommandCode kStopPlaying = 40025;
 constexpr CommandCode kAreaCopy = 40015;
 
 // Items that follow the one they are listed with.
-constexpr CommandCode kTwoChannelRecording = 40112;                     // with 272
 constexpr std::initializer_list<CommandCode> kOpenSiblings = {40060, 40110, 40116};  // with 110
 constexpr std::initializer_list<CommandCode> kTwoChannelItems = {40111, 40113, 40114};
 constexpr std::initializer_list<CommandCode> kVowelRangeItems = {40056, 40067};      // with 40068
@@ -54,7 +52,7 @@ MenuState StartMenuState(const CommandTable& table) {
   MenuState state(table);
   ApplyCreateHandlerState(table, state);
   state.Enable(kOpenSiblings);
-  state.Enable(kTwoChannelRecording);
+  state.Enable(kStartTwoChannel);
   state.Enable({40083, 40084});  // the palatogram database texts ship with the program
   return state;
 }
@@ -162,14 +160,14 @@ MenuChanges EditingRule(EditEvent event, const EditFacts& facts) {
 
 MenuChanges RecordingStartRule() {
   MenuChanges changes = RecordingStartMenu();
-  Put(changes, kTwoChannelRecording, false);
+  Put(changes, kStartTwoChannel, false);
   GrayWith40068(changes);
   return changes;
 }
 
 MenuChanges RecordingBlockRule() {
   MenuChanges changes = RecordingBlockMenu();
-  Put(changes, kTwoChannelRecording, false);
+  Put(changes, kStartTwoChannel, false);
   GrayWith40068(changes);
   return changes;
 }
@@ -177,13 +175,13 @@ MenuChanges RecordingBlockRule() {
 MenuChanges RecordingEndRule() {
   MenuChanges changes = RecordingEndMenu();
   Put(changes, kOpenSiblings, true);
-  Put(changes, kTwoChannelRecording, true);
+  Put(changes, kStartTwoChannel, true);
   return changes;
 }
 
 MenuChanges PlaybackStartRule() {
   MenuChanges changes = PlaybackStartMenu();
-  Put(changes, kTwoChannelRecording, false);
+  Put(changes, kStartTwoChannel, false);
   GrayWith40068(changes);
   return changes;
 }
@@ -191,7 +189,7 @@ MenuChanges PlaybackStartRule() {
 MenuChanges PlaybackEndRule(const PlaybackContext& context) {
   MenuChanges changes = PlaybackDoneMenu(context);
   Put(changes, kOpenSiblings, true);
-  Put(changes, kTwoChannelRecording, true);
+  Put(changes, kStartTwoChannel, true);
   SetWith40068(changes, context.sel_end - context.sel_start, context.sample_rate);
   return changes;
 }

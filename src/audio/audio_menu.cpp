@@ -1,5 +1,6 @@
 #include "audio/audio_menu.h"
 
+#include "app/command_codes.h"
 #include "app/menu_state.h"
 #include "audio/wave_player.h"
 
@@ -7,13 +8,6 @@ namespace voxtrel {
 namespace {
 
 // Menu commands that recording and playback gray and enable.
-constexpr CommandCode kPlayRange = 160;
-constexpr CommandCode kStartAutoStop = 272;
-constexpr CommandCode kStopRecording = 274;
-constexpr CommandCode kStartManualStop = 40022;
-constexpr CommandCode kPlayAll = 40023;
-constexpr CommandCode kPlayReverse = 40024;
-constexpr CommandCode kStopPlaying = 40025;
 constexpr CommandCode kRangeItem40081 = 40081;
 constexpr CommandCode kPitchItem40050 = 40050;
 constexpr CommandCode kPitchItem40051 = 40051;
