@@ -24,6 +24,14 @@ TEST(Gbk, ReadsTheGb18030FormOfLettersBeyondGbk) {
   EXPECT_EQ(GbkToUtf8(std::string("[\x81\x30\xAC\x31]", 6)).text, "[ɕ]");
 }
 
+TEST(Gbk, ReadsBackTheEuroSignAsGbkWritesIt) {
+  const GbkResult gbk = Utf8ToGbk("€5");
+  ASSERT_EQ(gbk.replaced, 0);
+  const GbkResult back = GbkToUtf8(gbk.text);
+  EXPECT_EQ(back.text, "€5");
+  EXPECT_EQ(back.replaced, 0);
+}
+
 TEST(Gbk, TruncatedGbkEndsWithReplacement) {
   GbkResult utf = GbkToUtf8(std::string("\xBB\xF9\xC6", 3));
   EXPECT_EQ(utf.text, "基?");
