@@ -2,22 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "app/menu_state.h"
+#include "shipped_menu_table.h"
 
 namespace voxtrel {
 namespace {
-
-CommandTable ShippedTable() {
-  std::ifstream in(std::string(VOXTREL_SOURCE_DIR) + "/resources/menu/voxtrel.menu");
-  std::stringstream text;
-  text << in.rdbuf();
-  CommandTableResult result = ParseCommandTable(text.str());
-  EXPECT_TRUE(result.table) << result.error;
-  return result.table.value_or(CommandTable{});
-}
 
 TEST(CommandTable, ShippedTableHasElevenMenusAndEveryCommand) {
   CommandTable table = ShippedTable();

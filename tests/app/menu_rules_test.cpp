@@ -2,23 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "app/built_commands.h"
 #include "app/workspace.h"
+#include "shipped_menu_table.h"
 
 namespace voxtrel {
 namespace {
-
-CommandTable ShippedTable() {
-  std::ifstream in(std::string(VOXTREL_SOURCE_DIR) + "/resources/menu/voxtrel.menu");
-  std::stringstream text;
-  text << in.rdbuf();
-  CommandTableResult result = ParseCommandTable(text.str());
-  EXPECT_TRUE(result.table) << result.error;
-  return result.table.value_or(CommandTable{});
-}
 
 MenuState LoadedState(int rate, int count, bool two_channel = false) {
   MenuState state = StartMenuState(ShippedTable());

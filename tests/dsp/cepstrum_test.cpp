@@ -8,24 +8,13 @@
 #include <vector>
 
 #include "dsp/fft.h"
+#include "spectral_fixture.h"
 #include "test_signals.h"
 
 namespace voxtrel {
 namespace {
 
-class CepstrumTest : public ::testing::Test {
- protected:
-  void SetUp() override { InitSpectralTables(); }
-  SpectralContext Context(int rate, int window_length) {
-    BuildWindow(window_length, kSineWindow, window_);
-    SpectralContext c;
-    c.sample_rate = rate;
-    c.window = &window_;
-    return c;
-  }
-  AnalysisWindow window_{};
-  std::array<double, kCepstrumLength> out_{};
-};
+using CepstrumTest = testing::SpectralFixture<kCepstrumLength>;
 
 int PeakIndex(const std::array<double, kCepstrumLength>& v, int from, int to) {
   return static_cast<int>(std::max_element(v.begin() + from, v.begin() + to) - v.begin());

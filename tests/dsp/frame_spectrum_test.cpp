@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dsp/fft.h"
+#include "spectral_fixture.h"
 #include "test_signals.h"
 
 namespace voxtrel {
@@ -15,19 +16,7 @@ namespace {
 
 using testing::Sine;
 
-class FrameSpectrumTest : public ::testing::Test {
- protected:
-  void SetUp() override { InitSpectralTables(); }
-  SpectralContext Context(int rate, int window_length) {
-    BuildWindow(window_length, kSineWindow, window_);
-    SpectralContext c;
-    c.sample_rate = rate;
-    c.window = &window_;
-    return c;
-  }
-  AnalysisWindow window_{};
-  std::array<double, kSpectrumBins> out_{};
-};
+using FrameSpectrumTest = testing::SpectralFixture<kSpectrumBins>;
 
 int PeakBin(const std::array<double, kSpectrumBins>& s) {
   return static_cast<int>(std::max_element(s.begin(), s.end()) - s.begin());
