@@ -316,6 +316,19 @@ void PitchExtractor::RemoveWeakOnsets() {
   }
 }
 
+int PitchExtractor::WeakestFrame(int from, int to) const {
+  int weakest = from;
+  for (int k = from; k >= to; --k) {
+    if (low_band_[k] < low_band_[weakest]) weakest = k;
+  }
+  return weakest;
+}
+
+void PitchExtractor::Unvoice(int frame) {
+  level_[frame] = 0;
+  pitch_track_[frame] = 0.0f;
+}
+
 void PitchExtractor::CutOverlongStretches() {
   // The last frame always ends a run and is not part of it.
   const int last = frames_ - 1;
@@ -330,12 +343,7 @@ void PitchExtractor::CutOverlongStretches() {
       int e = s;
       while (e + 1 < last && level_[e + 1] != 0) ++e;
       if (e - s + 1 > kOverlongRun) {
-        int weakest = e - 29;
-        for (int k = e - 29; k >= s + 31; --k) {
-          if (low_band_[k] < low_band_[weakest]) weakest = k;
-        }
-        level_[weakest] = 0;
-        pitch_track_[weakest] = 0.0f;
+        Unvoice(WeakestFrame(e - 29, s + 31));
         changed = true;
       }
       s = e + 1;
@@ -758,14 +766,10 @@ void PitchExtractor::SplitLongStretches() {
       while (e + 1 < n && level_[e + 1] != 0) ++e;
       const int len = e - s + 1;
       if (e < n - 1 && len > kSplitRun) {
-        int weakest = e - 14;
-        for (int k = e - 14; k >= s + 16; --k) {
-          if (low_band_[k] < low_band_[weakest]) weakest = k;
-        }
+        const int weakest = WeakestFrame(e - 14, s + 16);
         const int16_t limit = len >= kSplitRunLong ? kSplitLevelLong : kSplitLevel;
         if (low_band_[weakest] < limit) {
-          level_[weakest] = 0;
-          pitch_track_[weakest] = 0.0f;
+          Unvoice(weakest);
           changed = true;
         }
       }

@@ -89,6 +89,10 @@ class PitchExtractor {
   void RemoveShortStretches();
   void RemoveWeakOnsets();
   void CutOverlongStretches();
+  // The frame of least low-band level from `from` down to `to`, the later one on a tie; `from` when the
+  // range is empty. Long voiced runs are cut there.
+  int WeakestFrame(int from, int to) const;
+  void Unvoice(int frame);
   void SilenceUnvoiced();
   void FindPolarity();
   bool EstimateRange();
