@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_signals.h"
 #include "dsp/fft.h"
 #include "dsp/cepstrum.h"
 #include "dsp/frame_analyses.h"
@@ -22,33 +23,9 @@
 namespace voxtrel {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kScreenColumns = 1240;
 
-// A pulse train at 120 Hz through two resonators gliding between 300 … 900 Hz and 900 … 2400 Hz.
-std::vector<int16_t> GlidingVowel(int rate, double seconds) {
-  const int count = static_cast<int>(rate * seconds);
-  std::vector<double> x(count, 0.0);
-  for (double t = 0; t < count; t += rate / 120.0) x[static_cast<int>(t)] = 1.0;
-  const double glide[2][2] = {{300, 900}, {900, 2400}};
-  for (const auto& g : glide) {
-    double y1 = 0, y2 = 0;
-    for (int i = 0; i < count; ++i) {
-      const double phase = 0.5 - 0.5 * std::cos(2 * kPi * i / (rate * 2.0));
-      const double hz = g[0] + (g[1] - g[0]) * phase;
-      const double r = std::exp(-kPi * 90.0 / rate);
-      const double y = x[i] + 2 * r * std::cos(2 * kPi * hz / rate) * y1 - r * r * y2;
-      y2 = y1;
-      y1 = y;
-      x[i] = y;
-    }
-  }
-  double m = 1e-9;
-  for (double v : x) m = std::max(m, std::abs(v));
-  std::vector<int16_t> s(count);
-  for (int i = 0; i < count; ++i) s[i] = static_cast<int16_t>(std::lround(x[i] * 14000 / m));
-  return s;
-}
+std::vector<int16_t> GlidingVowel(int rate, double seconds) { return bench::GlidingVowel(rate, seconds, 14000, false); }
 
 // One frame as a spectrogram column computes it: the window is built once, before the columns.
 void BM_FrameSpectrum(benchmark::State& state) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/band_curves.h"
+#include "bench_signals.h"
 #include "dsp/fft.h"
 #include "dsp/filter_bank_spectrogram.h"
 #include "dsp/fir_filter.h"
@@ -17,51 +19,14 @@
 namespace voxtrel {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kScreenColumns = 1260 - 40 - 2;
 constexpr int kHalfWindowColumns = 1024 / 2 - 40;
 
-// A 120 Hz pulse voice through two resonators gliding 300 … 900 Hz and 900 … 2400 Hz, with a little noise.
-std::vector<int16_t> Speech(int rate, double seconds) {
-  const int count = static_cast<int>(rate * seconds);
-  std::vector<double> x(static_cast<size_t>(count), 0.0);
-  for (double t = 0; t < count; t += rate / 120.0) x[static_cast<size_t>(t)] = 1.0;
-  const double glide[2][2] = {{300, 900}, {900, 2400}};
-  for (const auto& g : glide) {
-    double y1 = 0, y2 = 0;
-    for (int i = 0; i < count; ++i) {
-      const double phase = 0.5 - 0.5 * std::cos(2 * kPi * i / (rate * 2.0));
-      const double hz = g[0] + (g[1] - g[0]) * phase;
-      const double r = std::exp(-kPi * 90.0 / rate);
-      const double y = x[static_cast<size_t>(i)] + 2 * r * std::cos(2 * kPi * hz / rate) * y1 - r * r * y2;
-      y2 = y1;
-      y1 = y;
-      x[static_cast<size_t>(i)] = y;
-    }
-  }
-  double m = 1e-9;
-  for (double v : x) m = std::max(m, std::abs(v));
-  std::vector<int16_t> s(x.size());
-  uint32_t seed = 7;
-  for (size_t i = 0; i < x.size(); ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    s[i] = static_cast<int16_t>(std::lround(x[i] * 12000 / m + static_cast<int>(seed >> 24) - 128));
-  }
-  return s;
-}
+std::vector<int16_t> Speech(int rate, double seconds) { return bench::GlidingVowel(rate, seconds, 12000, true); }
 
+// AmplitudePeak of the whole signal seen as one view.
 int Peak(const std::vector<int16_t>& s, int rate) {
-  const size_t n = static_cast<size_t>(rate / 100);
-  int peak = 0;
-  for (size_t c = 0; c + n <= s.size(); c += n) {
-    int64_t sum = 0, abs_sum = 0;
-    for (size_t i = 0; i < n; ++i) {
-      sum += s[c + i];
-      abs_sum += std::abs(s[c + i]);
-    }
-    peak = std::max<int>(peak, static_cast<int>((abs_sum - std::abs(sum)) / static_cast<int64_t>(n)));
-  }
-  return peak;
+  return ComputeBandCurves(s, 0, static_cast<int32_t>(s.size()), rate, DefaultTimeScale).amplitude_peak;
 }
 
 // range(0): mode, range(1): rate. Two seconds of speech fill the screen.
