@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/band_curves.h"
+#include "dsp/band_curves.h"
 
 namespace voxtrel {
 namespace {

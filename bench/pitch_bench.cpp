@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "../tests/dsp/pitch_signals.h"
-#include "app/view_freq_pitch.h"
-#include "app/view_pitch.h"
-#include "app/workspace.h"
+#include "workspace/view_freq_pitch.h"
+#include "workspace/view_pitch.h"
+#include "workspace/workspace.h"
 #include "dsp/fft.h"
 #include "dsp/pitch_extractor.h"
 #include "sound/sound_file_writer.h"

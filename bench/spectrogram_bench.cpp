@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/band_curves.h"
+#include "dsp/band_curves.h"
+#include "workspace/workspace.h"
 #include "bench_signals.h"
 #include "dsp/fft.h"
 #include "dsp/filter_bank_spectrogram.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/workspace.h"
+#include "workspace/workspace.h"
 #include "sound/sound_file_reader.h"
 #include "sound/sound_file_writer.h"
-#include "sound/sound_store.h"
+#include "workspace/sound_store.h"
 #include "sound/wav_header.h"
 
 namespace {

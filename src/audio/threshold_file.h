@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "app/workspace.h"
-
 namespace voxtrel {
+
+// The recording settings used when Thrsh.dat is missing.
+inline constexpr float DefaultRecGain = 2.0f;
+inline constexpr int16_t DefaultRecThreshold = 120;
 
 inline constexpr char kThresholdFileName[] = "Thrsh.dat";
 

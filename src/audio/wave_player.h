@@ -14,7 +14,7 @@
 #include <span>
 
 #include "audio/device_message.h"
-#include "platform/wave_out.h"
+#include "audio/wave_out.h"
 
 namespace voxtrel {
 

@@ -29,7 +29,8 @@
 #include "audio/device_message.h"
 #include "audio/gain_test.h"
 #include "audio/threshold_file.h"
-#include "platform/wave_in.h"
+#include "sound/sound_limits.h"
+#include "audio/wave_in.h"
 
 namespace voxtrel {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/band_curves.h"
-#include "app/workspace.h"
+#include "dsp/band_curves.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel::cli {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "cli/cli_command.h"
-#include "sound/sound_store.h"
+#include "workspace/sound_store.h"
 #include "sound/start_choice.h"
 
 namespace voxtrel::cli {

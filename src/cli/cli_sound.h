@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/workspace.h"
+#include "workspace/workspace.h"
 #include "sound/sound_file_reader.h"
 
 namespace voxtrel::cli {

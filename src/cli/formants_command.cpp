@@ -12,7 +12,7 @@
 #include <memory>
 #include <span>
 
-#include "app/workspace.h"
+#include "workspace/workspace.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_sound.h"

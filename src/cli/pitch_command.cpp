@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/view_freq_pitch.h"
-#include "app/view_pitch.h"
-#include "app/workspace.h"
+#include "workspace/view_freq_pitch.h"
+#include "workspace/view_pitch.h"
+#include "workspace/workspace.h"
 #include "cli/cli_command.h"
 #include "cli/cli_sound.h"
 #include "dsp/fft.h"

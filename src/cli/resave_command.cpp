@@ -1,8 +1,8 @@
 // voxtrel-cli resave IN OUT [--start SECONDS]: opens IN as the program does and saves what it then holds.
-#include "app/workspace.h"
+#include "workspace/workspace.h"
 #include "cli/cli_command.h"
 #include "cli/cli_sound.h"
-#include "sound/sound_store.h"
+#include "workspace/sound_store.h"
 
 namespace voxtrel::cli {
 namespace {

@@ -16,9 +16,9 @@
 #include <map>
 #include <memory>
 
-#include "app/band_curves.h"
-#include "app/view_pitch.h"
-#include "app/workspace.h"
+#include "dsp/band_curves.h"
+#include "workspace/view_pitch.h"
+#include "workspace/workspace.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_sound.h"
@@ -26,7 +26,7 @@
 #include "dsp/spectrum_settings.h"
 #include "platform/fonts.h"
 #include "dsp/spectrogram_state.h"
-#include "views/spectrum_commands.h"
+#include "window/spectrum_commands.h"
 
 namespace voxtrel::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/band_curves.h"
+#include "dsp/band_curves.h"
 #include "dsp/cepstrum.h"
 #include "dsp/fft.h"
 #include "dsp/frame_spectrum.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/wave_in.h"
-#include "platform/wave_out.h"
+#include "audio/wave_in.h"
+#include "audio/wave_out.h"
 
 namespace voxtrel {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/wave_format.h"
+#include "audio/wave_format.h"
 
 namespace voxtrel {
 

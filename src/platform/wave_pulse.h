@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/wave_in.h"
-#include "platform/wave_out.h"
+#include "audio/wave_in.h"
+#include "audio/wave_out.h"
 
 struct pa_stream;
 

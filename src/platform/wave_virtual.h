@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/wave_in.h"
-#include "platform/wave_out.h"
+#include "audio/wave_in.h"
+#include "audio/wave_out.h"
 #include "platform/wave_pcm_file.h"
 
 namespace voxtrel {

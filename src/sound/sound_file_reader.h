@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/workspace.h"
+#include "sound/sound_limits.h"
 #include "sound/sound_file_messages.h"
 
 namespace voxtrel {

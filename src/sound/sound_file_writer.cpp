@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/workspace.h"
+#include "sound/sound_limits.h"
 #include "sound/wav_header.h"
 
 namespace voxtrel {

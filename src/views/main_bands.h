@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/band_curves.h"
-#include "app/workspace.h"
+#include "dsp/band_curves.h"
+#include "workspace/workspace.h"
 #include "platform/canvas.h"
 
 namespace voxtrel {

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/wave_in.h"
-#include "platform/wave_out.h"
+#include "audio/wave_in.h"
+#include "audio/wave_out.h"
 
 namespace voxtrel::testing {
 

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "audio/audio_menu.h"
+#include "workspace/audio_menu.h"
 #include "fake_wave_devices.h"
 
 namespace voxtrel {

@@ -7,8 +7,8 @@
 
 #include "../dsp/pitch_signals.h"
 #include "../sound/wav_test_files.h"
-#include "app/view_pitch.h"
-#include "app/workspace.h"
+#include "workspace/view_pitch.h"
+#include "workspace/workspace.h"
 #include "cli_process.h"
 #include "sound/sound_file_messages.h"
 

@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
-#include "app/band_curves.h"
+#include "dsp/band_curves.h"
 #include "voxtrel_script.h"
 
 namespace voxtrel::testing {

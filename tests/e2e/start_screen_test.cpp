@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/dib_picture.h"
+#include "workspace/dib_picture.h"
 #include "voxtrel_script.h"
 
 namespace voxtrel::testing {

@@ -3,7 +3,7 @@
 #include <set>
 #include <string_view>
 
-#include "app/command_table.h"
+#include "workspace/command_table.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 // must hold every pixel row its header promises.
 #include <vector>
 
-#include "app/dib_picture.h"
+#include "workspace/dib_picture.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 // lies on an earlier line, in order, with the values its kind allows.
 #include <string_view>
 
-#include "app/script_actions.h"
+#include "workspace/script_actions.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

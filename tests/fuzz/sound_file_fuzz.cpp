@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/workspace.h"
+#include "workspace/workspace.h"
 #include "fuzz_support.h"
 #include "sound/sound_file_reader.h"
-#include "sound/sound_store.h"
+#include "workspace/sound_store.h"
 
 namespace voxtrel {
 namespace {

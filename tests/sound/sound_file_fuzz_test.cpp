@@ -6,7 +6,7 @@
 #include <random>
 
 #include "sound/sound_file_reader.h"
-#include "sound/sound_store.h"
+#include "workspace/sound_store.h"
 #include "wav_test_files.h"
 
 namespace voxtrel {

@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstring>
 
-#include "app/workspace.h"
-#include "sound/sound_store.h"
+#include "workspace/workspace.h"
+#include "workspace/sound_store.h"
 #include "sound/wav_header.h"
 #include "wav_test_files.h"
 

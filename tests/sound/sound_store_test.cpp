@@ -1,4 +1,4 @@
-#include "sound/sound_store.h"
+#include "workspace/sound_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,135 @@
+// The Voxtrel desktop program.
+//
+//   voxtrel [--screen WxH] [FILE.wav]      the main window (on FILE when given)
+//   voxtrel [--screen WxH] --script FILE   the main window driven by a script (off screen when there is
+//                                          no display); the exit code is the script's
+// VOXTREL_SCREEN=WxH does what --screen does; VOXTREL_DATA_DIR names the data directory (start picture,
+// menu table, help pages, shipped texts).
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "window/main_window.h"
+#include "workspace/script_actions.h"
+#include "window/script_runner_qt.h"
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+
+namespace {
+
+struct Size {
+  int width = 0, height = 0;
+};
+
+std::optional<Size> ParseScreen(const char* text) {
+  if (!text || !*text) return std::nullopt;
+  int w = 0, h = 0;
+  char extra = 0;
+  if (std::sscanf(text, "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 32767 || h > 32767) {
+    return std::nullopt;
+  }
+  return Size{w, h};
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: voxtrel [--screen WxH] [FILE.wav]\n"
+               "       voxtrel [--screen WxH] --script FILE\n");
+  return 1;
+}
+
+bool HasDisplay() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && *platform) return true;  // the user chose a platform (offscreen, xcb on Xvfb, …)
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+std::string DataDirectory(const char* argv0) {
+  if (const char* dir = std::getenv("VOXTREL_DATA_DIR"); dir && *dir) return dir;
+  if (QFileInfo(QStringLiteral(VOXTREL_DATA_DIR)).isDir()) return VOXTREL_DATA_DIR;
+  // An installed program keeps its data beside it.
+  return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteDir().filePath(QStringLiteral("resources")).toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Size> screen = ParseScreen(std::getenv("VOXTREL_SCREEN"));
+  const char* script_path = nullptr;
+  const char* sound_path = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) {
+      screen = ParseScreen(argv[++i]);
+      if (!screen) return Usage();
+    } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+      script_path = argv[++i];
+    } else if (argv[i][0] == '-' && argv[i][1] != 0) {
+      return Usage();
+    } else if (!sound_path) {
+      sound_path = argv[i];
+    } else {
+      return Usage();
+    }
+  }
+
+  if (!HasDisplay()) {
+    if (!script_path) {
+      std::fprintf(stderr,
+                   "voxtrel: there is no display here, so the window cannot be shown.\n"
+                   "Run it on a virtual screen:   xvfb-run -s '-screen 0 1280x1024x24' %s [FILE.wav]\n"
+                   "or drive it without a screen: %s --script FILE\n",
+                   argv[0], argv[0]);
+      return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+
+  QApplication app(argc, argv);
+  voxtrel::InstallFontSubstitutions();
+
+  voxtrel::StartOptions options;
+  options.data_directory = DataDirectory(argv[0]);
+  if (!screen) {
+    const QSize size = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
+    screen = Size{size.width(), size.height()};
+  }
+
+  if (script_path) {
+    QFile file(QString::fromLocal8Bit(script_path));
+    if (!file.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "voxtrel: cannot read the script %s\n", script_path);
+      return 1;
+    }
+    const QByteArray text = file.readAll();
+    const voxtrel::ScriptParse script = voxtrel::ParseScript(std::string_view(text.constData(), text.size()));
+    voxtrel::ScriptedDialogs dialogs;
+    voxtrel::MainWindow window(options, &dialogs);
+    voxtrel::ScriptRunner runner(&window, &dialogs);
+    // Messages of the start (a small screen) are reported as line 0.
+    dialogs.SetReporter([](const std::string& line, void*) { std::printf("line 0: %s\n", line.c_str()); }, nullptr);
+    window.Start(screen->width, screen->height);
+    window.show();
+    if (sound_path) window.OpenFileAtStart(sound_path);
+    const int code = runner.Run(script);
+    std::fflush(stdout);
+    return code;
+  }
+
+  voxtrel::QtDialogs dialogs(nullptr);
+  voxtrel::MainWindow window(options, &dialogs);
+  dialogs = voxtrel::QtDialogs(&window);
+  window.Start(screen->width, screen->height);
+  window.showMaximized();
+  if (sound_path) window.OpenFileAtStart(sound_path);
+  return app.exec();
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The main window: the menu built from the command table, the drawing area with its surface and backing
+// store, the create handler and the start sequence, the paint handler by mode, the view-analysis sequence
+// and the commands of the shell and of the sound files.
+//
+// Drawing: every command draws into the surface (ClientWidth + 20) × ClientHeight through a Canvas and then
+// calls SnapshotClient, which copies the surface into BackingStore. A paint request (window shown, exposed,
+// or a command asking for a repaint) runs PaintClient, which draws what the mode shows into the surface
+// — in the analysis modes it copies BackingStore back and recomputes nothing. The client widget's paint
+// event only blits the surface.
+//
+// Commands: a menu choice, a script line and a test all go through DispatchCommand, which refuses a code
+// whose item is grayed. An item is enabled when the enabling rules enable it and the window has a handler
+// for it; commands without a handler stay grayed.
+
+#include <QImage>
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dsp/band_curves.h"
+#include "workspace/command_table.h"
+#include "workspace/dib_picture.h"
+#include "workspace/menu_state.h"
+#include "dsp/pitch_extractor.h"
+
+class QAction;
+class QWidget;
+
+namespace voxtrel {
+
+class Dialogs;
+class ClientWidget;
+class MainWindowAudio;
+class MainWindowInput;
+struct BandInputs;
+
+struct StartOptions {
+  int screen_width = 0;  // the size the program takes as the screen; 0: the primary screen's
+  int screen_height = 0;
+  std::string data_directory;  // StartDirectory: start picture, help, shipped texts
+};
+
+enum class CommandOutcome { kRun, kGrayed, kUnknown, kIgnoredInMode };
+
+enum class MouseAction { kLeftDown, kLeftUp, kRightDown, kLeftDouble, kMove };
+
+class MainWindow : public QMainWindow {
+ public:
+  MainWindow(const StartOptions& options, Dialogs* dialogs);
+  ~MainWindow() override;
+
+  // The start of the program on the screen of `options` (create handler, layout, start screen). Also used
+  // to start again on another screen size; the workspace starts afresh.
+  void Start(int screen_width, int screen_height);
+
+  CommandOutcome DispatchCommand(CommandCode code);
+  // Opens `path` as command 110 would with the path chosen in its dialog.
+  void OpenFileAtStart(const std::string& path);
+
+  // Input in client coordinates, from the client widget (real or synthesized events).
+  void OnMouse(MouseAction action, int x, int y, Qt::KeyboardModifiers modifiers);
+  void OnKeyDown(int key, const QString& text);
+
+  // Paint request: draws what the mode shows into the surface and schedules a blit.
+  void PaintClient();
+  // Copies the drawing area of the surface into BackingStore.
+  void SnapshotClient();
+  // The view-analysis sequence after the shown signal changed.
+  void AnalyzeView();
+
+  const QImage& surface() const { return surface_; }
+  const QImage& backing_store() const { return backing_store_; }
+  QImage& mutable_surface() { return surface_; }
+  ClientWidget* client() const { return client_; }
+  const MenuState& menu_state() const { return menu_state_; }
+  const CommandTable& command_table() const { return table_; }
+  // Effective state: the rules enable the item and a handler exists.
+  bool IsCommandEnabled(CommandCode code) const;
+  std::vector<CommandCode> EnabledCommands() const;
+  std::vector<CommandCode> CheckedCommands() const;
+  bool HasHandler(CommandCode code) const { return handlers_.count(code) != 0; }
+  const std::string& data_directory() const { return data_directory_; }
+  const std::string& command_table_error() const { return table_error_; }
+  // The window was closed (command 140 or the window manager): the program ends.
+  bool quit_requested() const { return quit_requested_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend class MainWindowAudio;  // the sound commands (main_window_audio.cpp)
+  friend class MainWindowInput;  // mouse, keys, scroll bar and navigation (app/main_window_input.h)
+
+  void LoadCommandTable();
+  void BuildMenuBar();
+  void RegisterHandlers();
+  void SyncMenu();
+  void CreateHandler();
+  void StartScreenPicture();
+  void PaintStartScreen();
+  // keep_divisor: draw the detail band with the kept g0 (the keys scale it) instead of deriving it afresh.
+  void PaintWaveformBands(int erase_mode, bool decorate, bool keep_divisor = false);
+  BandInputs CurrentBandInputs() const;
+  void DrawPicture(DibPicture& picture, int x, int y, int zoom);
+  void Message(const std::string& caption, const std::string& text, bool error_icon);
+  void SetTitleForFile(const std::string& path);
+
+  // Commands.
+  void OpenSoundCommand(const std::string* chosen_path);
+  void OpenNextCommand();
+  void SaveSoundCommand(bool ask);
+  void HintToggleCommand();
+  void CurveKindCommand();
+  void HelpCommand();
+  void AboutCommand();
+  void ShippedTextCommand(const char* name);
+  void AfterSignalLoaded(bool after_file_open);
+
+  Dialogs* dialogs_;
+  std::unique_ptr<MainWindowInput> input_;
+  std::string data_directory_;
+  CommandTable table_;
+  std::string table_error_;
+  MenuState menu_state_;
+  std::map<CommandCode, QAction*> actions_;
+  std::map<CommandCode, std::function<void()>> handlers_;
+  ClientWidget* client_ = nullptr;
+  QImage surface_;
+  QImage backing_store_;
+  DibPicture start_picture_;
+
+  // The detail divisor kept between redraws, and what the top band computed last.
+  int detail_divisor_ = 1;
+  BandCurves curves_;
+  int analyze_runs_ = 0;
+  int last_analysis_rate_ = 0;
+  // Tracks of the view (one value per 10-ms column from ViewStart): the raw and the smoothed periods.
+  std::vector<float> pitch_raw_track_;
+  std::vector<float> pitch_track_;
+  PitchExtractor pitch_extractor_;
+  // The loaded signal is only part of the file it came from (a stretch of a long file, or channel 1 of a
+  // two-channel file): saving it under that file's name would lose the rest.
+  bool loaded_part_of_file_ = false;
+  bool quit_requested_ = false;
+  // Recording, playback and the settings dialog.
+  std::unique_ptr<MainWindowAudio> audio_;
+};
+
+}  // namespace voxtrel

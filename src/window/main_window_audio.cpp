@@ -1,0 +1,561 @@
+#include "window/main_window_audio.h"
+
+#include <QDialog>
+#include <algorithm>
+#include <cstdio>
+
+#include "window/client_widget.h"
+#include "workspace/command_codes.h"
+#include "window/main_window.h"
+#include "workspace/menu_rules.h"
+#include "window/settings_dialog.h"
+#include "workspace/workspace.h"
+#include "audio/gain_test.h"
+#include "audio/recording_level.h"
+#include "dsp/spectrogram_state.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/wave_devices.h"
+#include "sound/sound_file_messages.h"
+
+namespace voxtrel {
+namespace {
+
+// Commands.
+constexpr CommandCode kSettings = 215;
+constexpr CommandCode kGainTest = 40104;
+constexpr CommandCode kPasteItem = 40003;
+constexpr CommandCode kNavigationItems[] = {40013, 40027, 40014};
+
+// Texts.
+constexpr char kAutoStopText[] = "发声后自动开始录音，无声约1秒或按 T 键停止录音";
+constexpr char kManualStopText[] = "发声后自动开始录音,手动（可按 T 键）停止录音";
+constexpr char kMicrophoneAdvice[] = "建议把话筒放在嘴的侧前方，离嘴约3－5厘米处";
+constexpr char kRecordingEndedText[] = "录音结束";
+constexpr char kStopPlayingText[] = "T 键停止放音";
+constexpr char kNewRecordingTitle[] = "新录的语音";
+constexpr char kSettingsTitle[] = "参数设置";
+constexpr char kTextFace[] = "宋体";
+constexpr int kTextHeight = 16;
+
+constexpr Rgb kDisplayGreen{0, 128, 0};
+constexpr int kDisplayTimerMs = 10;
+constexpr int kSecondsOfNavigation = 6;  // navigation items are offered for signals longer than this
+
+int16_t WorkspaceMode() { return TheWorkspace().AnalysisMode; }
+
+void SelectTextFont(Canvas& canvas) { canvas.SelectFont(kTextHeight, 0, kTextFace); }
+
+// The frame of the gain test's box, (90, ClientHeight / 2 − 90)–(400, ClientHeight / 2 − 58), with a text.
+void DrawGainTestBox(QImage& surface, const std::string& text) {
+  const Workspace& ws = TheWorkspace();
+  Canvas canvas(&surface);
+  canvas.Rectangle(90, ws.ClientHeight / 2 - 90, 400, ws.ClientHeight / 2 - 58);
+  SelectTextFont(canvas);
+  canvas.TextOut(100, ws.ClientHeight / 2 - 85, text);
+}
+
+}  // namespace
+
+MainWindowAudio::MainWindowAudio(MainWindow& window)
+    : w_(window), wave_in_(CreateWaveIn()), wave_out_(CreateWaveOut()) {
+  recorder_ = std::make_unique<WaveRecorder>(*wave_in_);
+  player_ = std::make_unique<WavePlayer>(*wave_out_);
+  recorder_->SetEndHandler([this](const RecordingEnd& end) { OnRecordingEnd(end); });
+  recorder_->SetStoredHandler([this](std::span<const int16_t> block) { OnStoredBlock(block); });
+  recorder_->SetBlockHandler([this] { OnRecordedBlock(); });
+  player_->SetDoneHandler([this](const std::optional<DeviceMessage>& error) { OnPlayed(error); });
+  display_timer_.setInterval(kDisplayTimerMs);
+  QObject::connect(&display_timer_, &QTimer::timeout, [this] { OnDisplayTimer(); });
+}
+
+MainWindowAudio::~MainWindowAudio() {
+  display_timer_.stop();
+  recorder_->SetEndHandler(nullptr);
+  recorder_->SetStoredHandler(nullptr);
+  recorder_->SetBlockHandler(nullptr);
+  player_->SetDoneHandler(nullptr);
+  recorder_.reset();
+  player_.reset();
+}
+
+void MainWindowAudio::RegisterHandlers() {
+  auto& h = w_.handlers_;
+  h[kStartAutoStop] = [this] { StartRecording(1, false); };
+  h[kStartManualStop] = [this] { StartRecording(1, true); };
+  h[kStartTwoChannel] = [this] { StartRecording(2, false); };
+  h[kStopRecording] = [this] { StopRecording(); };
+  h[kGainTest] = [this] { StartGainTest(); };
+  h[kPlayAll] = [this] { PlayAll(); };
+  h[kPlayRange] = [this] { PlayRange(); };
+  h[kPlayReverse] = [this] { PlayReverse(); };
+  h[kStopPlaying] = [this] { StopPlaying(); };
+  h[kSettings] = [this] { SettingsCommand(); };
+}
+
+void MainWindowAudio::Reset() {
+  display_timer_.stop();
+  segment_display_.reset();
+  whole_display_.reset();
+  recorder_->SetEndHandler(nullptr);
+  recorder_->RequestStop();
+  recorder_->SetEndHandler([this](const RecordingEnd& end) { OnRecordingEnd(end); });
+  player_->StopPlayer();
+  remembered_rate_button_ = 0;
+}
+
+bool MainWindowAudio::OnKey(int key) {
+  if (key != Qt::Key_T) return false;
+  if (WorkspaceMode() == mode::Recording) {
+    StopRecording();
+    return true;
+  }
+  if (WorkspaceMode() == mode::PlayAll) {
+    StopPlaying();
+    return true;
+  }
+  return false;
+}
+
+void MainWindowAudio::Apply(const std::vector<MenuItemState>& items) {
+  for (const MenuItemState& item : items) w_.menu_state_.Set(item.command, item.enabled);
+}
+
+void MainWindowAudio::ShowDeviceMessage(const DeviceMessage& message) {
+  w_.dialogs_->Message(message.caption, message.text, MessageIcon::kError);
+}
+
+// ---- Recording -----------------------------------------------------------------------------------------
+
+void MainWindowAudio::StartRecording(int channels, bool manual_stop) {
+  Workspace& ws = TheWorkspace();
+  menu_before_session_ = w_.menu_state_;
+  Apply(RecordingStartRule());
+  {
+    Canvas canvas(&w_.surface_);
+    canvas.FillRect(0, 0, canvas.width(), canvas.height(), kWhite);
+    canvas.SelectNullBrush();
+    canvas.Rectangle(19, 230, ws.ClientWidth + 1, ws.ClientHeight);
+    SelectTextFont(canvas);
+    canvas.TextOut(100, 232, manual_stop ? kManualStopText : kAutoStopText);
+    canvas.TextOut(100, 252, kMicrophoneAdvice);
+  }
+  strip_chart_.emplace(RecordingRate(ws.SampleRate), ws.ClientWidth);
+  chart_ready_ = false;
+
+  RecorderSettings settings;
+  settings.kind = RecorderKind::kRecording;
+  settings.manual_stop = manual_stop;
+  settings.sample_rate = ws.SampleRate;
+  settings.channels = channels;
+  settings.levels = {ws.RecGain, ws.RecThreshold};
+  StartSession(settings);
+}
+
+void MainWindowAudio::StartGainTest() {
+  Workspace& ws = TheWorkspace();
+  menu_before_session_ = w_.menu_state_;
+  levels_before_test_ = {ws.RecGain, ws.RecThreshold};
+  DrawGainTestBox(w_.surface_, kGainTestingText);
+  ws.RecGain = DefaultRecGain;
+  ws.RecThreshold = DefaultRecThreshold;
+  strip_chart_.reset();
+
+  RecorderSettings settings;
+  settings.kind = RecorderKind::kGainTest;
+  settings.sample_rate = ws.SampleRate;
+  settings.levels = {ws.RecGain, ws.RecThreshold};
+  StartSession(settings);
+}
+
+void MainWindowAudio::StartSession(const RecorderSettings& settings) {
+  TheWorkspace().AnalysisMode = mode::Recording;
+  w_.SnapshotClient();
+  w_.SyncMenu();
+  if (std::optional<DeviceMessage> error = recorder_->StartRecorder(settings)) {
+    // Nothing will ever arrive from a device that did not open: say why and end the session now.
+    ShowDeviceMessage(*error);
+    recorder_->RequestStop();
+  }
+}
+
+void MainWindowAudio::StopRecording() {
+  if (recorder_->Active()) recorder_->RequestStop();
+}
+
+void MainWindowAudio::DrawStripChartFrame() {
+  const Workspace& ws = TheWorkspace();
+  Canvas canvas(&w_.surface_);
+  canvas.Rectangle(kStripChartLeft, kStripChartTop, ws.ClientWidth, kStripChartBottom);
+  canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
+  canvas.MoveTo(kStripChartLeft + 1, kStripChartZeroY);
+  canvas.LineTo(ws.ClientWidth - 1, kStripChartZeroY);
+  chart_ready_ = true;
+}
+
+void MainWindowAudio::OnStoredBlock(std::span<const int16_t> channel1) {
+  if (!strip_chart_) return;
+  if (!chart_ready_) DrawStripChartFrame();
+  const std::vector<StripChartEvent> events = strip_chart_->Feed(channel1);
+  for (const StripChartEvent& e : events) {
+    if (e.kind == StripChartEvent::Kind::kClearFrame) {
+      DrawStripChartFrame();
+      continue;
+    }
+    Canvas canvas(&w_.surface_);
+    canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
+    canvas.MoveTo(e.x, e.y_from);
+    canvas.LineTo(e.x, e.y_to + 1);
+  }
+}
+
+void MainWindowAudio::OnRecordedBlock() {
+  if (WorkspaceMode() == mode::Recording) Apply(RecordingBlockRule());
+  if (strip_chart_) {
+    if (!chart_ready_) DrawStripChartFrame();
+    Canvas canvas(&w_.surface_);
+    SelectTextFont(canvas);
+    char text[48];
+    std::snprintf(text, sizeof text, "L=%.2lf Sec",
+                  static_cast<double>(recorder_->Recorded()) / std::max(1, recorder_->SampleRate()));
+    canvas.TextOut(200, 275, text);
+  }
+  // No snapshot per block: nothing repaints from BackingStore while recording, and the end takes one.
+  w_.client_->update();
+  w_.SyncMenu();
+}
+
+void MainWindowAudio::OnRecordingEnd(const RecordingEnd& end) {
+  Workspace& ws = TheWorkspace();
+  ws.AnalysisMode = mode::RecordingEnded;
+  {
+    Canvas canvas(&w_.surface_);
+    SelectTextFont(canvas);
+    canvas.TextOut(250, ws.ClientHeight - 20, kRecordingEndedText);
+  }
+  strip_chart_.reset();
+  switch (end.kind) {
+    case RecordingEnd::Kind::kTake:
+      AcceptTake(end);
+      break;
+    case RecordingEnd::Kind::kGainTest:
+      EndGainTest(end);
+      break;
+    case RecordingEnd::Kind::kGainTestStopped:
+      // A test cut short measured nothing: the levels in use before it come back.
+      ws.RecGain = levels_before_test_.gain;
+      ws.RecThreshold = levels_before_test_.threshold;
+      RestoreAfterSession();
+      break;
+    case RecordingEnd::Kind::kDiscarded:
+      RestoreAfterSession();
+      break;
+  }
+  w_.SyncMenu();
+}
+
+// The signal loaded before the session stays with its view and its menu; only the end of recording is
+// shown in the menu. Without a signal the window shows the end of the session.
+void MainWindowAudio::RestoreAfterSession() {
+  Workspace& ws = TheWorkspace();
+  w_.menu_state_ = menu_before_session_;
+  Apply(RecordingEndRule());
+  ws.AnalysisMode = mode::Waveform;
+  if (ws.SampleCount > 0) {
+    w_.PaintClient();
+  } else {
+    ws.ViewLength = 0;
+    ws.AmplitudePeak = 0;
+  }
+  w_.SnapshotClient();
+}
+
+void MainWindowAudio::EndGainTest(const RecordingEnd& end) {
+  Workspace& ws = TheWorkspace();
+  w_.menu_state_ = menu_before_session_;
+  Apply(RecordingEndRule());
+  DrawGainTestBox(w_.surface_, kGainTestFinishedText);
+  w_.SnapshotClient();
+  switch (end.gain_test.outcome) {
+    case GainTestResult::Outcome::kTooLow:
+      w_.dialogs_->Message("", kGainTooLowText, MessageIcon::kNone);
+      break;
+    case GainTestResult::Outcome::kTooHigh:
+      w_.dialogs_->Message("", kGainTooHighText, MessageIcon::kNone);
+      break;
+    case GainTestResult::Outcome::kOk: {
+      // The recorder has written Thrsh.dat; when it could not, the values hold until the program ends.
+      ws.RecGain = end.gain_test.levels.gain;
+      ws.RecThreshold = end.gain_test.levels.threshold;
+      Canvas canvas(&w_.surface_);
+      SelectTextFont(canvas);
+      canvas.TextOut(100, ws.ClientHeight / 2 - 85, GainTestSummary(end.gain_test.levels));
+      break;
+    }
+  }
+  w_.SnapshotClient();
+}
+
+void MainWindowAudio::AcceptTake(const RecordingEnd& end) {
+  Workspace& ws = TheWorkspace();
+  const std::span<const int16_t> channel1 = recorder_->Channel1();
+  const int32_t count = static_cast<int32_t>(std::min<size_t>(channel1.size(), SignalCapacity));
+  std::copy_n(channel1.begin(), count, ws.SignalBuffer.begin());
+  std::fill(ws.SignalBuffer.begin() + count, ws.SignalBuffer.end(), 0);
+  if (end.channels == 2) {
+    const std::span<const int16_t> channel2 = recorder_->Channel2();
+    const size_t n = std::min(channel2.size(), ws.Channel2Buffer.size());
+    std::copy_n(channel2.begin(), n, ws.Channel2Buffer.begin());
+    std::fill(ws.Channel2Buffer.begin() + static_cast<std::ptrdiff_t>(n), ws.Channel2Buffer.end(), 0);
+    ws.TwoChannelLoaded = 1;
+  } else {
+    ws.TwoChannelLoaded = 0;
+  }
+  ws.SampleRate = end.sample_rate;
+  ws.SampleCount = count;
+  ws.ViewStart = ws.SelStart = ws.SelEnd = 0;
+  ws.LeftMark = ws.RightMark = MarkUnset;
+  ws.RangeStart = ws.RangeEnd = 0;
+  UpdateViewLength(ws);
+  std::copy_n(ws.SignalBuffer.begin(), ws.ViewLength, ws.AuxBuffer.begin());
+  ws.PitchCurve.fill(PitchNotComputed);
+  ws.PitchCurveBackup.fill(PitchNotComputed);
+  ws.PitchLoaded = 0;
+  ws.IpaTextShown = 0;
+  // A new recording has no file: the next save asks for a name.
+  ws.LastFileName.clear();
+  ws.CurrentFileName.clear();
+  w_.loaded_part_of_file_ = false;
+  w_.pitch_track_.clear();
+  w_.pitch_raw_track_.clear();
+
+  LoadedSignalFacts facts;
+  facts.sample_rate = ws.SampleRate;
+  facts.sample_count = ws.SampleCount;
+  facts.signal_capacity = SignalCapacity;
+  facts.clip_valid = ws.ClipValid != 0;
+  facts.after_file_open = false;
+  facts.two_channel_loaded = ws.TwoChannelLoaded != 0;
+  ApplyLoadedSignalState(facts, w_.menu_state_);
+  w_.menu_state_.Set(kPasteItem, ws.ClipValid != 0);
+  w_.menu_state_.Enable(kPlayAll);
+  const bool long_signal = ws.SampleCount > kSecondsOfNavigation * ws.SampleRate;
+  for (const CommandCode code : kNavigationItems) w_.menu_state_.Set(code, long_signal);
+  Apply(RecordingEndRule());
+
+  const std::string_view prefix = sound_text::kWindowTitlePrefix;
+  w_.setWindowTitle(QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size())) +
+                    QString::fromUtf8(kNewRecordingTitle));
+  ws.AnalysisMode = mode::Waveform;
+  w_.AnalyzeView();
+}
+
+// ---- Playback ------------------------------------------------------------------------------------------
+
+PlaybackContext MainWindowAudio::Context() const {
+  const Workspace& ws = TheWorkspace();
+  return {ws.RangeStart, ws.RangeEnd, ws.SelStart, ws.SelEnd, ws.SampleRate};
+}
+
+// A device that did not open leaves nothing playing: the message, and the menu as after a stop.
+bool MainWindowAudio::PlaybackFailed(const std::optional<DeviceMessage>& error) {
+  if (!error) return false;
+  Workspace& ws = TheWorkspace();
+  display_timer_.stop();
+  segment_display_.reset();
+  whole_display_.reset();
+  w_.dialogs_->Message(error->caption, error->text, MessageIcon::kError);
+  Apply(PlaybackEndRule(Context()));
+  if (ws.AnalysisMode == mode::PlayAll) {
+    ws.AnalysisMode = mode::Waveform;
+    w_.PaintClient();
+  }
+  w_.SnapshotClient();
+  return true;
+}
+
+void MainWindowAudio::PlayAll() {
+  Workspace& ws = TheWorkspace();
+  Apply(PlaybackStartRule());
+  w_.PaintWaveformBands(1, false);
+  ws.SelEnd = ws.SelStart;
+  play_kind_ = PlayKind::kWholeSignal;
+  ws.AnalysisMode = mode::PlayAll;
+  const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
+  if (PlaybackFailed(player_->PlayBlock(signal, 0, ws.SampleCount, PlayDirection::kForward, ws.SampleRate))) return;
+  {
+    Canvas canvas(&w_.surface_);
+    canvas.Rectangle(19, ws.MiddleHeight + 205, ws.ClientWidth + 1, ws.MiddleHeight + 335);
+    SelectTextFont(canvas);
+    canvas.TextOut(300, ws.MiddleHeight + 213, kStopPlayingText);
+  }
+  segment_display_.reset();
+  whole_display_.emplace(signal, ws.SampleRate, ws.ClientWidth, ws.AmplitudePeak);
+  display_timer_.start();
+  w_.SnapshotClient();
+}
+
+void MainWindowAudio::PlayRange() {
+  Workspace& ws = TheWorkspace();
+  Apply(PlaybackStartRule());
+  play_kind_ = PlayKind::kPartial;
+  const int32_t first = std::clamp(ws.RangeStart, int32_t{0}, ws.SampleCount);
+  const int32_t end = std::clamp(ws.RangeEnd, first, ws.SampleCount);
+  played_.assign(ws.SignalBuffer.begin() + first, ws.SignalBuffer.begin() + end);
+  const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
+  if (PlaybackFailed(player_->PlaySegment(signal, first, end, ws.AuxBuffer, ws.SampleRate))) return;
+  whole_display_.reset();
+  segment_display_.emplace(played_, ws.SampleRate, ws.ClientWidth / 2, ws.AmplitudePeak, ws.DetailBaseline);
+  const DisplayRect frame = segment_display_->Frame();
+  {
+    Canvas canvas(&w_.surface_);
+    canvas.Rectangle(frame.left, frame.top, frame.right, frame.bottom);
+  }
+  display_timer_.start();
+  w_.SnapshotClient();
+}
+
+void MainWindowAudio::PlayReverse() {
+  Workspace& ws = TheWorkspace();
+  Apply(PlaybackStartRule());
+  play_kind_ = PlayKind::kReverse;
+  const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
+  if (PlaybackFailed(player_->PlayBlock(signal, ws.RangeStart, ws.RangeEnd, PlayDirection::kReverse, ws.SampleRate))) {
+    return;
+  }
+  w_.SnapshotClient();
+}
+
+void MainWindowAudio::DrawWindow(const std::vector<int16_t>& samples, const PlaybackWindow& window,
+                                 const DisplayRect& frame, int baseline, int divisor) {
+  const int left = frame.left;
+  Canvas canvas(&w_.surface_);
+  canvas.Rectangle(frame.left, frame.top, frame.right, frame.bottom);
+  canvas.SetClip(frame.left, frame.top, frame.right, frame.bottom);
+  canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
+  std::vector<Point> points;
+  points.reserve(static_cast<size_t>(std::max(0, window.count)));
+  for (int32_t k = 0; k < window.count; ++k) {
+    const size_t i = static_cast<size_t>(window.first + k);
+    if (i >= samples.size()) break;
+    points.push_back({left + k, baseline - samples[i] / divisor});
+  }
+  if (points.size() == 1) canvas.SetPixel(points[0].x, points[0].y, kDisplayGreen);
+  if (points.size() > 1) canvas.Polyline(points);
+  canvas.ClearClip();
+  w_.client_->update();
+}
+
+void MainWindowAudio::OnDisplayTimer() {
+  const Workspace& ws = TheWorkspace();
+  const int64_t p = player_->PlayPosition() / 2;
+  if (segment_display_) {
+    if (segment_display_->Finished()) {
+      display_timer_.stop();
+      return;
+    }
+    if (std::optional<PlaybackWindow> window = segment_display_->Tick(p)) {
+      DrawWindow(played_, *window, segment_display_->Frame(), ws.DetailBaseline, segment_display_->Divisor());
+    }
+    return;
+  }
+  if (whole_display_ && ws.AnalysisMode == mode::PlayAll) {
+    if (std::optional<PlaybackWindow> window = whole_display_->Tick(p)) {
+      const std::vector<int16_t> shown(ws.SignalBuffer.begin() + window->first,
+                                       ws.SignalBuffer.begin() + window->first + window->count);
+      const DisplayRect half{LeftMargin, ws.DetailTop + 20, ws.ClientWidth / 2, ws.ClientHeight};
+      DrawWindow(shown, {0, window->count}, half, ws.DetailBaseline, whole_display_->Scale());
+      // The view refreshes all the time here, not only when a command is chosen: the stop hint, which lies
+      // in its half of the band, is written again so that it stays readable.
+      Canvas canvas(&w_.surface_);
+      SelectTextFont(canvas);
+      canvas.TextOut(300, ws.MiddleHeight + 213, kStopPlayingText);
+    }
+    return;
+  }
+  display_timer_.stop();
+}
+
+// Whatever played, the window goes back to the waveform bands.
+void MainWindowAudio::EndOfPlayback() {
+  Workspace& ws = TheWorkspace();
+  display_timer_.stop();
+  segment_display_.reset();
+  whole_display_.reset();
+  ws.AnalysisMode = mode::Waveform;
+  w_.PaintClient();
+}
+
+void MainWindowAudio::OnPlayed(const std::optional<DeviceMessage>& stop_error) {
+  if (segment_display_ && !segment_display_->Finished()) {
+    const PlaybackWindow last = segment_display_->Finish();
+    DrawWindow(played_, last, segment_display_->Frame(), TheWorkspace().DetailBaseline, segment_display_->Divisor());
+  }
+  if (stop_error) w_.dialogs_->Message(stop_error->caption, stop_error->text, MessageIcon::kError);
+  EndOfPlayback();
+  Apply(PlaybackEndRule(Context()));
+  w_.SnapshotClient();
+  w_.SyncMenu();
+}
+
+void MainWindowAudio::StopPlaying() {
+  Apply(PlaybackEndRule(Context()));
+  const bool was_playing = !player_->Stopped() || WorkspaceMode() == mode::PlayAll;
+  if (std::optional<DeviceMessage> error = player_->StopPlayer()) {
+    w_.dialogs_->Message(error->caption, error->text, MessageIcon::kError);
+  }
+  if (was_playing) EndOfPlayback();
+  w_.SnapshotClient();
+  w_.SyncMenu();
+}
+
+// ---- Settings ------------------------------------------------------------------------------------------
+
+void MainWindowAudio::SettingsCommand() {
+  Workspace& ws = TheWorkspace();
+  SettingsValues current;
+  current.sample_rate = ws.SampleRate;
+  current.spectrogram_style = TheSpectrogramState().SpectrogramStyle;
+  current.start_level_percent = StartLevelPercentFromThreshold(ws.RecThreshold);
+  SettingsDialog dialog(&w_, current, &remembered_rate_button_);
+
+  bool accepted = false;
+  if (auto* scripted = dynamic_cast<ScriptedDialogs*>(w_.dialogs_)) {
+    // A script answers the dialog with the controls it operates, e.g. "283 up up ok".
+    TextPromptRequest request{"DIALOG1", kSettingsTitle, "", ""};
+    if (std::optional<std::string> operations = scripted->PromptText(request)) {
+      std::string error;
+      accepted = dialog.ApplyScript(*operations, &error);
+      if (!error.empty()) std::fprintf(stderr, "voxtrel: DIALOG1: %s\n", error.c_str());
+    }
+  } else {
+    accepted = dialog.exec() == QDialog::Accepted;
+  }
+  if (!accepted) return;
+
+  const SettingsValues chosen = dialog.Working();
+  ws.SampleRate = chosen.sample_rate;
+  TheSpectrogramState().SpectrogramStyle = chosen.spectrogram_style;
+  const RecordingLevels levels = RecordingLevelsFromPercent(chosen.start_level_percent);
+  ws.RecGain = levels.gain;
+  ws.RecThreshold = levels.threshold;
+  // When the file cannot be written the values hold until the program ends.
+  WriteThresholdFile(kThresholdFileName, levels);
+
+  // The store is now read at the new rate: the view, the marks and the pitch follow it.
+  if (ws.SampleRate == w_.last_analysis_rate_ || ws.SampleCount < kMinTakeSamples) return;
+  const int32_t screen = static_cast<int32_t>(int64_t{ws.ClientWidth - LeftMargin} * ws.SampleRate / ws.TimeScale);
+  ws.ViewLength = std::min(screen, ws.SampleCount);
+  ws.LeftMark = ws.RightMark = MarkUnset;
+  ws.ViewStart = ws.SelStart = 0;
+  std::fill_n(ws.SignalBuffer.begin(), ClearedLeadSamples, 0);
+  std::copy_n(ws.SignalBuffer.begin(), ws.ViewLength, ws.AuxBuffer.begin());
+  ws.PitchCurve.fill(PitchNotComputed);
+  ws.PitchLoaded = 0;
+  for (const CommandCode code : kNavigationItems) w_.menu_state_.Set(code, ws.SampleCount >= screen);
+  w_.pitch_track_.clear();
+  w_.pitch_raw_track_.clear();
+  w_.AnalyzeView();
+}
+
+}  // namespace voxtrel

@@ -1,0 +1,84 @@
+#pragma once
+// The main window's mouse, keys, scroll bar and navigation: it gathers what the reactions of
+// app/mouse_input.h and app/key_input.h read, runs them, stores their results back into the workspace and
+// the window, and carries out the drawing, menu changes and commands they ask for. It also owns the
+// commands 40010 and 40015 (area copy), 40013, 40014 and 40027 (navigation), and routes the spectrogram
+// commands to their windows.
+//
+// Pixels drawn over the picture between redraws (the red cursor line of the pitch readout and the outline
+// of the area being chosen) are saved before they are drawn and put back when they move; any redraw of
+// the bands forgets them.
+
+#include <QRgb>
+#include <Qt>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "workspace/input_state.h"
+#include "workspace/key_input.h"
+#include "platform/canvas.h"
+
+class QString;
+
+namespace voxtrel {
+
+class DialogsPrompts;
+class MainWindow;
+enum class MouseAction;
+
+class MainWindowInput {
+ public:
+  explicit MainWindowInput(MainWindow& window);
+  ~MainWindowInput();
+
+  void Reset();
+  void RegisterCommands(std::map<CommandCode, std::function<void()>>& handlers);
+  // The spectrogram commands (170, 180, 190, 200, 205, 210, 40066), routed to the spectrum windows with
+  // the largest frame energy of the view.
+  void RegisterSpectralCommands(std::map<CommandCode, std::function<void()>>& handlers);
+
+  void OnMouse(MouseAction action, int x, int y, Qt::KeyboardModifiers modifiers);
+  void OnKeyDown(int key, const QString& text);
+
+  // The scroll strip under the top band; the thumb is recomputed unless it is being dragged.
+  void DrawScrollBar(Canvas& canvas);
+  // The view was analysed afresh: the pitch axis is in hertz again, and saved pixels are stale.
+  void ViewAnalyzed();
+  bool pitch_axis_semitones() const { return pitch_axis_semitones_; }
+
+  // Commands.
+  void ForwardToMarkCommand();  // 40013
+  void BackOneScreenCommand();  // 40014
+  void GoToPlaceCommand();      // 40027
+  void ChooseAreaCommand();     // 40010
+  void CopyAreaCommand();       // 40015
+
+ private:
+  struct SavedPixel {
+    int x, y;
+    QRgb color;
+  };
+
+  InputState Gather() const;
+  void Store(const InputState& state);
+  void Perform(const InputResult& result, int x, int y);
+  void MoveLine(const LineMove& move, Rgb color);
+  void MoveCursorLine(int x);
+  void DrawOutline(int x, int y);
+  void PutBack(std::vector<SavedPixel>& pixels);
+  void DrawRangeReadout();
+
+  MainWindow& window_;
+  ScrollThumb thumb_;
+  int drag_origin_x_ = 0;
+  AreaSelection area_;
+  bool pitch_axis_semitones_ = false;
+  std::vector<SavedPixel> cursor_pixels_;
+  std::vector<SavedPixel> outline_pixels_;
+  // The spectrum windows ask and tell through this as long as they are open.
+  std::unique_ptr<DialogsPrompts> spectrum_prompts_;
+};
+
+}  // namespace voxtrel

@@ -1,0 +1,32 @@
+#pragma once
+// The area copy of the main window (commands 40010 and 40015, modes 7 and 8). The user drags a rectangle
+// with the left button; its outline is drawn in purple over the picture, and the inside of the rectangle —
+// between the two corner lines, not including them — is what 40015 puts on the clipboard as an image.
+
+#include <optional>
+#include <vector>
+
+#include "workspace/input_state.h"
+
+namespace voxtrel {
+
+inline constexpr const char* kAreaUndefined = "复制区域未定义";
+inline constexpr const char* kSelectObjectError = "SelectObject Error";
+
+struct AreaRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const AreaRect&, const AreaRect&) = default;
+};
+
+// The inside of the rectangle with these corners; nothing when the corners share a row or a column or
+// leave no pixel between them.
+std::optional<AreaRect> InnerArea(const AreaSelection& area);
+
+struct OutlinePixel {
+  int x = 0, y = 0;
+};
+// The pixels of the outline from (x1, y1) to (x2, y2), each once: the two rows and the two columns through
+// the corners.
+std::vector<OutlinePixel> AreaOutline(int x1, int y1, int x2, int y2);
+
+}  // namespace voxtrel

@@ -1,0 +1,160 @@
+#pragma once
+// The workspace: every value that more than one subsystem reads or writes about the one recording the
+// program works on. It is a plain struct of public fields named as the rest of the code names them; there
+// is no locking because everything runs on the main window's thread.
+//
+// Reach it through TheWorkspace(); tests start from a fresh one with ResetWorkspace(). Window handles
+// (main window, backing store, frame window) are kept by the ui side, not here.
+//
+// Rules every writer keeps:
+//   1. Whoever changes SampleCount, ViewStart or TimeScale recomputes ViewLength (UpdateViewLength).
+//   2. Whoever changes the signal inside the view refreshes AuxBuffer with the viewed samples when a later
+//      paint or analysis depends on it, and has the views redrawn.
+//   3. Whoever ends a transient mode restores SavedMode or sets mode 1.
+//   After any load SignalBuffer[0..99] and SignalBuffer[SampleCount..SignalCapacity-1] are zero.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/threshold_file.h"
+#include "dsp/band_curves.h"
+#include "sound/sound_limits.h"
+
+namespace voxtrel {
+
+// ---- View and marks ---------------------------------------------------------------------------------
+inline constexpr int16_t DefaultTimeScale = 100;  // pixels per second of the top band: one column = 10 ms
+inline constexpr int32_t MarkUnset = -1000;       // LeftMark/RightMark before the user sets them
+
+// ---- Layout -----------------------------------------------------------------------------------------
+inline constexpr int32_t MaxClientWidth = 1260;
+inline constexpr int16_t MaxClientHeight = 800;
+// One amplitude value per column of the widest top band. A column holds SampleRate / TimeScale samples
+// rounded down (110 at 11,025 Hz), so a full view has a few columns more than the band's 1240 pixels: at
+// rates of 4,000 Hz and above at most 1240 × 41 / 40 = 1271. The curve holds them all.
+inline constexpr int32_t AmplitudeCurveSize = (MaxClientWidth - LeftMargin) * 41 / 40 + 1;  // 1272
+
+// ---- Editing store ----------------------------------------------------------------------------------
+inline constexpr int32_t InitialClipBytes = 100;
+
+// Values of AnalysisMode: what the main window shows and how it reacts to input and paint requests.
+namespace mode {
+inline constexpr int16_t StartScreen = 0;
+inline constexpr int16_t Waveform = 1;
+inline constexpr int16_t InsertText = 2;
+inline constexpr int16_t ToneStatistics = 3;
+inline constexpr int16_t Recording = 5;
+inline constexpr int16_t PlayAll = 6;
+inline constexpr int16_t ChooseArea = 7;
+inline constexpr int16_t AreaChosen = 8;
+inline constexpr int16_t ConsonantParameters = 9;
+inline constexpr int16_t PitchCorrectionSpectrum = 10;
+inline constexpr int16_t WideBandSpectrogram = 11;
+inline constexpr int16_t LpcSpectrum = 12;
+inline constexpr int16_t HomomorphicSpectrum = 13;
+inline constexpr int16_t Cepstrum = 14;
+inline constexpr int16_t Formants = 15;
+inline constexpr int16_t FrequencyDomainPitch = 16;
+inline constexpr int16_t NarrowBandSpectrogram = 17;
+inline constexpr int16_t WavePalatogramSpectrogram = 18;
+inline constexpr int16_t FilterSpectrogram = 19;
+inline constexpr int16_t WavePalatogram = 21;
+inline constexpr int16_t VowelSegmentChart = 25;
+inline constexpr int16_t VowelChart = 26;
+inline constexpr int16_t PitchCorrectionCepstrum = 28;
+inline constexpr int16_t ThumbDrag = 29;
+inline constexpr int16_t PitchStatisticsEntered = 30;
+inline constexpr int16_t StatisticsDisplay = 31;
+inline constexpr int16_t RecordingEnded = -1;
+}  // namespace mode
+
+struct Workspace {
+  Workspace();
+
+  // ---- Signal store ---------------------------------------------------------------------------------
+  // Channel 1 of the signal; SignalBufferSamples long, never resized. Starts zeroed.
+  std::vector<int16_t> SignalBuffer;
+  int32_t SampleCount = 0;  // valid samples (frames for two-channel data), 0 ... SignalCapacity
+  int32_t SampleRate = DefaultSampleRate;  // Hz
+  std::vector<int16_t> Channel2Buffer;     // channel 2 of two-channel data; SignalCapacity long, zeroed
+  int16_t TwoChannelLoaded = 0;            // two-channel data loaded; also asks the WAV reader for both
+  std::vector<int16_t> AuxBuffer;          // work buffer, SignalBufferSamples long; transient contents
+
+  // ---- View and marks -------------------------------------------------------------------------------
+  int16_t TimeScale = DefaultTimeScale;
+  int32_t ViewStart = 0;
+  int32_t ViewLength = 0;
+  int32_t SelStart = 0;
+  int32_t SelEnd = 0;
+  int32_t LeftMark = MarkUnset;
+  int32_t RightMark = MarkUnset;
+  int32_t RangeStart = 0;
+  int32_t RangeEnd = 0;
+  int16_t DetailStep = 1;  // samples per column of the detail band; set on every load (DetailStepFor)
+  std::array<int16_t, AmplitudeCurveSize> AmplitudeCurve{};
+  int16_t AmplitudePeak = 0;
+
+  // ---- Layout (fixed at start from the screen size; LayoutForScreen) --------------------------------
+  int16_t ScreenWidth = 0;
+  int16_t ScreenHeight = 0;
+  int32_t ClientWidth = MaxClientWidth;
+  int16_t ClientHeight = MaxClientHeight;
+  int16_t MiddleHeight = 260;
+  int16_t DetailTop = 395;
+  int16_t DetailBaseline = 607;
+
+  // ---- Mode -----------------------------------------------------------------------------------------
+  int16_t AnalysisMode = mode::StartScreen;
+  int16_t SavedMode = mode::StartScreen;
+
+  // ---- Editing store --------------------------------------------------------------------------------
+  std::vector<int16_t> ClipBuffer;  // InitialClipBytes at start; copy and cut size it to ClipLength
+  int32_t ClipLength = 0;
+  int16_t ClipValid = 0;
+  int16_t LastEdit = 0;  // 0 nothing, 1 a cut, 2 a paste
+  int32_t LastEditPos = 0;
+  int32_t LastEditLength = 0;
+
+  // ---- Shared analysis results and settings ---------------------------------------------------------
+  // Pitch period in samples per 10-ms column of the whole signal; 0 unvoiced, -1 not computed.
+  std::array<float, PitchCurveSize> PitchCurve;
+  std::array<float, PitchCurveSize> PitchCurveBackup;  // raw periods before repair and smoothing
+  uint8_t PitchLoaded = 0;  // the opened WAV file carried a pitch trailer
+  int16_t CurveKind = 2;    // top band: 0 amplitude, 1 log energy, 2 waveform envelope
+  int16_t HintsOn = 1;
+  float RecGain = DefaultRecGain;
+  int16_t RecThreshold = DefaultRecThreshold;
+
+  // ---- Sound files ----------------------------------------------------------------------------------
+  std::string LastFileName;      // last name chosen in a sound-file dialog or opened as the next file
+  std::string CurrentFileName;   // sound file last opened or saved (window title)
+  std::string NextFileName;      // numbered successor of the last opened file (open next)
+  std::string SaveNextFileName;  // numbered successor of the last saved file (segment saves)
+  int16_t IpaTextShown = 0;      // IPA texts are on the screen; every sound-file load clears it
+};
+
+Workspace& TheWorkspace();
+// Puts every value back to its initial state (tests; nothing in the program calls it).
+void ResetWorkspace();
+
+// ViewLength = min(SampleCount - ViewStart, (ClientWidth - 20) * SampleRate / TimeScale), never negative.
+int32_t ViewLengthFor(int32_t sample_count, int32_t view_start, int32_t sample_rate, int32_t client_width,
+                      int16_t time_scale);
+void UpdateViewLength(Workspace& ws);
+
+// (SampleRate / TimeScale) / 10, at least 1.
+int16_t DetailStepFor(int32_t sample_rate, int16_t time_scale);
+
+struct ScreenLayout {
+  int32_t ClientWidth;
+  int16_t ClientHeight;
+  int16_t MiddleHeight;
+  int16_t DetailTop;
+  int16_t DetailBaseline;
+};
+// Drawing area derived from the screen size (not from the window's client rectangle).
+ScreenLayout LayoutForScreen(int screen_width, int screen_height);
+
+}  // namespace voxtrel

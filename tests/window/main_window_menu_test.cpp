@@ -1,0 +1,73 @@
+// The menu bar of the main window mirrors the command table and the menu state.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+#include "window/main_window.h"
+#include "workspace/workspace.h"
+#include "platform/dialogs.h"
+#include "../platform/gui_fixture.h"
+
+namespace voxtrel {
+namespace {
+
+class MainWindowMenu : public GuiTest {};
+
+struct Item {
+  QString text;
+  bool enabled, checked;
+};
+
+std::vector<std::vector<Item>> Menus(MainWindow& window, std::vector<QString>* titles) {
+  std::vector<std::vector<Item>> menus;
+  for (QAction* top : window.menuBar()->actions()) {
+    titles->push_back(top->text());
+    std::vector<Item> items;
+    for (QAction* a : top->menu()->actions()) items.push_back({a->text(), a->isEnabled(), a->isChecked()});
+    menus.push_back(items);
+  }
+  return menus;
+}
+
+TEST_F(MainWindowMenu, BarFollowsTheTableAndTheState) {
+  ScriptedDialogs dialogs;
+  StartOptions options;
+  options.data_directory = std::string(VOXTREL_SOURCE_DIR) + "/resources";
+  MainWindow window(options, &dialogs);
+  window.Start(1280, 1024);
+
+  std::vector<QString> titles;
+  auto menus = Menus(window, &titles);
+  ASSERT_EQ(titles.size(), 11u);
+  EXPECT_EQ(titles[0], QStringLiteral("文件(&F)"));
+  EXPECT_EQ(titles[3], QStringLiteral("谱图[&T]"));
+  size_t items = 0;
+  int enabled = 0;
+  for (const auto& m : menus) {
+    items += m.size();
+    for (const Item& i : m) enabled += i.enabled;
+  }
+  EXPECT_EQ(items, 104u);
+  EXPECT_EQ(enabled, 9);  // 110, 140, 270, 40008, the palatogram texts 40083, 40084, recording 272, 40022, 40112
+  EXPECT_EQ(menus[0][0].text, QStringLiteral("打开声音文件[&O]"));
+  EXPECT_TRUE(menus[0][0].enabled);
+  EXPECT_FALSE(menus[0][1].enabled);  // 120
+  const Item& hints = menus[8][1];
+  EXPECT_EQ(hints.text, QStringLiteral("显示操作提示[&P]"));
+  EXPECT_TRUE(hints.checked);
+  EXPECT_FALSE(hints.enabled);
+
+  window.OpenFileAtStart(std::string(VOXTREL_SOURCE_DIR) + "/resources/demo/demo.wav");
+  ASSERT_EQ(window.DispatchCommand(40021), CommandOutcome::kRun);
+  titles.clear();
+  menus = Menus(window, &titles);
+  EXPECT_TRUE(menus[0][1].enabled);   // 120 after a load
+  EXPECT_TRUE(menus[8][1].enabled);   // the hint toggle
+  EXPECT_FALSE(menus[8][1].checked);  // and its check mark follows HintsOn
+  EXPECT_FALSE(menus[2][0].enabled);  // 220: no handler in this window yet
+  EXPECT_EQ(window.DispatchCommand(220), CommandOutcome::kGrayed);
+}
+
+}  // namespace
+}  // namespace voxtrel
