@@ -22,10 +22,7 @@ namespace voxtrel {
 namespace {
 
 // Commands.
-constexpr CommandCode kSettings = 215;
-constexpr CommandCode kGainTest = 40104;
-constexpr CommandCode kPasteItem = 40003;
-constexpr CommandCode kNavigationItems[] = {40013, 40027, 40014};
+constexpr CommandCode kNavigationItems[] = {kForwardToMark, kGoToPlace, kBackOneScreen};
 
 // Texts.
 constexpr char kAutoStopText[] = "发声后自动开始录音，无声约1秒或按 T 键停止录音";
@@ -337,7 +334,7 @@ void MainWindowAudio::AcceptTake(const RecordingEnd& end) {
   facts.after_file_open = false;
   facts.two_channel_loaded = ws.TwoChannelLoaded != 0;
   ApplyLoadedSignalState(facts, w_.menu_state_);
-  w_.menu_state_.Set(kPasteItem, ws.ClipValid != 0);
+  w_.menu_state_.Set(kPaste, ws.ClipValid != 0);
   w_.menu_state_.Enable(kPlayAll);
   const bool long_signal = ws.SampleCount > kSecondsOfNavigation * ws.SampleRate;
   for (const CommandCode code : kNavigationItems) w_.menu_state_.Set(code, long_signal);

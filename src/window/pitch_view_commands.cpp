@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "dsp/band_curves.h"
-#include "window/main_window.h"
-#include "workspace/view_freq_pitch.h"
-#include "workspace/workspace.h"
 #include "dsp/spectrogram_state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "views/main_bands.h"
+#include "window/main_window.h"
+#include "workspace/command_codes.h"
+#include "workspace/view_freq_pitch.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 
@@ -80,8 +81,8 @@ void RepeatPitchCommand(MainWindow& window) {
 
 void RegisterPitchViewCommands(MainWindow& window, Dialogs& dialogs,
                                std::map<CommandCode, std::function<void()>>& handlers) {
-  handlers[kFrequencyPitchCommand] = [&window, &dialogs] { FrequencyPitchCommand(window, dialogs); };
-  handlers[kRepeatPitchCommand] = [&window] { RepeatPitchCommand(window); };
+  handlers[kFrequencyPitch] = [&window, &dialogs] { FrequencyPitchCommand(window, dialogs); };
+  handlers[kRepeatPitch] = [&window] { RepeatPitchCommand(window); };
 }
 
 }  // namespace voxtrel

@@ -21,8 +21,6 @@ namespace voxtrel {
 class Dialogs;
 class MainWindow;
 
-inline constexpr CommandCode kFrequencyPitchCommand = 40005;
-inline constexpr CommandCode kRepeatPitchCommand = 40103;
 inline constexpr char kAdoptFrequencyPitchQuestion[] =
     "如果频域法的结果比原来（快速法）的结果好，\r\n可以选择“确定”,用频域法结代替原来的结果";
 inline constexpr int kRepeatPitchColumns = 1000;
