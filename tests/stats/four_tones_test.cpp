@@ -9,6 +9,7 @@
 #include "../dsp/pitch_signals.h"
 #include "stats/tone_chart.h"
 #include "stats/tone_stats.h"
+#include "sound/sound_limits.h"
 #include "workspace/view_pitch.h"
 
 namespace voxtrel::stats {
