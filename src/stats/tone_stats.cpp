@@ -160,7 +160,7 @@ std::vector<uint8_t> EncodeBin(const BinFile& bin) {
     w.U8(g.unit);
     w.U8(g.pattern);
     w.I16(g.count);
-    for (const SyllableSlot& s : g.slots) {
+    for (const SyllableSlot& s : g.syllables) {
       w.I16(s.length);
       WriteContour(w, s.f0);
     }
@@ -199,7 +199,7 @@ BinRead ReadBin(std::span<const uint8_t> bytes) {
     in.U8(g.unit);
     in.U8(g.pattern);
     in.I16(g.count);
-    for (SyllableSlot& s : g.slots) {
+    for (SyllableSlot& s : g.syllables) {
       in.I16(s.length);
       ReadContour(in, s.f0);
     }
@@ -244,7 +244,7 @@ std::array<PositionMean, kMaxUnit> GroupMeans(const GroupRecord& g) {
     int32_t duration = 0;
     std::array<int32_t, kContourPoints> f0{};
     for (int i = 0; i < items; ++i) {
-      const SyllableSlot& slot = g.slots[static_cast<size_t>(i * g.unit + s)];
+      const SyllableSlot& slot = g.syllables[static_cast<size_t>(i * g.unit + s)];
       duration += slot.length;
       for (int j = 0; j < kContourPoints; ++j) f0[static_cast<size_t>(j)] += slot.f0[static_cast<size_t>(j)];
     }
@@ -291,7 +291,7 @@ GroupBuildResult BuildGroup(BinFile& bin, const PitFile& pit, const GroupChoice&
   for (size_t s = 0; s < run; ++s) {
     const int length = pit.lengths[s];
     if (length < 1 || offset + static_cast<size_t>(length) > pit.periods.size()) return refuse(kPitBadMessage);
-    SyllableSlot& slot = g.slots[static_cast<size_t>(g.count) + s];
+    SyllableSlot& slot = g.syllables[static_cast<size_t>(g.count) + s];
     slot.length = static_cast<int16_t>(length);
     const std::vector<int> at = NinePointColumns(length);
     for (int j = 0; j < kContourPoints; ++j) {
@@ -381,7 +381,7 @@ ReportResult ToneReport(const BinFile& bin) {
     for (int i = 0; i < items; ++i) {
       Append(t, "\r\n第%d个样本,", i + 1);
       for (int s = 0; s < g.unit; ++s) {
-        const SyllableSlot& slot = g.slots[static_cast<size_t>(i * g.unit + s)];
+        const SyllableSlot& slot = g.syllables[static_cast<size_t>(i * g.unit + s)];
         if (g.unit > 1) Append(t, "\r\n音节%d：音长=%dms\r\n频率值:       ", s + 1, slot.length * kColumnMs);
         else Append(t, "音长：%dms\r\n频率值:       ", slot.length * kColumnMs);
         for (int16_t v : slot.f0) Append(t, "%3d   ", v);
@@ -409,10 +409,10 @@ ReportResult ToneReport(const BinFile& bin) {
       t += "\r\n标准差(Hz):";
       for (int j = 0; j < kContourPoints; ++j) {
         double sum = 0.0, square = 0.0;
-        for (int i = 0; i < items; ++i) sum += g.slots[static_cast<size_t>(i * g.unit + s)].f0[static_cast<size_t>(j)];
+        for (int i = 0; i < items; ++i) sum += g.syllables[static_cast<size_t>(i * g.unit + s)].f0[static_cast<size_t>(j)];
         const double mean = items > 0 ? sum / items : 0.0;
         for (int i = 0; i < items; ++i) {
-          const double d = g.slots[static_cast<size_t>(i * g.unit + s)].f0[static_cast<size_t>(j)] - mean;
+          const double d = g.syllables[static_cast<size_t>(i * g.unit + s)].f0[static_cast<size_t>(j)] - mean;
           square += d * d;
         }
         Append(t, "%6.1lf", items > 0 ? std::sqrt(square / items) : 0.0);

@@ -97,7 +97,7 @@ struct GroupRecord {
   uint8_t unit = 1;
   uint8_t pattern = 0;  // 0: not a tone pattern
   int16_t count = 0;    // syllables N
-  std::array<SyllableSlot, kGroupSlots> slots{};
+  std::array<SyllableSlot, kGroupSlots> syllables{};
   std::array<PositionMean, kMaxUnit> means{};
 };
 struct BinFile {

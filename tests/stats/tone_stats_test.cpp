@@ -118,7 +118,7 @@ TEST(ToneStatsTest, GroupOfTwoItemsGivesMeanDurationsAndIs1906Bytes) {
   EXPECT_EQ(bin.highest, 180);
   EXPECT_EQ(OnlyGroup(bin).number, 1);
   EXPECT_EQ(OnlyGroup(bin).count, 4);
-  EXPECT_EQ(OnlyGroup(bin).slots[1].length, 30);
+  EXPECT_EQ(OnlyGroup(bin).syllables[1].length, 30);
   EXPECT_EQ(EncodeBin(bin).size(), 1906u);
 }
 
