@@ -72,13 +72,13 @@ std::vector<uint8_t> EncodeLgs(const LgsFile& file) {
   return w.Take();
 }
 
-std::string WrittenGroupName(const std::string& gbk_name) {
-  std::string name = gbk_name.substr(0, gbk_name.find('\0'));
+std::string CutGbk(const std::string& gbk, size_t max_bytes) {
+  std::string name = gbk.substr(0, gbk.find('\0'));
   // Walk whole characters: a GBK lead byte (0x81…0xFE) takes the next byte with it.
   size_t end = 0;
   while (end < name.size()) {
     const size_t width = static_cast<uint8_t>(name[end]) >= 0x81 && end + 1 < name.size() ? 2 : 1;
-    if (end + width > kWrittenNameBytes) break;
+    if (end + width > max_bytes) break;
     end += width;
   }
   return name.substr(0, end);

@@ -49,8 +49,10 @@ std::optional<LgsFile> ReadLgs(std::span<const uint8_t> bytes);
 std::vector<uint8_t> EncodeLgs(const LgsFile& file);
 // File offset of group g's record (GroupOffset).
 inline int32_t DurationGroupOffset(size_t g) { return static_cast<int32_t>(kLgsHeaderBytes + kDurationGroupBytes * g); }
+// GBK text cut to at most max_bytes at a whole character (and at a terminator).
+std::string CutGbk(const std::string& gbk, size_t max_bytes);
 // The name as it is written: at most 6 bytes, cut at a whole GBK character.
-std::string WrittenGroupName(const std::string& gbk_name);
+inline std::string WrittenGroupName(const std::string& gbk_name) { return CutGbk(gbk_name, kWrittenNameBytes); }
 
 // Adds a value as a new group (returns its index) …
 size_t AddDurationGroup(LgsFile& file, const std::string& gbk_name, bool negative, uint16_t value);
