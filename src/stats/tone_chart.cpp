@@ -120,6 +120,24 @@ int GroupPlotWidth(const GroupRecord& group) {
   return width;
 }
 
+GroupAverageSetup GroupAverageOf(const BinFile& bin, int group_number) {
+  GroupAverageSetup s;
+  const std::optional<size_t> g = FindGroup(bin, group_number);
+  if (!g) {
+    s.refusal = kNoSuchGroupMessage;
+    return s;
+  }
+  s.five_degree = bin.coords == kFiveDegreeCoords;
+  s.lo = std::trunc(kChartLoMargin * bin.lowest);
+  s.hi = std::trunc(kChartHiMargin * bin.highest);
+  if (s.five_degree && !FiveDegreeRangeOk(s.lo, s.hi)) {
+    s.refusal = kGroupNarrowMessage;
+    return s;
+  }
+  s.group = g;
+  return s;
+}
+
 ChartRuns GroupAverageRuns(const GroupRecord& group, bool five_degree, double lo, double hi, int x0, int& width) {
   ChartRuns runs;
   width = GroupPlotWidth(group);

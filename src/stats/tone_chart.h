@@ -83,6 +83,17 @@ ChartRuns GroupHertzRuns(const std::array<PositionMean, kMaxUnit>& means, int un
 // The group-average plot of one group from x0 (five-degree with Lo, Hi, or semitones above Lo), limited
 // to 0 … 175 pixels. `width` receives the plot's total width.
 ChartRuns GroupAverageRuns(const GroupRecord& group, bool five_degree, double lo, double hi, int x0, int& width);
+// The group-average plot of command 40037 for a group of the file: its index and the extremes Lo =
+// trunc(0.98 · lowest), Hi = trunc(1.02 · highest) of the header; refused for a group the file lacks and,
+// in five-degree coordinates, for Hi/Lo < 1.5 (kGroupNarrowMessage) as the other displays are.
+struct GroupAverageSetup {
+  std::optional<size_t> group;
+  bool five_degree = true;
+  double lo = 0, hi = 0;
+  std::string refusal;
+};
+GroupAverageSetup GroupAverageOf(const BinFile& bin, int group_number);
+
 // The plot width of a group: Σ trunc(3·duration/10) plus 20 between positions.
 int GroupPlotWidth(const GroupRecord& group);
 

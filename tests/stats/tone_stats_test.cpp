@@ -179,7 +179,7 @@ TEST(ToneStatsTest, BinReaderChecksEveryCountAndRefusesCutFiles) {
   const BinRead back = ReadBin(bytes);
   ASSERT_TRUE(back.file);
   EXPECT_EQ(EncodeBin(*back.file), bytes);
-  for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
     EXPECT_EQ(ReadBin(std::span(bytes.data(), cut)).problem, BinProblem::kLength) << cut;
   }
   auto with = [&](size_t at, uint8_t v) {

@@ -116,6 +116,29 @@ TEST_F(ToneChartsTest, GroupAverageContinuesFromPlotX) {
   EXPECT_EQ(At(130, 205 - 115), red);
 }
 
+TEST_F(ToneChartsTest, GroupAverageSetupRefusesANarrowRangeAndMissingGroups) {
+  BinFile bin = Patterns({{150, false}});
+  bin.lowest = 150;
+  bin.highest = 200;
+  EXPECT_EQ(GroupAverageOf(bin, 2).refusal, kNoSuchGroupMessage);
+  EXPECT_EQ(GroupAverageOf(bin, 1).refusal, kGroupNarrowMessage);
+  bin.coords = kSemitoneCoords;
+  const GroupAverageSetup semitones = GroupAverageOf(bin, 1);
+  ASSERT_TRUE(semitones.group);
+  EXPECT_EQ(semitones.lo, 147);
+  bin.coords = kFiveDegreeCoords;
+  bin.highest = 400;
+  const GroupAverageSetup five = GroupAverageOf(bin, 1);
+  ASSERT_TRUE(five.group) << five.refusal;
+  EXPECT_EQ(five.hi, 408);
+  // A group whose means hold no pitch draws nothing rather than computing a height for 0 Hz.
+  GroupRecord silent;
+  silent.means[0].duration_ms = 200;
+  int width = 0;
+  EXPECT_TRUE(GroupAverageRuns(silent, true, five.lo, five.hi, 40, width).empty());
+  EXPECT_EQ(width, 60);
+}
+
 TEST_F(ToneChartsTest, SegmentPlotScrollsBetweenItsPages) {
   std::vector<float> periods(1000, 44.1f);  // 250 Hz at 11,025 Hz
   for (size_t i = 0; i < periods.size(); i += 2) periods[i] = 110.25f;  // 100 Hz
