@@ -235,3 +235,27 @@ TEST(ToneStatsTest, ReportStandardDeviationIsOverTheItems) {
 
 }  // namespace
 }  // namespace voxtrel::stats
+
+namespace voxtrel::stats {
+namespace {
+
+TEST(ToneStatsTest, ReportOfAPatternGroupUsesThePatternsRange) {
+  BinFile bin = NewBinFile(kFiveDegreeCoords);
+  for (int16_t period : {160, 53}) {  // 100 Hz and 301 Hz at 16 kHz
+    PitFile pit;
+    PickedItem item;
+    item.syllables.push_back({0, std::vector<int16_t>(10, period)});
+    ASSERT_FALSE(AddItem(pit, item));
+    ASSERT_TRUE(BuildGroup(bin, pit, {true, 0, true, false}, 16000).built);
+  }
+  const ReportResult r = ToneReport(bin);
+  ASSERT_TRUE(r.refusal.empty()) << r.refusal;
+  // Lo = trunc(0.98 · 100) = 98, Hi = trunc(1.02 · 301) = 307: 301 Hz is T = 4.89, not the 5.0 of the
+  // header's own range, and 100 Hz is 0.1.
+  EXPECT_NE(r.text.find("（声调格局 No.2）音长=100ms\r\n频率值:       301   "), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("\r\n五度值(T值):  4.9   4.9"), std::string::npos);
+  EXPECT_NE(r.text.find("\r\n五度值(T值):  0.1   0.1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace voxtrel::stats
