@@ -1,0 +1,81 @@
+// voxtrel-cli tone-chart X.bin -o OUT.png [--swap]: the tone-pattern chart of a group file as the
+// statistics window draws it (the same drawing code), rendered off screen into a PNG of the window's
+// client area. --swap shows the other coordinates, as the window's coordinate switch does.
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <memory>
+
+#include "cli/cli_command.h"
+#include "cli/stats_cli.h"
+#include "platform/canvas.h"
+#include "platform/fonts.h"
+#include "stats/stats_files.h"
+#include "stats/tone_chart.h"
+#include "stats/tone_stats.h"
+#include "views/tone_charts.h"
+
+namespace voxtrel::cli {
+namespace {
+
+const StatsCommand kToneChart{
+    "tone-chart", "tone-chart X.bin -o OUT.png [--swap]",
+    "The tone-pattern chart of a group file: the contours of its tone patterns, long syllables left,\n"
+    "short ones right, in the file's coordinates (five-degree or semitone; --swap shows the other), as a\n"
+    "PNG of the statistics window's client area.\n"};
+
+std::unique_ptr<QApplication> MakeApplication() {
+  if (QCoreApplication::instance() != nullptr) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "voxtrel-cli";
+  static char* argv[] = {name, nullptr};
+  auto app = std::make_unique<QApplication>(argc, argv);
+  InstallFontSubstitutions();
+  return app;
+}
+
+int RunToneChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const StatsCommand& c = kToneChart;
+  if (WantsHelp(args)) return PrintHelp(c, out);
+  const auto parsed = ParseStatsArgs(c, args, {"--output"}, {"--swap"}, err);
+  if (!parsed) return kExitStatsUsage;
+  if (!parsed->Has("--output")) return UsageError(c, "-o OUT.png is required", err);
+  const auto bytes = stats::ReadWholeFile(parsed->file);
+  if (!bytes) return Refuse(c, "无数据文件！", "cannot open '" + parsed->file + "'", err);
+  const stats::BinRead bin = stats::ReadBin(*bytes);
+  if (!bin.file) {
+    return bin.problem == stats::BinProblem::kCoords
+               ? Refuse(c, stats::kDataFileBadMessage, "the coordinate byte is neither 0 nor 1", err)
+               : Refuse(c, stats::kBinBadMessage, "the size or a count of the file does not hold", err);
+  }
+  const stats::ToneChartResult chart = stats::ToneChartOf(*bin.file, parsed->Has("--swap"));
+  if (!chart.chart) {
+    return Refuse(c, chart.refusal,
+                  chart.refusal == stats::kNoPatternsMessage
+                      ? "the file holds no tone patterns"
+                      : "the long patterns' highest F0 is below 1.5 times the lowest; try --swap for semitones",
+                  err);
+  }
+  const std::unique_ptr<QApplication> app = MakeApplication();
+  QImage image(kStatsWindowWidth, kStatsWindowHeight, QImage::Format_RGB32);
+  {
+    Canvas canvas(&image);
+    DrawToneChart(canvas, *chart.chart);
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  const std::string& path = parsed->options.at("--output");
+  if (!image.save(&buffer, "PNG") ||
+      !stats::ReplaceFile(path, std::span(reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size())))) {
+    return Refuse(c, "文件无法创建", "cannot write '" + path + "'", err, kExitStatsCannotWrite);
+  }
+  return kExitOk;
+}
+
+const CliRegistrar kToneChartCommand({kToneChart.name, kToneChart.usage, RunToneChart});
+
+}  // namespace
+}  // namespace voxtrel::cli
