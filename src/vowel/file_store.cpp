@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "text/ipa_codes.h"
+
 namespace voxtrel::vowel {
 
 namespace {
@@ -89,5 +91,9 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }
+
+std::string ReportBytes(std::string_view utf8) { return Utf8ToIpaText(utf8); }
+
+bool WriteReport(const std::string& path, std::string_view utf8) { return ReplaceFile(path, ReportBytes(utf8)); }
 
 }  // namespace voxtrel::vowel

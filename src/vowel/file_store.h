@@ -19,4 +19,8 @@ bool FileExists(const std::string& path);
 // true when the file now holds exactly `bytes`.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
+// A report (UTF-8 with "\r\n" line ends) as the program writes it: GBK, IPA symbols as their codes.
+std::string ReportBytes(std::string_view utf8);
+bool WriteReport(const std::string& path, std::string_view utf8);
+
 }  // namespace voxtrel::vowel
