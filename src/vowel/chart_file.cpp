@@ -1,5 +1,6 @@
 #include "vowel/chart_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "vowel/byte_io.h"
@@ -38,6 +39,12 @@ std::string EncodeChartFile(const VowelChart& chart, Coordinates c) {
     if (!bark) w.F32(p.f3);
   }
   return w.Take();
+}
+
+int PointsLosingF3(const VowelChart& chart, Coordinates c) {
+  if (c != Coordinates::kRelativeBark) return 0;
+  return static_cast<int>(std::count_if(chart.points.begin(), chart.points.end(),
+                                        [](const ChartPoint& p) { return p.f3 > 0; }));
 }
 
 std::optional<ChartFileContents> DecodeChartFile(std::string_view bytes) {

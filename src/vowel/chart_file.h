@@ -46,6 +46,10 @@ std::string EncodeChartFile(const VowelChart& chart, Coordinates file_coordinate
 
 std::optional<ChartFileContents> DecodeChartFile(std::string_view bytes);
 
+// The points whose F3 a file of these coordinates cannot keep (measured F3 saved in a Bark file), so that
+// the save can say so (kBarkFileDropsF3) before it writes.
+int PointsLosingF3(const VowelChart& chart, Coordinates file_coordinates);
+
 // Loading replaces every point. take_coordinates (showing a saved chart): the chart takes the file's
 // coordinates and is not asked for them again; otherwise (showing its data) it keeps its coordinates. A Bark
 // file sets the reference pitch either way.

@@ -18,6 +18,8 @@ inline constexpr const char kBadFormantFile[] = "共振峰数据文件错误！"
 inline constexpr const char kNoChartFile[] = "无此元音图数据文件！";
 // A .vch file whose count does not fit it; the files of the chart had no message for this.
 inline constexpr const char kBadChartFile[] = "元音图数据文件错误！";
+// Saving a Bark chart that holds points measured with F3: the Bark file has no field for it.
+inline constexpr const char kBarkFileDropsF3[] = "Bark相对坐标的元音图文件只保存F1、F2，各点的F3不保存！";
 
 inline constexpr const char kNeedsPoint[] = "必须在向元音图加入单个元音点的状态下使用";
 inline constexpr const char kNeedsPointCaption[] = "没有元音点";

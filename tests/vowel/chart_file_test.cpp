@@ -81,6 +81,8 @@ TEST(ChartFile, PointsOfTheOtherCoordinatesArePlacedAnewForTheFile) {
   const ChartPosition p = BarkPosition(300, 2300, 200);
   EXPECT_EQ(bark->points[0].x, p.x);
   EXPECT_EQ(bark->points[0].y, p.y);
+  EXPECT_EQ(PointsLosingF3(chart, Coordinates::kRelativeBark), 3);
+  EXPECT_EQ(PointsLosingF3(chart, Coordinates::kHertz), 0);
   // And back: Bark points in a hertz file get hertz places with their F3 marks.
   const auto hertz = DecodeChartFile(EncodeChartFile(ThreePoints(Coordinates::kRelativeBark), Coordinates::kHertz));
   ASSERT_TRUE(hertz);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../dsp/test_signals.h"
+#include "text/gbk.h"
 #include "vowel/byte_io.h"
+#include "vowel/file_store.h"
 #include "vowel_test_support.h"
 
 namespace voxtrel::vowel {
@@ -103,6 +105,15 @@ TEST(FormantFile, AFailedAppendLeavesTheFileAsItWas) {
   }
   EXPECT_EQ(r, SaveResult::kCannotWrite);
   EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(folder.EntryCount(), 1u);
+}
+
+TEST(FormantFile, ReportsAreWrittenInGbkWithIpaCodes) {
+  ScratchFolder folder;
+  const std::string path = folder.File("VwlPoints.txt");
+  ASSERT_TRUE(WriteReport(path, "组名：ɑ\r\n"));
+  EXPECT_EQ(ReadBytes(path), Utf8ToGbk("组名：").text + "\xAA\xA1\r\n");
+  EXPECT_FALSE(WriteReport(folder.File("no/such/folder/x.txt"), "x"));
   EXPECT_EQ(folder.EntryCount(), 1u);
 }
 
