@@ -10,6 +10,26 @@ inline constexpr const char kBadManualValues[] = "输入的 F1,F2 值错误";
 inline constexpr const char kOnlyInPointChart[] = "只能在画单点的元音图时使用！";
 inline constexpr const char kNotInChartMode[] = "不在元音图状态，不能调入！";
 
+// Questions and notices of the chart commands.
+inline constexpr const char kClickToAdd[] = "在幅度/能量图中单击某点，在元音音位图中插入该点数据";
+inline constexpr const char kClickToAddCaption[] = "音位图插入";
+inline constexpr const char kAskCoordinates[] = "使用频率坐标(yes)? 或 Bark 相对坐标（No)？";
+inline constexpr const char kAskDeleteOrRemeasure[] = "删除(Yes)?修改(No)？";
+inline constexpr const char kAskDeleteOrRemeasureCaption[] = "删除或修改";
+inline constexpr const char kAskSplitF1[] = "分解F1为两个(yes)?";
+inline constexpr const char kAskSplitF1Caption[] = "分解F1？";
+inline constexpr const char kAskMergeOrDelete[] = "合并F1,F2(yes)?删除F1(No)";
+inline constexpr const char kAskMergeOrDeleteCaption[] = "修改方法";
+inline constexpr const char kAskConnect[] = "用直线连接各点（Yes/No)？";
+inline constexpr const char kAskStartAnew[] = "从头开始（Yes)?在已有数据中添加（No)？";
+inline constexpr const char kAskStartAnewCaption[] = "从头更新数据？";
+inline constexpr const char kAskSameGroup[] = "加入现在的统计组（Yes)?加入到别的组（No)？";
+inline constexpr const char kAskSameGroupCaption[] = "别的统计组？";
+inline constexpr const char kAskNewGroup[] = "新的统计组（Yes)?添加到已有的组中（No)？";
+inline constexpr const char kAskNewGroupCaption[] = "新统计组？";
+inline constexpr const char kAskGroupNames[] = "标出组名吗？";
+inline constexpr const char kAskGroupNamesCaption[] = "是否显示组名？";
+
 inline constexpr const char kCannotCreate[] = "不能建立文件！";
 inline constexpr const char kNoSuchFile[] = "文件不存在！";
 inline constexpr const char kNoFormantFile[] = "无共振峰数据文件！";
