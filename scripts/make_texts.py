@@ -69,6 +69,68 @@ IPA = """汉语普通话常用国际音标索引
   [ʰ] 送气    [̃] 鼻化    [ː] 长    [ˀ] 喉化    [̥] 清化
 """
 
+# The program's IPA codes: the first row of GBK's user-defined area, 0xAAA1 … 0xAAFE, one symbol each. The
+# same table is src/text/ipa_codes.cpp; a test checks that this index and the help page print it.
+IPA_CODES = [
+    ("元音", "ɑ ɐ ɒ ə ɛ ɤ ɯ ɨ ʉ ɵ ø œ ɶ ɘ ɜ ɞ æ ʏ ɝ ᴀ ʊ ᴇ"),
+    ("鼻音、擦音", "ŋ ɲ ɳ ɱ ɴ ʂ ʐ ɕ ʑ ʃ ʒ θ ð ɣ χ"),
+    ("元音", "ɔ ʌ"),
+    ("擦音、边擦音、卷舌塞音", "ʁ ħ ʕ ɦ ɸ β ç ʝ ɬ ɮ ʈ ɖ"),
+    ("舌尖元音", "ɿ ʅ ʮ ʯ"),
+    ("元音", "ɪ"),
+    ("通音、闪音、颤音", "ɻ ɹ ɭ ʎ ɾ ɽ ʀ ʋ ɥ ɰ"),
+    ("卷舌元音", "ɚ"),
+    ("喉塞音、塞音、内爆音", "ʔ ɟ ɡ ɢ ɓ ɗ ɠ"),
+    ("塞擦音连写", "ʦ ʨ ʧ ʤ ʣ ʥ"),
+    ("附加符号、长音、重音", "ʰ ʷ ʲ ː ˑ ˈ ˌ \u0303 \u0325"),
+    ("声调符号", "˥ ˦ ˧ ˨ ˩"),
+]
+
+
+def ipa_code_rows():
+    """[(code, symbol, group name)] in code order."""
+    rows = []
+    code = 0xAAA1
+    for name, symbols in IPA_CODES:
+        for symbol in symbols.split():
+            rows.append((code, symbol, name))
+            code += 1
+    assert code == 0xAAFF, hex(code)
+    return rows
+
+
+def ipa_code_section():
+    lines = ["五、本系统的国际音标编码", "",
+             "  标注、国际音标文件和元音图的元音标签用 GBK 用户自定义区第一行的双字节编码",
+             "  AAA1 至 AAFE 表示国际音标，每个编码一个符号（附加符号 AAF8、AAF9 加在前一个字母上）：",
+             ""]
+    group = None
+    line = ""
+    for code, symbol, name in ipa_code_rows():
+        if name != group:
+            if line:
+                lines.append(line)
+            lines.append("  " + name + "：")
+            group = name
+            line = "   "
+        shown = ("◌" + symbol) if symbol in ("\u0303", "\u0325") else symbol
+        entry = "%04X %s" % (code, symbol) if shown == symbol else "%04X %s（%s）" % (code, symbol, shown)
+        if len(line) > 60:
+            lines.append(line)
+            line = "   "
+        line += "  " + entry
+    lines.append(line)
+    return "\n".join(lines) + "\n"
+
+
+def ipa_code_help_table():
+    """The rows of the help page's table."""
+    out = []
+    for code, symbol, name in ipa_code_rows():
+        out.append("<tr><td>%04X</td><td>%s</td><td>%s</td></tr>" % (code, symbol, name))
+    return "\n".join(out)
+
+
 PALA = """腭位图索引
 ========================================
 
@@ -149,7 +211,20 @@ def write(name, text, encoding):
         f.write(data)
 
 
+def write_help_table():
+    """Fills the IPA table of resources/help/vowel.html between its two marker comments."""
+    path = os.path.join(OUT, "help", "vowel.html")
+    with open(path, encoding="utf-8") as f:
+        page = f.read()
+    begin, end = "<!-- ipa-table -->", "<!-- /ipa-table -->"
+    head, rest = page.split(begin)
+    _, tail = rest.split(end)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(head + begin + "\n" + ipa_code_help_table() + "\n" + end + tail)
+
+
 if __name__ == "__main__":
-    write("Ipacode.txt", IPA, "gb18030")
+    write("Ipacode.txt", IPA + "\n" + ipa_code_section(), "gb18030")
+    write_help_table()
     write("PalaIndx.txt", PALA, "gbk")
     write("Epg.wri", EPG, "gbk")
