@@ -303,14 +303,14 @@ TrainingDraft MakeTrainingDraft(const IntonationRecord& record) {
     const double high = HzToSemitone(record.max_f0[i]);
     const double low = HzToSemitone(record.min_f0[i]);
     const double width = high - low;
-    d.record.high_st[i] = static_cast<float>(high);
-    d.record.low_st[i] = static_cast<float>(low);
+    d.record.high_st[i] = StoredFloat(high);
+    d.record.low_st[i] = StoredFloat(low);
     // The hertz range is the same pair of extremes, so that hertz and semitones name one range.
     d.record.high_hz[i] = record.max_f0[i];
     d.record.low_hz[i] = record.min_f0[i];
-    d.file.high_st[i] = static_cast<float>(high);
-    d.file.low_st[i] = static_cast<float>(low);
-    d.file.width[i] = static_cast<float>(width);
+    d.file.high_st[i] = StoredFloat(high);
+    d.file.low_st[i] = StoredFloat(low);
+    d.file.width[i] = StoredFloat(width);
     char text[256];
     std::snprintf(text, sizeof text, intonation_text::kTrainingSegment, s + 1, high, low, width);
     d.messages.push_back(text);

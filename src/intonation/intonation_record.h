@@ -9,8 +9,10 @@
 // and the syllables segment_syllables[g] ... segment_syllables[g + 1] − 1.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace voxtrel {
 
@@ -28,6 +30,23 @@ inline constexpr float kNoLowestF0Hz = 10000.0f;
 inline constexpr size_t kIntonationRecordBytes = 3998;
 
 using SegmentFloats = std::array<float, kSegmentBoundCapacity>;
+
+// A computed value as the float32 a record stores: beyond the float range it is infinite, as the hardware's
+// conversion would make it (a record read from a file may hold any float, so results can be extreme).
+inline float StoredFloat(double v) {
+  constexpr double kTop = std::numeric_limits<float>::max();
+  if (v > kTop) return std::numeric_limits<float>::infinity();
+  if (v < -kTop) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+
+// A computed coordinate or frame as an int, saturated, NaN as `otherwise`.
+inline int SaturatedInt(double v, int otherwise = 0) {
+  if (std::isnan(v)) return otherwise;
+  if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
 
 struct IntonationRecord {
   int16_t segment_count = 1;  // G

@@ -152,7 +152,7 @@ bool RecordsComparable(std::span<const IntonationRecord> records) {
 
 int AveragedVoicelessPoints(double mean_length, double mean_voiced_length) {
   if (!(mean_length > 0.0)) return kContourPoints;
-  const int voiced = static_cast<int>(std::trunc(kContourPoints * mean_voiced_length / mean_length + 0.5));
+  const int voiced = SaturatedInt(std::trunc(kContourPoints * mean_voiced_length / mean_length + 0.5));
   return std::clamp(kContourPoints - voiced, 0, kContourPoints);
 }
 
@@ -181,12 +181,12 @@ IntonationRecord AverageRecords(std::span<const IntonationRecord> records) {
       top += HzToSemitone(r.max_f0[i]);
       bottom += HzToSemitone(r.min_f0[i]);
     }
-    a.high_st[i] = static_cast<float>(high / n);
-    a.low_st[i] = static_cast<float>(low / n);
-    a.high_hz[i] = static_cast<float>(SemitoneToHz(a.high_st[i]));
-    a.low_hz[i] = static_cast<float>(SemitoneToHz(a.low_st[i]));
-    a.max_f0[i] = static_cast<float>(SemitoneToHz(top / n));
-    a.min_f0[i] = static_cast<float>(SemitoneToHz(bottom / n));
+    a.high_st[i] = StoredFloat(high / n);
+    a.low_st[i] = StoredFloat(low / n);
+    a.high_hz[i] = StoredFloat(SemitoneToHz(a.high_st[i]));
+    a.low_hz[i] = StoredFloat(SemitoneToHz(a.low_st[i]));
+    a.max_f0[i] = StoredFloat(SemitoneToHz(top / n));
+    a.min_f0[i] = StoredFloat(SemitoneToHz(bottom / n));
   }
   for (int s = 0; s <= syllables; ++s) {
     const size_t i = static_cast<size_t>(s);
@@ -213,7 +213,7 @@ IntonationRecord AverageRecords(std::span<const IntonationRecord> records) {
                                : static_cast<double>(kLastPoint - k) * (j - voiceless) / (kLastPoint - voiceless) + k;
         sum += HzToSemitone(ContourAt(c, pos));
       }
-      a.contour13[i][static_cast<size_t>(j)] = static_cast<float>(SemitoneToHz(sum / n));
+      a.contour13[i][static_cast<size_t>(j)] = StoredFloat(SemitoneToHz(sum / n));
     }
   }
   return a;

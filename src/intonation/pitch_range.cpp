@@ -91,10 +91,10 @@ RangeOutcome DetermineSegmentRange(const IntonationRecord& record, int g, const 
 
 void StoreSegmentRange(IntonationRecord& record, int g, const SegmentRange& range) {
   const size_t i = static_cast<size_t>(g);
-  record.high_st[i] = static_cast<float>(range.high_st);
-  record.low_st[i] = static_cast<float>(range.low_st);
-  record.high_hz[i] = static_cast<float>(range.high_hz);
-  record.low_hz[i] = static_cast<float>(range.low_hz);
+  record.high_st[i] = StoredFloat(range.high_st);
+  record.low_st[i] = StoredFloat(range.low_st);
+  record.high_hz[i] = StoredFloat(range.high_hz);
+  record.low_hz[i] = StoredFloat(range.low_hz);
 }
 
 std::string SegmentRangeMessage(int g, const SegmentRange& range) {

@@ -150,8 +150,11 @@ void UpdateContourOffsets(IntonationRecord& record) {
         continue;
       }
       const double y = std::trunc(top - kPlotPixelsPerOctave * std::log2(hz / kSemitoneReferenceHz));
-      record.contour_offsets[s][j] = static_cast<int16_t>(
-          std::clamp<double>(y, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+      // A point that has no place on the plot (from a record of extreme values) is left out like a voiceless one.
+      record.contour_offsets[s][j] =
+          std::isfinite(y) ? static_cast<int16_t>(std::clamp<double>(y, std::numeric_limits<int16_t>::min(),
+                                                                      std::numeric_limits<int16_t>::max()))
+                           : kNoOffset;
     }
   }
 }

@@ -22,6 +22,13 @@ constexpr int kStatusBoxLeft = 150, kStatusBoxTop = 334, kStatusBoxBottom = 356;
 constexpr int kStatusTextX = 160, kStatusTextY = 337;
 constexpr int kValueAbovePx = 16, kValueBelowPx = 2, kValueIndentPx = 4;
 
+// Values from a loaded record may be extreme: their pixels stay far outside any surface, never overflow.
+constexpr int kFarOutsidePx = 100000;
+int PixelOf(double v) {
+  if (std::isnan(v)) return -kFarOutsidePx;
+  return static_cast<int>(std::clamp(v, -static_cast<double>(kFarOutsidePx), static_cast<double>(kFarOutsidePx)));
+}
+
 double F0OfPeriod(float period, int32_t rate) { return period > 1.0f ? std::floor(rate / period) : 0.0; }
 
 void TextFont(Canvas& c, int height) {
@@ -38,7 +45,7 @@ std::string Fixed2(double v) {
 }  // namespace
 
 int IntonationPanelY(double hz) {
-  return kPanelBaseY - static_cast<int>(std::floor(kPanelPixelsPerOctave * std::log2(std::max(hz, 1.0) / 64.0)));
+  return kPanelBaseY - PixelOf(std::floor(kPanelPixelsPerOctave * std::log2(std::max(hz, 1.0) / 64.0)));
 }
 
 void DrawIntonationPitchPanel(Canvas& c, int width, const SentencePitch& pitch, int32_t rate) {
@@ -162,9 +169,9 @@ void DrawIntonationRangePlot(Canvas& c, int width, const IntonationRecord& r) {
 
   const double top = PlotTop(r);
   auto y_of_hz = [&](double hz) {
-    return static_cast<int>(std::trunc(top - kPlotPixelsPerOctave * std::log2(std::max(hz, 1.0) / 64.0))) + kPlotTopPx;
+    return PixelOf(std::trunc(top - kPlotPixelsPerOctave * std::log2(std::max(hz, 1.0) / 64.0))) + kPlotTopPx;
   };
-  auto y_of_st = [&](double st) { return static_cast<int>(top - kPlotPixelsPerSemitone * st) + kPlotTopPx; };
+  auto y_of_st = [&](double st) { return PixelOf(top - kPlotPixelsPerSemitone * st) + kPlotTopPx; };
   TextFont(c, 12);
   c.SetTextColor(kIntonationGreen);
   for (int g = 0; g < std::clamp<int>(r.segment_count, 0, kMaxSegments); ++g) {
