@@ -11,8 +11,6 @@ namespace {
 
 constexpr double kPercent = 100.0;
 
-bool MarginAcceptable(int percent) { return percent >= 0 && percent <= kMaxMarginPercent; }
-
 RangeOutcome Refused(const char* message, const char* caption = "") {
   RangeOutcome o;
   o.message = message;
@@ -21,6 +19,13 @@ RangeOutcome Refused(const char* message, const char* caption = "") {
 }
 
 }  // namespace
+
+bool MarginAcceptable(int percent) { return percent >= 0 && percent <= kMaxMarginPercent; }
+
+double SegmentSpanSemitones(const IntonationRecord& record, int g) {
+  if (g < 0 || g >= kSegmentBoundCapacity) return 0.0;
+  return HzToSemitone(record.max_f0[static_cast<size_t>(g)]) - HzToSemitone(record.min_f0[static_cast<size_t>(g)]);
+}
 
 double HighFromMargin(double smax, double span, int percent) { return smax + span * percent / kPercent; }
 double LowFromMargin(double smin, double span, int percent) { return smin - span * percent / kPercent; }

@@ -53,6 +53,11 @@ struct RangeOutcome {
   std::string caption;
 };
 
+// A margin answer of 0 ... 50 percent ("输入值超界！" otherwise).
+bool MarginAcceptable(int percent);
+// Smax − Smin of segment g in semitones, which the margin prompts show ("%5.2f").
+double SegmentSpanSemitones(const IntonationRecord& record, int g);
+
 double HighFromMargin(double smax, double span, int percent);
 double LowFromMargin(double smin, double span, int percent);
 double LowFromTraining(double smax, double smin, double width);

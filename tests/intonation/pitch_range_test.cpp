@@ -46,6 +46,7 @@ TEST(IntonationRange, MarginsOfTheSegmentsOwnSpan) {
     EXPECT_NEAR(o.range->high_hz, SemitoneToHz(o.range->high_st), 1e-9);
     EXPECT_NEAR(o.range->low_hz, SemitoneToHz(o.range->low_st), 1e-9);
   }
+  EXPECT_NEAR(SegmentSpanSemitones(r, 0), 12.0, 1e-4);
   RangeAnswers zero;
   const RangeOutcome o = DetermineSegmentRange(r, 0, zero, TrainingRange{});
   ASSERT_TRUE(o.range);
