@@ -9,6 +9,7 @@
 // ends would set them); --lead is the voiceless lead of the first syllable in ms (0 … 200); the margins are
 // percent of each segment's own span (0 … 50, default 0) above its highest and below its lowest F0.
 // --save appends the analysis as a record to an .itn file, as "保存数据" does.
+// Frames are the analysis's 10-ms frames counted from --from; the *_s fields are seconds in the file.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -48,7 +49,8 @@ constexpr const char* kHelp =
     "  --lead MS             voiceless lead of the first syllable, 0 ... 200 ms (default 0)\n"
     "  --high-margin P       range high value P % of the segment's span above its highest F0 (0 ... 50)\n"
     "  --low-margin P        range low value P % of the segment's span below its lowest F0 (0 ... 50)\n"
-    "  --save X.itn          append the analysis to an intonation data file (at most 5 records)\n";
+    "  --save X.itn          append the analysis to an intonation data file (at most 5 records)\n"
+    "Frames count 10 ms from FROM; the *_s fields are seconds in the file.\n";
 
 struct Options {
   std::string file;
@@ -187,7 +189,7 @@ std::string Json(const Options& o, int32_t rate, const SentencePitch& pitch, con
     const size_t i = static_cast<size_t>(g);
     j += "    {\"number\": " + std::to_string(g + 1) + ", \"first_syllable\": " +
          std::to_string(r.segment_syllables[i] + 1) + ", \"last_syllable\": " + std::to_string(r.segment_syllables[i + 1]) +
-         ", \"start_frame\": " + std::to_string(r.segment_bounds[i]) + ", \"end_frame\": " +
+         ", \"start_frame\": " + std::to_string(r.segment_bounds[i] + (g > 0 ? 1 : 0)) + ", \"end_frame\": " +
          std::to_string(r.segment_bounds[i + 1]) + ",\n     \"max_f0_hz\": " + Num(r.max_f0[i], "%.1f") +
          ", \"min_f0_hz\": " + Num(r.max_f0[i] > 0 ? r.min_f0[i] : 0.0f, "%.1f") + ", \"max_st\": " +
          Num(HzToSemitone(r.max_f0[i])) + ", \"min_st\": " + Num(r.max_f0[i] > 0 ? HzToSemitone(r.min_f0[i]) : 0.0) +
