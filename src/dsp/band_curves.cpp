@@ -1,6 +1,7 @@
 #include "dsp/band_curves.h"
 
 #include "dsp/fft.h"
+#include "dsp/semitones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,14 +231,12 @@ std::vector<int> PitchAxisLabels(bool semitones) {
   return {512, 256, 128, 64};
 }
 
-double SemitonesAbove64(double f0) { return f0 > 0.0 ? 12.0 * std::log2(f0 / 64.0) : 0.0; }
-
 std::string PitchReadoutText(double period, int32_t sample_rate, bool semitones) {
   char text[64];
   if (period <= 0.0 || sample_rate <= 0) return semitones ? "音高 =  0 ST" : "音高=  0  Hz";
   const double f0 = sample_rate / period;
   if (semitones) {
-    std::snprintf(text, sizeof text, "音高=%.1fST", SemitonesAbove64(f0));
+    std::snprintf(text, sizeof text, "音高=%.1fST", HzToSemitone(f0));
   } else {
     std::snprintf(text, sizeof text, "音高=%3.0fHz", f0);
   }

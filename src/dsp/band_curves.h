@@ -129,9 +129,6 @@ int PitchToY(double period, int32_t sample_rate, int middle_height, int detail_t
 // The labels of the four grid lines (512, 256, 128, 64 Hz): hertz, or semitones above 64 Hz.
 std::vector<int> PitchAxisLabels(bool semitones);
 
-// 12·log2(f0 / 64): semitones above 64 Hz (0 for f0 ≤ 0).
-double SemitonesAbove64(double f0);
-
 // The readout texts for the pitch panel: pitch of `period` ("音高=…"), intensity of the column at the
 // mouse ("音强=…db").
 std::string PitchReadoutText(double period, int32_t sample_rate, bool semitones);

@@ -1,4 +1,5 @@
 #include "dsp/band_curves.h"
+#include "dsp/semitones.h"
 
 #include <cmath>
 #include <vector>
@@ -198,7 +199,8 @@ TEST(BandCurves, PitchToYOnBothPanels) {
     EXPECT_EQ(PitchToY(16000.0 / hz[j], 16000, 150, 285), small.bottom - small.grid[j]) << hz[j];
   }
   EXPECT_EQ(PitchAxisLabels(true), (std::vector<int>{36, 24, 12, 0}));
-  EXPECT_NEAR(SemitonesAbove64(512), 36.0, 1e-12);
+  // The semitone labels are those of the one semitone scale.
+  EXPECT_NEAR(HzToSemitone(512), 36.0, 1e-12);
 }
 
 TEST(BandCurves, ReadoutTexts) {
