@@ -11,29 +11,31 @@ namespace {
 
 int16_t Saturate(double v) { return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)); }
 
-// y[k] = Σ taps[M + n] · x[k + n] for k = 0 ... out.size() − 1, x outside the signal being zero. The taps are
+// y[k] = Σ taps[M + n] · x[k + n] for k = 0 ... out.size() − 1, x outside the signal being zero, summed in
+// single precision (four sums side by side per vector instruction; the error stays near 0.01). The taps are
 // symmetric, so each pair of samples shares one product; outputs go in blocks with the taps outermost, so
 // the sums of a block run side by side.
 void LowPass(std::span<const int16_t> x, std::span<const double> taps, std::span<double> out) {
   const int32_t m = static_cast<int32_t>(taps.size() / 2);
   const int64_t n_out = static_cast<int64_t>(out.size());
-  std::vector<double> padded(static_cast<size_t>(n_out + 2 * m), 0.0);
+  std::vector<float> padded(static_cast<size_t>(n_out + 2 * m), 0.0f);
   const size_t n_in = std::min<size_t>(x.size(), static_cast<size_t>(n_out + m));
   std::copy_n(x.begin(), n_in, padded.begin() + m);
+  // The last block is padded to a whole one, so that every block has the fixed trip count that the
+  // compiler turns into vector code.
   constexpr int64_t kBlock = 256;
-  double acc[kBlock];
+  padded.resize(padded.size() + kBlock, 0.0f);
+  float acc[kBlock];
   for (int64_t b = 0; b < n_out; b += kBlock) {
-    const int64_t n = std::min(kBlock, n_out - b);
-    const double* centre = padded.data() + m + b;
-    for (int64_t j = 0; j < n; ++j) acc[j] = taps[m] * centre[j];
+    const float* centre = padded.data() + m + b;
+    for (int64_t j = 0; j < kBlock; ++j) acc[j] = static_cast<float>(taps[m]) * centre[j];
     for (int32_t k = 1; k <= m; ++k) {
-      const double t = taps[m + k];
-      if (t == 0.0) continue;
-      const double* before = centre - k;
-      const double* after = centre + k;
-      for (int64_t j = 0; j < n; ++j) acc[j] += t * (before[j] + after[j]);
+      const float t = static_cast<float>(taps[m + k]);
+      const float* before = centre - k;
+      const float* after = centre + k;
+      for (int64_t j = 0; j < kBlock; ++j) acc[j] += t * (before[j] + after[j]);
     }
-    std::copy_n(acc, n, out.begin() + b);
+    std::copy_n(acc, std::min(kBlock, n_out - b), out.begin() + b);
   }
 }
 

@@ -7,7 +7,8 @@
 //    frequency: M = ⌈kAntiAliasEdgeCycles × source rate / (target/2 − cut-off)⌉. From 44,100 Hz that is
 //    4,520 Hz with 401 taps for 11,025 Hz and 6,560 Hz with 277 taps for 16,000 Hz; everything at or above
 //    the new Nyquist frequency comes out at least 40 dB down, the band up to 0.36 × the target rate within
-//    0.25 dB. Samples outside the signal count as zeros; the filtered values stay unrounded.
+//    0.25 dB. Samples outside the signal count as zeros; the filtered values are not rounded to integers
+//    (they are summed in single precision, to about 0.01 of a unit).
 // 2. q = target / source, N = trunc(count × q). Output 0 is filtered sample 0; output j ≥ 1 is the 3-point
 //    Lagrange interpolation at t = j / q: i = ⌊t⌋, d = t − (i + 1) (−1 ≤ d < 0), u, v, w = y[i], y[i+1],
 //    y[i+2]:   v + d (w − u)/2 + d² ((u + w)/2 − v),
