@@ -58,8 +58,11 @@ inline constexpr int32_t kFilterMinTenMs = 50;           // 0.5 s, in 10-ms unit
 inline constexpr int32_t kFilterMaxTenMs = 800;          // 8 s
 inline constexpr int kFilterMinCutoffHz = 200;
 inline constexpr int kFilterMaxCutoffHz = 500;
-// The AskInteger prompt that asks for the cut-off (dialog DIALOGR).
+// The AskInteger prompt that asks for the cut-off (dialog DIALOGR, one line), and its text.
 inline constexpr int kFilterCutoffPrompt = 3;
+namespace edit_text {
+inline constexpr std::string_view kFilterCutoffPromptText = "输入滤波器的截止频率（Hz, 范围：200-500）";
+}  // namespace edit_text
 
 // ---- Edits that keep the question and the drawing apart ------------------------------------------------
 // A cut that leaves fewer samples than this only redraws the top band.
