@@ -32,6 +32,7 @@ std::optional<FrameArgs> ParseEditArgs(const std::vector<std::string>& args, std
   for (std::string& a : named)
     if (a == "-o") a = kOutputOption;
   valued.push_back(kOutputOption);
+  valued.push_back(kStartOption);
   std::optional<FrameArgs> parsed = ParseFrameArgs(named, valued, {}, error);
   if (parsed && !parsed->Has(kOutputOption)) {
     error = "no output file given (-o OUT.wav)";
@@ -44,9 +45,24 @@ bool AsksForHelp(const std::vector<std::string>& args) {
   return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
-std::optional<int> OpenForEditing(Workspace& ws, const std::string& path, std::ostream& err) {
-  const SoundFileResult opened = OpenSoundForBatch(ws, path, 0);
+std::optional<int> OpenForEditing(Workspace& ws, const std::string& command, const FrameArgs& parsed,
+                                  std::ostream& err) {
+  uint64_t start_seconds = 0;
+  if (parsed.Has(kStartOption)) {
+    const std::optional<uint64_t> s = ParseSeconds(parsed.options.at(kStartOption));
+    if (!s) {
+      err << "voxtrel-cli " << command << ": --start needs a whole number of seconds\n";
+      return kExitUsage;
+    }
+    start_seconds = *s;
+  }
+  const SoundFileResult opened = OpenSoundForBatch(ws, parsed.file, start_seconds);
   if (!IsLoaded(opened)) return ReportRefusal(opened, err);
+  if (opened == SoundFileResult::kLoadedPart) {
+    // The window asks where to start; a batch edit must not drop the rest of the file unnoticed.
+    err << "voxtrel-cli " << command << ": the file is longer than the store; only "
+        << ws.SampleCount / ws.SampleRate << " s of it were read (--start SECONDS chooses where)\n";
+  }
   ResetAfterOpen(ws);
   return std::nullopt;
 }

@@ -15,7 +15,8 @@
 
 namespace voxtrel::cli {
 
-// FILE, the options in `valued` (each --name VALUE) and -o OUT (or --output OUT), which is required.
+// FILE, the options in `valued` (each --name VALUE), --start SECONDS, and -o OUT (or --output OUT), which is
+// required.
 // Empty, with the reason in `error`, for anything else.
 std::optional<FrameArgs> ParseEditArgs(const std::vector<std::string>& args, std::vector<std::string> valued,
                                        std::string& error);
@@ -24,10 +25,16 @@ inline constexpr const char* kOutputOption = "--output";
 // True when args ask for the command's help.
 bool AsksForHelp(const std::vector<std::string>& args);
 
-// Opens `path` (both channels of a two-channel file) and leaves the workspace as the open command does:
-// marks unset, view and selection at the start, the first samples cleared, AuxBuffer filled. Returns the
-// exit code to stop with, or nothing when the file is held.
-std::optional<int> OpenForEditing(Workspace& ws, const std::string& path, std::ostream& err);
+// Opens parsed.file (both channels of a two-channel file; a mono file longer than the store from --start
+// seconds, 0 by default, and a note on err saying which part was read) and leaves the workspace as the open
+// command does: marks unset, view and selection at the start, the first samples cleared, AuxBuffer filled.
+// Returns the exit code to stop with, or nothing when the file is held.
+std::optional<int> OpenForEditing(Workspace& ws, const std::string& command, const FrameArgs& parsed,
+                                  std::ostream& err);
+inline constexpr const char* kStartOption = "--start";
+inline constexpr const char* kStartHelp =
+    "A mono file longer than the store (1572864 samples) is read from --start seconds (0 when not given),\n"
+    "as the window's start choice does, and a note on stderr says how much was read.\n";
 
 // A decimal number of seconds as a sample index of the held signal, at most SampleCount (as a click is).
 std::optional<int32_t> SampleAtSeconds(const Workspace& ws, const std::string& text);

@@ -5,7 +5,7 @@
 namespace voxtrel::cli {
 namespace {
 
-constexpr const char* kUsage = "convert FILE --rate 16000|11025 -o OUT.wav";
+constexpr const char* kUsage = "convert FILE --rate 16000|11025 [--start S] -o OUT.wav";
 constexpr const char* kHelp =
     "Converts a sound file to 16000 or 11025 Hz as the edit menu's rate conversion does: an anti-alias\n"
     "low-pass below the new Nyquist frequency, then 3-point interpolation at the new sample instants. Both\n"
@@ -13,7 +13,7 @@ constexpr const char* kHelp =
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (AsksForHelp(args)) {
-    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp;
+    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp << kStartHelp;
     return kExitOk;
   }
   std::string error;
@@ -25,7 +25,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitUsage;
   }
   Workspace& ws = TheWorkspace();
-  if (const std::optional<int> stop = OpenForEditing(ws, parsed->file, err)) return *stop;
+  if (const std::optional<int> stop = OpenForEditing(ws, "convert", *parsed, err)) return *stop;
   const EditResult r = ConvertRate(ws, ConversionTarget(rate == "16000"));
   if (!r.changed) return ReportEditRefusal("convert", *r.message, err);
   return SaveEdited(ws, parsed->options.at(kOutputOption), err);

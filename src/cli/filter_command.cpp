@@ -9,7 +9,7 @@
 namespace voxtrel::cli {
 namespace {
 
-constexpr const char* kUsage = "filter FILE --lowpass HZ|--highpass HZ --from S --to S -o OUT.wav";
+constexpr const char* kUsage = "filter FILE --lowpass HZ|--highpass HZ --from S --to S [--start S] -o OUT.wav";
 constexpr const char* kHelp =
     "Low-passes or high-passes the stretch from --from to --to seconds with the edit menu's 81-tap filter\n"
     "and writes the whole signal. As in the window: the rate must be at most 16000 Hz, the stretch 0.5 s to\n"
@@ -28,7 +28,7 @@ int Usage(const std::string& why, std::ostream& err) {
 
 int RunFilter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (AsksForHelp(args)) {
-    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp;
+    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp << kStartHelp;
     return kExitOk;
   }
   std::string error;
@@ -41,7 +41,7 @@ int RunFilter(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!hz) return Usage("the cut-off must be a whole number of hertz", err);
 
   Workspace& ws = TheWorkspace();
-  if (const std::optional<int> stop = OpenForEditing(ws, parsed->file, err)) return *stop;
+  if (const std::optional<int> stop = OpenForEditing(ws, "filter", *parsed, err)) return *stop;
   const std::optional<int32_t> from = SampleAtSeconds(ws, parsed->options.at("--from"));
   const std::optional<int32_t> to = SampleAtSeconds(ws, parsed->options.at("--to"));
   if (!from || !to) return Usage("--from and --to take seconds, such as 1.25", err);

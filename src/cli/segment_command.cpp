@@ -6,7 +6,7 @@
 namespace voxtrel::cli {
 namespace {
 
-constexpr const char* kUsage = "segment FILE --from S --to S -o OUT.wav";
+constexpr const char* kUsage = "segment FILE --from S --to S [--start S] -o OUT.wav";
 constexpr const char* kHelp =
     "Writes the samples from --from to --to seconds as a one-channel WAV file, byte for byte as the edit\n"
     "menu's segment save does (channel 1 of a two-channel file; the file as opened has its first 100\n"
@@ -19,7 +19,7 @@ int Usage(const std::string& why, std::ostream& err) {
 
 int RunSegment(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (AsksForHelp(args)) {
-    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp;
+    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp << kStartHelp;
     return kExitOk;
   }
   std::string error;
@@ -28,7 +28,7 @@ int RunSegment(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!parsed->Has("--from") || !parsed->Has("--to")) return Usage("--from and --to are required", err);
 
   Workspace& ws = TheWorkspace();
-  if (const std::optional<int> stop = OpenForEditing(ws, parsed->file, err)) return *stop;
+  if (const std::optional<int> stop = OpenForEditing(ws, "segment", *parsed, err)) return *stop;
   const std::optional<int32_t> from = SampleAtSeconds(ws, parsed->options.at("--from"));
   const std::optional<int32_t> to = SampleAtSeconds(ws, parsed->options.at("--to"));
   if (!from || !to) return Usage("--from and --to take seconds, such as 1.25", err);

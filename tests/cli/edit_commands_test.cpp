@@ -5,7 +5,9 @@
 #include "../dsp/test_signals.h"
 #include "../sound/wav_test_files.h"
 #include "cli_process.h"
+#include "sound/rate_conversion.h"
 #include "sound/sound_file_messages.h"
+#include "sound/wav_header.h"
 #include "workspace/editing.h"
 #include "workspace/sound_store.h"
 
@@ -52,6 +54,20 @@ TEST(CliEdit, ConvertGivesTheBytesOfTheWorkspaceConversion) {
     ASSERT_EQ(SaveWorkspaceSound(ws, expected, false), SoundFileResult::kSaved);
     EXPECT_EQ(TempDir::Read(out), TempDir::Read(expected));
   }
+}
+
+// The window asks where a long file starts; the batch command reads from --start and says what it read.
+TEST(CliEdit, ConvertOfALongFileSaysWhichPartItRead) {
+  TempDir dir;
+  const std::string in = dir.Write("long.wav", MonoWav(Ramp(SignalCapacity + 44100), 44100));
+  const std::string out = dir.File("out.wav");
+  const ProcessResult r = RunCli({"convert", in, "--rate", "16000", "--start", "1", "-o", out});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("only 35 s of it were read"), std::string::npos) << r.err;
+  const auto header = TempDir::Read(out);
+  ASSERT_GE(header.size(), 44u);
+  const uint32_t data_bytes = LoadLe32(&header[40]);
+  EXPECT_EQ(data_bytes, 2u * uint32_t(ConvertedSampleCount(SignalCapacity, 44100, 16000)));
 }
 
 TEST(CliEdit, FilterGivesTheBytesOfTheWorkspaceFilter) {
