@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <random>
 
 #include "../dsp/test_signals.h"
 #include "../sound/wav_test_files.h"
@@ -127,6 +128,53 @@ TEST_F(Editing, PasteIntoANearlyFullStoreAndUndoLoseNothing) {
   EXPECT_TRUE(Has(paste.menu, kBackOneScreen, true));  // longer than 6 s
   UndoEdit(ws);
   EXPECT_EQ(Held(ws), original_);
+}
+
+// Any sequence of edits near a full store keeps the store's invariants: the count within the capacity,
+// nothing behind the count but zeros, the slack behind the store untouched; and an undo right after a cut
+// or a paste gives back the signal as it was.
+TEST_F(Editing, RandomEditsKeepTheStoreWholeAndUndoExact) {
+  Workspace& ws = Load(SignalCapacity - 3000);
+  std::fill(ws.SignalBuffer.begin() + SignalCapacity, ws.SignalBuffer.end(), 0);
+  std::mt19937 random(12345);
+  auto next = [&](int32_t n) { return std::uniform_int_distribution<int32_t>(0, std::max(n - 1, 0))(random); };
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE(step);
+    const std::vector<int16_t> before = Held(ws);
+    const int32_t a = next(ws.SampleCount + 1), b = next(ws.SampleCount + 1);
+    Mark(ws, next(5) == 0 ? MarkUnset : std::min(a, b), std::max(a, b));
+    switch (next(4)) {
+      case 0:
+        CopyRange(ws);
+        break;
+      case 1: {
+        const int32_t left = ws.LeftMark, right = ws.RightMark;
+        if (CutRange(ws).changed) {
+          UndoEdit(ws);
+          ASSERT_EQ(Held(ws), before);
+          Mark(ws, left, right);  // the cut unset them
+          ASSERT_TRUE(CutRange(ws).changed);
+        }
+        break;
+      }
+      case 2:
+        ws.SelStart = next(ws.SampleCount + 1);
+        if (PasteClip(ws).changed) {
+          UndoEdit(ws);
+          ASSERT_EQ(Held(ws), before);
+          ws.SelStart = next(ws.SampleCount + 1);
+          PasteClip(ws);
+        }
+        break;
+      case 3:
+        UndoEdit(ws);
+        break;
+    }
+    ASSERT_GE(ws.SampleCount, 0);
+    ASSERT_LE(ws.SampleCount, SignalCapacity);
+    ASSERT_TRUE(std::all_of(ws.SignalBuffer.begin() + ws.SampleCount, ws.SignalBuffer.end(),
+                            [](int16_t x) { return x == 0; }));
+  }
 }
 
 TEST_F(Editing, ShiftClickPastesAtTheClick) {
