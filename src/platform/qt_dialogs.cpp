@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "ui_DIALOG3.h"
 #include "ui_DIALOG4.h"
+#include "ui_DIALOGR.h"
 
 namespace voxtrel {
 
@@ -89,6 +90,20 @@ std::optional<std::string> QtDialogs::PromptText(const TextPromptRequest& reques
     form.c1008->selectAll();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return form.c1008->text().toStdString();
+  }
+  if (request.form == "DIALOGR") {
+    // The integer prompt: the label's two lines are the prompt's two painted lines.
+    QDialog dialog(parent_);
+    Ui::DIALOGR form;
+    form.setupUi(&dialog);
+    if (!request.title.empty()) dialog.setWindowTitle(Q(request.title));
+    const QStringList lines = Q(request.label).split('\n');
+    form.promptLine1->setText(lines.value(0));
+    form.promptLine2->setText(lines.value(1));
+    form.promptLine2->setVisible(lines.size() > 1);
+    form.c1000->setText(Q(request.initial));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return form.c1000->text().toStdString();
   }
   return std::nullopt;
 }

@@ -38,6 +38,8 @@ inline constexpr int32_t AmplitudeCurveSize = (MaxClientWidth - LeftMargin) * 41
 
 // ---- Editing store ----------------------------------------------------------------------------------
 inline constexpr int32_t InitialClipBytes = 100;
+// What undo reverses (LastEdit); the values are those the editing code has always compared with.
+enum class EditKind : int16_t { kNone = 0, kCut = 1, kPaste = 2 };
 
 // Values of AnalysisMode: what the main window shows and how it reacts to input and paint requests.
 namespace mode {
@@ -113,9 +115,12 @@ struct Workspace {
   std::vector<int16_t> ClipBuffer;  // InitialClipBytes at start; copy and cut size it to ClipLength
   int32_t ClipLength = 0;
   int16_t ClipValid = 0;
-  int16_t LastEdit = 0;  // 0 nothing, 1 a cut, 2 a paste
+  EditKind LastEdit = EditKind::kNone;
   int32_t LastEditPos = 0;
-  int32_t LastEditLength = 0;
+  int32_t LastEditLength = 0;  // samples cut, or samples of the clip that a paste fitted in
+  // What undo puts back, kept apart from ClipBuffer so that a later copy cannot change it: the samples of
+  // the last cut, or those a paste pushed past the end of the store.
+  std::vector<int16_t> UndoBuffer;
 
   // ---- Shared analysis results and settings ---------------------------------------------------------
   // Pitch period in samples per 10-ms column of the whole signal; 0 unvoiced, -1 not computed.
