@@ -10,8 +10,4 @@ int VowelRefusal(std::ostream& err, const std::string& command, const std::strin
   return kVowelExitBadInput;
 }
 
-bool AsksForHelp(const std::vector<std::string>& args) {
-  return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
-}
-
 }  // namespace voxtrel::cli

@@ -23,7 +23,7 @@ inline constexpr int kVowelExitCannotWrite = 73;
 int VowelRefusal(std::ostream& err, const std::string& command, const std::string& message,
                  const std::string& explanation);
 
-// A command line of the form COMMAND --help.
+// A command line of the form COMMAND --help (cli_edit.h).
 bool AsksForHelp(const std::vector<std::string>& args);
 
 }  // namespace voxtrel::cli
