@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the full build, then the core tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer in a second build directory, then (with clang) every
-# file reader under libFuzzer for a bounded time in a third.
+# Installs what is missing, builds everything and runs every test: the full build, then every test again
+# (the window, the script runner and the virtual devices included) under AddressSanitizer and
+# UndefinedBehaviorSanitizer in a second build directory, then (with clang) every file reader under libFuzzer
+# for a bounded time in a third.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
@@ -19,9 +20,12 @@ fi
 
 ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 600
 
-cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVOXTREL_WITH_UI=OFF -DVOXTREL_SANITIZE=ON
+# The programs the ui tests start (voxtrel, voxtrel-cli) are the sanitized ones too and inherit the options.
+# Memory that third-party libraries keep until exit (fontconfig's caches) is suppressed by name.
+cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVOXTREL_WITH_UI=ON -DVOXTREL_SANITIZE=ON
 cmake --build "$top/build-asan" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$top/scripts/lsan-suppressions.txt:print_suppressions=0" \
   ctest --test-dir "$top/build-asan" --output-on-failure -j"$jobs" --timeout 900
 
 # Fuzz stage: each reader of outside input runs for a bounded time (scripts/fuzz.sh MINUTES runs them longer).
