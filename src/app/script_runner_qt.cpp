@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "app/client_widget.h"
@@ -135,12 +136,22 @@ int KeyFor(const std::string& name, QString* text) {
 }
 
 // Encoded in memory and written through the atomic writer, so an old picture survives a failed write.
-bool SavePng(const QImage& image, const std::string& path) {
+FileWriteResult SavePng(const QImage& image, const std::string& path) {
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return false;
-  return WriteFileAtomically(path, std::string_view(png.constData(), static_cast<size_t>(png.size()))).ok();
+  if (!image.save(&buffer, "PNG")) return {FileWriteError::kIo, 0};
+  return WriteFileAtomically(path, std::string_view(png.constData(), static_cast<size_t>(png.size())));
+}
+
+// The file was not written (any older file of that name is kept): the reason, for the script's author.
+bool ReportWrite(const FileWriteResult& r, int line, const std::string& path) {
+  if (r.ok()) return true;
+  const char* why = r.errno_value ? std::strerror(r.errno_value)
+                    : r.error == FileWriteError::kNotRegularFile ? "not a regular file"
+                                                                   : "cannot encode";
+  std::fprintf(stderr, "voxtrel: script line %d: cannot write %s: %s\n", line, path.c_str(), why);
+  return false;
 }
 
 void Settle() { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
@@ -259,25 +270,13 @@ bool ScriptRunner::RunAction(const ScriptAction& a) {
       return true;
     }
     case K::kSaveImage: {
-      bool saved = false;
-      if (a.word == "main") {
-        saved = SavePng(window_->surface(), a.text);
-      } else if (QWidget* tool = LatestToolWindow()) {
-        saved = SavePng(tool->grab().toImage(), a.text);
-      } else {
-        std::fprintf(stderr, "voxtrel: script line %d: no tool window is open\n", a.line);
-        return false;
-      }
-      if (!saved) std::fprintf(stderr, "voxtrel: script line %d: cannot write %s\n", a.line, a.text.c_str());
-      return saved;
+      if (a.word == "main") return ReportWrite(SavePng(window_->surface(), a.text), a.line, a.text);
+      if (QWidget* tool = LatestToolWindow()) return ReportWrite(SavePng(tool->grab().toImage(), a.text), a.line, a.text);
+      std::fprintf(stderr, "voxtrel: script line %d: no tool window is open\n", a.line);
+      return false;
     }
-    case K::kDump: {
-      if (!WriteFileAtomically(a.text, DumpJson() + "\n").ok()) {
-        std::fprintf(stderr, "voxtrel: script line %d: cannot write %s\n", a.line, a.text.c_str());
-        return false;
-      }
-      return true;
-    }
+    case K::kDump:
+      return ReportWrite(WriteFileAtomically(a.text, DumpJson() + "\n"), a.line, a.text);
     case K::kQuit:
       window_->close();
       return true;

@@ -99,6 +99,15 @@ TEST(ScriptMode, ABadLineAnywhereRunsNothingAndNamesTheLine) {
   EXPECT_FALSE(std::filesystem::exists(s.Path("f.json")));
 }
 
+TEST(ScriptMode, AnOutputThatCannotBeWrittenEndsTheScriptWithTheReason) {
+  Session s;
+  const ScriptResult r = s.Run("dump no-such-folder/d.json\ndump after.json\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("line 1: cannot write no-such-folder/d.json: No such file or directory"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(s.Path("after.json")));
+}
+
 TEST(ScriptMode, ScriptsThatAreNotRegularFilesOrTooLongAreRefusedUnread) {
   Session s;
   // The session runs its script.txt: here a link to what the script would be.
