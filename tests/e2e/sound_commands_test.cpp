@@ -462,6 +462,26 @@ TEST(SoundDevices, AServerKilledDuringATakeEndsItWithTheSamplesAndTheMessage) {
   EXPECT_GT(Int(d, "AmplitudePeak"), 0);
 }
 
+TEST(SoundDevices, AServerKilledDuringPlaybackEndsItWithTheMessage) {
+  PrivatePulseServer server;
+  if (!server.ready()) GTEST_SKIP() << "no private PulseAudio server could be started";
+  Session s;
+  WriteWav(s.Path("long.wav"), kRate, 1, Tone(kRate, 20.0));
+  std::thread killer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    server.Kill();
+  });
+  ScriptResult r = s.Run("open " + s.Path("long.wav") + "\ncommand 40023\nwait 300\ndump play.json\nwait-mode 1 30000\n"
+                         "dump d.json\n", {}, {{"VOXTREL_AUDIO", ""}, {"PULSE_SERVER", server.server()}});
+  killer.join();
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  EXPECT_EQ(Int(s.Dump("play.json"), "AnalysisMode"), 6);
+  const QJsonObject d = s.Dump("d.json");
+  EXPECT_EQ(Int(d, "AnalysisMode"), 1);
+  EXPECT_EQ(Texts(d), std::vector<std::string>{"放音设备已断开，放音已停止"});
+  EXPECT_TRUE(Has(Ints(d, "enabled"), 40023));  // playback can be chosen again
+}
+
 TEST(SettingsDialog, ConfirmedRateReadsTheStoreAnewAndTheLoudnessGoesToThrshDat) {
   Session s;
   WriteWav(s.Path("tone.wav"), kRate, 1, Tone(kRate, 20.0));
