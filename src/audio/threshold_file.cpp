@@ -1,21 +1,34 @@
 #include "audio/threshold_file.h"
 
+#include <unistd.h>
+
 #include <bit>
-#include <cstdio>
-#include <cstring>
+#include <cerrno>
+#include <cmath>
+
+#include "text/atomic_file.h"
+#include "text/regular_file.h"
 
 namespace voxtrel {
 
 std::optional<RecordingLevels> ReadThresholdFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  unsigned char b[6];
-  const size_t got = std::fread(b, 1, sizeof b, f);
-  std::fclose(f);
+  const int fd = OpenRegularFileForReading(path);
+  if (fd < 0) return std::nullopt;
+  unsigned char b[kThresholdFileBytes];
+  size_t got = 0;
+  while (got < sizeof b) {
+    const ssize_t n = ::read(fd, b + got, sizeof b - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
   if (got != sizeof b) return std::nullopt;
   const uint32_t bits = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
   RecordingLevels levels;
   levels.gain = std::bit_cast<float>(bits);
+  // A gain that is not a number would turn every recorded sample into noise or silence.
+  if (!std::isfinite(levels.gain)) return std::nullopt;
   levels.threshold = static_cast<int16_t>(uint16_t(b[4] | b[5] << 8));
   return levels;
 }
@@ -23,13 +36,10 @@ std::optional<RecordingLevels> ReadThresholdFile(const std::string& path) {
 bool WriteThresholdFile(const std::string& path, const RecordingLevels& levels) {
   const uint32_t bits = std::bit_cast<uint32_t>(levels.gain);
   const uint16_t thr = static_cast<uint16_t>(levels.threshold);
-  const unsigned char b[6] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-                              static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24),
-                              static_cast<unsigned char>(thr), static_cast<unsigned char>(thr >> 8)};
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool wrote = std::fwrite(b, 1, sizeof b, f) == sizeof b;
-  return std::fclose(f) == 0 && wrote;
+  const uint8_t b[kThresholdFileBytes] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                                          static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24),
+                                          static_cast<uint8_t>(thr), static_cast<uint8_t>(thr >> 8)};
+  return WriteFileAtomically(path, std::span<const uint8_t>(b)).ok();
 }
 
 }  // namespace voxtrel

@@ -14,17 +14,19 @@ inline constexpr float DefaultRecGain = 2.0f;
 inline constexpr int16_t DefaultRecThreshold = 120;
 
 inline constexpr char kThresholdFileName[] = "Thrsh.dat";
+inline constexpr int kThresholdFileBytes = 6;
 
 struct RecordingLevels {
   float gain = DefaultRecGain;
   int16_t threshold = DefaultRecThreshold;
 };
 
-// The stored values, or nothing when the file cannot be opened or is shorter than 6 bytes (the caller keeps
-// its defaults).
+// The stored values, or nothing when the file is not a regular file, cannot be opened, is shorter than 6
+// bytes or holds a gain that is not a finite number (the caller keeps its defaults).
 std::optional<RecordingLevels> ReadThresholdFile(const std::string& path);
 
-// False when the file cannot be written; the values then stay in effect until the program ends.
+// False when the file cannot be written (the old file is then kept whole); the values stay in effect until
+// the program ends.
 bool WriteThresholdFile(const std::string& path, const RecordingLevels& levels);
 
 }  // namespace voxtrel

@@ -29,6 +29,21 @@ class WaveIn {
   virtual WaveStatus Reset() = 0;
   virtual WaveStatus Close() = 0;
   virtual bool IsOpen() const = 0;
+
+  // The device went away while open (the sound server quit or dropped the stream): runs on the GUI thread,
+  // once; no block follows. The handler may Reset and Close the device.
+  using LostHandler = std::function<void()>;
+  void SetLostHandler(LostHandler handler) { on_lost_ = std::move(handler); }
+
+ protected:
+  void ReportLost() {
+    if (!on_lost_) return;
+    LostHandler handler = on_lost_;  // the handler may replace it
+    handler();
+  }
+
+ private:
+  LostHandler on_lost_;
 };
 
 }  // namespace voxtrel

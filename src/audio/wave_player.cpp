@@ -6,9 +6,12 @@
 
 namespace voxtrel {
 
-WavePlayer::WavePlayer(WaveOut& device) : device_(device) {}
+WavePlayer::WavePlayer(WaveOut& device) : device_(device) {
+  device_.SetLostHandler([this] { OnDeviceLost(); });
+}
 
 WavePlayer::~WavePlayer() {
+  device_.SetLostHandler(nullptr);
   on_done_ = nullptr;
   StopPlayer();
 }
@@ -70,6 +73,12 @@ void WavePlayer::OnDeviceDone() {
   if (stopped_) return;
   const std::optional<DeviceMessage> error = StopPlayer();
   if (on_done_) on_done_(error);
+}
+
+void WavePlayer::OnDeviceLost() {
+  if (stopped_) return;
+  StopPlayer();  // a reset or close failing on a device that is gone says nothing more
+  if (on_done_) on_done_(DeviceMessage{kOutputLostText, ""});
 }
 
 }  // namespace voxtrel

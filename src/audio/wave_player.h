@@ -22,6 +22,7 @@ inline constexpr char kReverseMemoryText[] = "内存不足，不能实现反向�
 inline constexpr char kOutWriteErrorText[] = " Error in waveoutwrite Buffer";
 inline constexpr char kOutResetErrorText[] = " Error Reseting wave output device";
 inline constexpr char kOutCloseErrorText[] = " Error closing wave output device";
+inline constexpr char kOutputLostText[] = "放音设备已断开，放音已停止";
 
 // What the completion handler is told was played.
 enum class PlayKind : int16_t { kWholeSignal = 0, kPartial = 1, kReverse = 2 };
@@ -31,7 +32,8 @@ enum class PlayDirection { kForward, kReverse };
 class WavePlayer {
  public:
   // Runs after a block has played to its end and the device has been closed; carries the message of a
-  // failed reset or close, if any.
+  // failed reset or close, if any. A device that goes away while it plays ends the block the same way, with
+  // kOutputLostText as the message.
   using DoneHandler = std::function<void(const std::optional<DeviceMessage>& stop_error)>;
 
   explicit WavePlayer(WaveOut& device);
@@ -60,6 +62,7 @@ class WavePlayer {
 
  private:
   void OnDeviceDone();
+  void OnDeviceLost();
 
   WaveOut& device_;
   DoneHandler on_done_;

@@ -11,9 +11,18 @@ namespace {
 constexpr int kSilenceDivisor = 1900;  // channels · SampleRate / 1900 quiet blocks ≈ 1 s
 }
 
-WaveRecorder::WaveRecorder(WaveIn& device) : device_(device) {}
+WaveRecorder::WaveRecorder(WaveIn& device) : device_(device) {
+  device_.SetLostHandler([this] { OnDeviceLost(); });
+}
 
-WaveRecorder::~WaveRecorder() { CloseRecorder(); }
+WaveRecorder::~WaveRecorder() {
+  device_.SetLostHandler(nullptr);
+  CloseRecorder();
+}
+
+void WaveRecorder::OnDeviceLost() {
+  if (active_) Finish(Stop::kDeviceLost);
+}
 
 void WaveRecorder::CloseRecorder() {
   if (device_.IsOpen()) {
@@ -172,10 +181,15 @@ RecordingEnd WaveRecorder::Finish(Stop why) {
       }
     } else {
       end.kind = RecordingEnd::Kind::kGainTestStopped;
+      if (why == Stop::kDeviceLost) end.device_lost = DeviceMessage{kInputLostGainTestText, ""};
     }
   } else {
     end.recorded = recorded_;
     end.kind = recorded_ >= kMinTakeSamples ? RecordingEnd::Kind::kTake : RecordingEnd::Kind::kDiscarded;
+    if (why == Stop::kDeviceLost) {
+      end.device_lost = DeviceMessage{
+          end.kind == RecordingEnd::Kind::kTake ? kInputLostTakeKeptText : kInputLostNothingKeptText, ""};
+    }
   }
   if (on_end_) on_end_(end);
   return end;

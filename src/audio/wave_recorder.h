@@ -16,7 +16,8 @@
 // The take is kept here, not in the signal store, so that a failed, stopped or too short take leaves the
 // signal that was loaded before untouched: the caller copies the take into the store when it accepts it.
 // The end of a take is reported once, through the end handler (and as the return value of the call that
-// ended it), after the device has been closed.
+// ended it), after the device has been closed. A device lost during the session ends it like the stop
+// command (the take is kept when it is long enough) and the end carries the message that says so.
 
 #include <array>
 #include <cstdint>
@@ -42,6 +43,10 @@ inline constexpr char kErrorCaption[] = "Error";
 inline constexpr char kInCapsErrorText[] = " Error Getting Wave_In_Dev_Caps!";
 inline constexpr char kInOpenErrorText[] = " Error Opening Wave_In_Device!";
 inline constexpr char kInStartErrorText[] = " Error in Start_Recording";
+// A device that goes away during a session (the sound server quit) ends it as the stop command would.
+inline constexpr char kInputLostTakeKeptText[] = "录音设备已断开，录音已停止，断开前录下的声音已保留";
+inline constexpr char kInputLostNothingKeptText[] = "录音设备已断开，录音已停止（还没有录下声音）";
+inline constexpr char kInputLostGainTestText[] = "录音设备已断开，增益测试没有完成";
 
 enum class RecorderKind : int16_t { kGainTest = 0, kRecording = 8 };
 
@@ -68,6 +73,7 @@ struct RecordingEnd {
   int channels = 1;
   GainTestResult gain_test;
   bool threshold_file_written = false;
+  std::optional<DeviceMessage> device_lost;  // the device went away: what the user is told
 };
 
 class WaveRecorder {
@@ -114,7 +120,9 @@ class WaveRecorder {
   std::span<const int16_t> Channel2() const;
 
  private:
-  enum class Stop { kNone, kSilence, kFull, kGainTestDone };
+  enum class Stop { kNone, kSilence, kFull, kGainTestDone, kDeviceLost };
+
+  void OnDeviceLost();
 
   Stop ProcessBlock(std::span<int16_t> block);
   void StoreBlock(std::span<const int16_t> block);

@@ -8,6 +8,7 @@
 // Kinds: wide (170, the default), narrow (180), lpc (190), homomorphic (200), cepstrum (205), formant (210),
 // filter (40066). The PNG is the window's client area: 1016 × 420 pixels, 1024 × 420 for the filter bank.
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "dsp/fft.h"
 #include "dsp/spectrogram_state.h"
 #include "platform/fonts.h"
+#include "text/atomic_file.h"
 #include "window/spectrum_commands.h"
 #include "workspace/spectrum_settings.h"
 #include "workspace/view_pitch.h"
@@ -144,8 +146,18 @@ int RunSpectrogram(const std::vector<std::string>& raw, std::ostream& out, std::
     return kExitRefused;
   }
   const std::string& path = parsed->options.at("--output");
-  if (!picture.save(QString::fromStdString(path), "PNG")) {
-    err << "voxtrel-cli spectrogram: cannot write " << path << "\n";
+  // Encoded in memory and written beside the target, then renamed over it: a failed write keeps an old
+  // picture of that name.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  const bool encoded = picture.save(&buffer, "PNG");
+  const FileWriteResult written =
+      encoded ? WriteFileAtomically(path, std::string_view(png.constData(), static_cast<size_t>(png.size())))
+              : FileWriteResult{FileWriteError::kIo, 0};
+  if (!written.ok()) {
+    const std::string_view why = FileWriteErrorText(written.error);
+    err << "voxtrel-cli spectrogram: cannot write " << path << (why.empty() ? "" : ": ") << why << "\n";
     return kExitRefused;
   }
   char line[160];

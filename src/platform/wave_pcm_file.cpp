@@ -1,9 +1,14 @@
 #include "platform/wave_pcm_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "text/atomic_file.h"
+#include "text/regular_file.h"
 
 namespace voxtrel {
 namespace {
@@ -18,6 +23,9 @@ void Put16(unsigned char* p, uint16_t v) {
   p[1] = static_cast<unsigned char>(v >> 8);
 }
 
+constexpr uint16_t kPcmTag = 1;
+constexpr uint16_t kExtensibleTag = 0xFFFE;
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -29,8 +37,14 @@ std::optional<PcmSound> ReadPcmWavFile(const std::string& path, std::string* err
     if (error) *error = path + ": " + why;
     return std::nullopt;
   };
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-  if (!f) return fail("cannot be opened");
+  // A pipe named as the microphone would block the device's open for good.
+  const int fd = OpenRegularFileForReading(path);
+  if (fd < 0) return fail("cannot be opened (or not a regular file)");
+  std::unique_ptr<std::FILE, FileCloser> f(::fdopen(fd, "rb"));
+  if (!f) {
+    ::close(fd);
+    return fail("cannot be opened");
+  }
   unsigned char riff[12];
   if (std::fread(riff, 1, 12, f.get()) != 12 || std::memcmp(riff, "RIFF", 4) || std::memcmp(riff + 8, "WAVE", 4))
     return fail("not a WAV file");
@@ -45,7 +59,10 @@ std::optional<PcmSound> ReadPcmWavFile(const std::string& path, std::string* err
       unsigned char fmt[64];
       if (std::fread(fmt, 1, size, f.get()) != size) return fail("truncated format chunk");
       const uint16_t tag = U16(fmt), channels = U16(fmt + 2), bits = U16(fmt + 14);
-      if ((tag != 1 && tag != 0xFFFE) || bits != 16 || channels < 1 || channels > 2) return fail("not 16-bit PCM");
+      // The extensible form is PCM only with the PCM sub-format (its first two bytes at offset 24).
+      const bool pcm = tag == kPcmTag || (tag == kExtensibleTag && size >= 26 && U16(fmt + 24) == kPcmTag);
+      if (!pcm || bits != 16 || channels < 1 || channels > 2 || U16(fmt + 12) != 2 * channels)
+        return fail("not 16-bit PCM");
       sound.format = {static_cast<int>(U32(fmt + 4)), channels};
       if (sound.format.sample_rate <= 0) return fail("bad sampling rate");
       have_format = true;
@@ -84,13 +101,12 @@ bool WritePcmWavFile(const std::string& path, const PcmSound& sound) {
   Put16(h + 34, 16);
   std::memcpy(h + 36, "data", 4);
   Put32(h + 40, data_bytes);
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "wb"));
-  if (!f) return false;
-  bool ok = std::fwrite(h, 1, 44, f.get()) == 44;
   std::vector<unsigned char> bytes(data_bytes);
   for (size_t i = 0; i < sound.samples.size(); ++i) Put16(&bytes[2 * i], static_cast<uint16_t>(sound.samples[i]));
-  ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-  return std::fclose(f.release()) == 0 && ok;
+  AtomicFileWriter f(path);
+  f.Write(h, sizeof h);
+  f.Write(bytes.data(), bytes.size());
+  return f.Commit().ok();
 }
 
 }  // namespace voxtrel

@@ -179,6 +179,7 @@ WaveStatus PulseWaveOut::Open(const WaveFormat& format, DoneHandler on_done) {
   session_ = std::move(session);
   format_ = format;
   on_done_ = std::move(on_done);
+  lost_ = false;
   open_ = true;
   return {};
 }
@@ -186,6 +187,7 @@ WaveStatus PulseWaveOut::Open(const WaveFormat& format, DoneHandler on_done) {
 WaveStatus PulseWaveOut::Write(std::span<const int16_t> samples) {
   if (!open_) return WaveStatus::Failed("device not open");
   PulseSession::Lock lock(session_->loop());
+  if (lost_) return WaveStatus::Failed("device lost");
   ++generation_;
   RunOperation(pa_stream_flush(stream_, nullptr, nullptr));
   block_.assign(samples.begin(), samples.end());
@@ -224,11 +226,21 @@ void PulseWaveOut::OnDrained(pa_stream*, int success, void* self) {
   if (success && out->playing_ && out->draining_) out->PostDone();
 }
 
-// A stream the server drops (the server quits, the sink goes away) ends the block as if it had played, so
-// that nothing waits for it.
+// A stream the server drops (the server quits, the sink goes away) is reported as a lost device, so that
+// nothing waits for the block and the user is told why the sound stopped.
 void PulseWaveOut::OnStateChanged(pa_stream* stream, void* self) {
   auto* out = static_cast<PulseWaveOut*>(self);
-  if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)) && out->playing_) out->PostDone();
+  if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream)) || out->lost_) return;
+  out->lost_ = true;
+  out->playing_ = false;
+  const uint64_t generation = out->generation_;
+  QMetaObject::invokeMethod(
+      &out->anchor_,
+      [out, generation] {
+        if (generation != out->generation_ || !out->open_) return;
+        out->ReportLost();
+      },
+      Qt::QueuedConnection);
 }
 
 void PulseWaveOut::PostDone() {
@@ -327,9 +339,11 @@ WaveStatus PulseWaveIn::Open(const WaveFormat& format, int block_samples, BlockH
       ReleaseStream(stream_);
       return s;
     }
+    pa_stream_set_state_callback(stream_, &PulseWaveIn::OnStateChanged, this);
   }
   session_ = std::move(session);
   on_block_ = std::move(on_block);
+  lost_ = false;
   open_ = true;
   return {};
 }
@@ -339,6 +353,22 @@ WaveStatus PulseWaveIn::Start() {
   PulseSession::Lock lock(session_->loop());
   RunOperation(pa_stream_cork(stream_, 0, nullptr, nullptr));
   return {};
+}
+
+// The server quit or dropped the stream: no block will come, and the recorder is told so that it can end
+// the take with what it holds.
+void PulseWaveIn::OnStateChanged(pa_stream* stream, void* self) {
+  auto* in = static_cast<PulseWaveIn*>(self);
+  if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream)) || in->lost_) return;
+  in->lost_ = true;
+  const uint64_t generation = in->generation_;
+  QMetaObject::invokeMethod(
+      &in->anchor_,
+      [in, generation] {
+        if (generation != in->generation_ || !in->open_) return;
+        in->ReportLost();
+      },
+      Qt::QueuedConnection);
 }
 
 void PulseWaveIn::OnReadable(pa_stream* stream, size_t, void* self) {

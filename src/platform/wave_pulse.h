@@ -51,6 +51,7 @@ class PulseWaveOut : public WaveOut {
   size_t sent_bytes_ = 0;
   bool playing_ = false;
   bool draining_ = false;
+  bool lost_ = false;  // the stream failed: reported once
   uint64_t time_base_us_ = 0;
   std::atomic<uint64_t> generation_{0};
 };
@@ -70,6 +71,7 @@ class PulseWaveIn : public WaveIn {
   enum class BlockState { kFree, kFilling, kWithHandler };
 
   static void OnReadable(pa_stream* stream, size_t bytes, void* self);
+  static void OnStateChanged(pa_stream* stream, void* self);
   void Append(const unsigned char* data, size_t bytes);  // data null: a hole, taken as silence
   void Deliver(int index, uint64_t generation);
 
@@ -84,6 +86,7 @@ class PulseWaveIn : public WaveIn {
   std::array<BlockState, 2> states_{BlockState::kFree, BlockState::kFree};
   int current_ = 0;
   size_t filled_bytes_ = 0;
+  bool lost_ = false;  // the stream failed: reported once
   std::atomic<uint64_t> generation_{0};
 };
 

@@ -16,10 +16,17 @@ enum class SoundFileResult {
   kEmptyFile,
   kNotWav,              // not a RIFF/WAVE file
   kTruncatedHeader,     // the file ends inside its header
-  kNotPcm16,            // not 16-bit, block align not 2/4, or a sample rate that cannot be right
+  kNotPcm16,            // not 16 bits per sample, or a block align other than 2/4
+  kNotPcmFormat,        // compressed or floating-point samples (any format tag but PCM)
+  kChannelMismatch,     // the channel count disagrees with the block align
+  kBadSampleRate,       // a sample rate of 0 or above kMaxSampleRate
+  kDataBeforeFormat,    // a "data" chunk before the "fmt " chunk
   kNoDataChunk,         // the chunks end without a "data" chunk
   kNotTwoChannel,       // a mono file for the two-channel open
-  kSaveFailed,          // save dialog cancelled, or the file cannot be written
+  kSaveFailed,          // save dialog cancelled, or the name cannot be a file (no such folder, say)
+  kSaveDiskFull,        // the disk (or the user's quota) is full: the old file is kept
+  kSaveNoPermission,    // the folder or the file may not be written: the old file is kept
+  kSaveWriteError,      // any other failure while writing: the old file is kept
   kNoTwoChannelData,    // two-channel save without two-channel data
 };
 
@@ -37,12 +44,21 @@ inline constexpr std::string_view kEmptyFile = "文件是空的";
 inline constexpr std::string_view kNotWav = "不是 wav 文件";
 inline constexpr std::string_view kTruncatedHeader = "wav 文件头不完整";
 inline constexpr std::string_view kNotPcm16 = "不是单/双声道16位 .wav 文件！";
+inline constexpr std::string_view kNotPcmFormat = "不是 PCM 格式的 wav 文件（压缩或浮点格式不能读）";
+inline constexpr std::string_view kChannelMismatch = "wav 文件头的声道数与每帧字节数不符";
+inline constexpr std::string_view kBadSampleRate = "wav 文件的采样率不对（应在 1 到 192000 Hz 之间）";
+inline constexpr std::string_view kDataBeforeFormat = "wav 文件的声音数据在格式说明之前，不能读";
 inline constexpr std::string_view kNoDataChunk = "wav 文件中没有声音数据";
 inline constexpr std::string_view kNotTwoChannel = "不是双声道文件";
 inline constexpr std::string_view kFirstChannelOnly = "双声道16位 .wav 文件,只调入一个声道！";
 inline constexpr std::string_view kLongFile = "长文件，选择调入起点";
 inline constexpr std::string_view kSaveFailed = "文件夹或文件名不对，请重选";
 inline constexpr std::string_view kNoTwoChannelData = "没有双声道数据！";
+// Saves that failed for a reason other than the name; the old file is kept in every case.
+inline constexpr std::string_view kSaveDiskFull = "磁盘已满，声音文件没有保存，原有的文件没有改动";
+inline constexpr std::string_view kSaveNoPermission = "没有写这个文件夹或文件的权限，声音文件没有保存";
+inline constexpr std::string_view kSaveWriteError = "写文件出错，声音文件没有保存，原有的文件没有改动";
+inline constexpr std::string_view kWriteErrorCaption = "文件写入错误";
 
 inline constexpr std::string_view kSavePitchQuestion = "本文件的基频数据已求出，保存吗（Yes/No)?";
 inline constexpr std::string_view kSavePitchCaption = "保存基频？";
@@ -77,19 +93,32 @@ constexpr std::string_view SoundFileMessage(SoundFileResult r) {
     case SoundFileResult::kNotWav: return sound_text::kNotWav;
     case SoundFileResult::kTruncatedHeader: return sound_text::kTruncatedHeader;
     case SoundFileResult::kNotPcm16: return sound_text::kNotPcm16;
+    case SoundFileResult::kNotPcmFormat: return sound_text::kNotPcmFormat;
+    case SoundFileResult::kChannelMismatch: return sound_text::kChannelMismatch;
+    case SoundFileResult::kBadSampleRate: return sound_text::kBadSampleRate;
+    case SoundFileResult::kDataBeforeFormat: return sound_text::kDataBeforeFormat;
     case SoundFileResult::kNoDataChunk: return sound_text::kNoDataChunk;
     case SoundFileResult::kNotTwoChannel: return sound_text::kNotTwoChannel;
     case SoundFileResult::kSaveFailed: return sound_text::kSaveFailed;
+    case SoundFileResult::kSaveDiskFull: return sound_text::kSaveDiskFull;
+    case SoundFileResult::kSaveNoPermission: return sound_text::kSaveNoPermission;
+    case SoundFileResult::kSaveWriteError: return sound_text::kSaveWriteError;
     case SoundFileResult::kNoTwoChannelData: return sound_text::kNoTwoChannelData;
   }
   return {};
 }
 
-// Caption of the message box: the dialog and save failures carry one, the others none.
+// Caption of the message box: the dialog and save failures carry one, the others none. A save that failed
+// for want of space or permission is not blamed on the name.
 constexpr std::string_view SoundFileCaption(SoundFileResult r) {
-  return r == SoundFileResult::kOpenCancelled || r == SoundFileResult::kSaveFailed
-             ? sound_text::kFileNameErrorCaption
-             : std::string_view{};
+  switch (r) {
+    case SoundFileResult::kOpenCancelled:
+    case SoundFileResult::kSaveFailed: return sound_text::kFileNameErrorCaption;
+    case SoundFileResult::kSaveDiskFull:
+    case SoundFileResult::kSaveNoPermission:
+    case SoundFileResult::kSaveWriteError: return sound_text::kWriteErrorCaption;
+    default: return {};
+  }
 }
 
 // Every sound-file message uses the error icon except the two-channel save refusal.

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "sound/wav_header.h"
+#include "text/regular_file.h"
 
 namespace voxtrel {
 
@@ -17,14 +18,15 @@ namespace {
 
 using R = SoundFileResult;
 
-// A regular file read by offset. Anything else (folders, devices, pipes) does not open.
+// A regular file read by offset. Anything else (folders, devices, pipes) does not open, and the open never
+// waits for a pipe's writer.
 class InputFile {
  public:
   explicit InputFile(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = OpenRegularFileForReading(path);
     if (fd_ < 0) return;
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd_, &st) != 0) {
       ::close(fd_);
       fd_ = -1;
       return;
@@ -116,19 +118,29 @@ R ParseWav(const InputFile& f, WavLayout* out) {
     const int64_t body = pos + 8;
     if (std::memcmp(head, "fmt ", 4) == 0) {
       if (chunk_bytes < 16) return R::kNotPcm16;
-      uint8_t fmt[16];
-      if (f.ReadAt(body, fmt, sizeof fmt) != 16) return R::kTruncatedHeader;
+      uint8_t fmt[kExtensibleFormatBytes];
+      const int64_t want = chunk_bytes >= kExtensibleFormatBytes ? kExtensibleFormatBytes : 16;
+      if (f.ReadAt(body, fmt, want) != want) return R::kTruncatedHeader;
+      const int tag = LoadLe16(fmt);
+      const int channels = LoadLe16(fmt + 2);
       const uint32_t rate = LoadLe32(fmt + 4);
       const int block_align = LoadLe16(fmt + 12);
       const int bits = LoadLe16(fmt + 14);
-      if (bits != kBitsPerSample || (block_align != 2 && block_align != 4) || rate == 0 ||
-          rate > static_cast<uint32_t>(kMaxSampleRate))
-        return R::kNotPcm16;
+      // Compressed and floating-point samples read as PCM would be noise: only PCM itself passes, or the
+      // extensible form whose sub-format is PCM.
+      const bool pcm = tag == kFormatPcm ||
+                       (tag == kFormatExtensible && want == kExtensibleFormatBytes && LoadLe16(fmt + 24) == kFormatPcm);
+      if (!pcm) return R::kNotPcmFormat;
+      if (bits != kBitsPerSample || (block_align != 2 && block_align != 4)) return R::kNotPcm16;
+      // The block align decides the channels; a channel count that disagrees makes the file's frames
+      // unknowable (stereo data with a block align of 2 would read as mono of twice the length).
+      if (channels != block_align / 2) return R::kChannelMismatch;
+      if (rate == 0 || rate > static_cast<uint32_t>(kMaxSampleRate)) return R::kBadSampleRate;
       out->sample_rate = static_cast<int32_t>(rate);
       out->block_align = block_align;
       have_format = true;
     } else if (std::memcmp(head, "data", 4) == 0) {
-      if (!have_format) return R::kNotPcm16;  // samples of no stated format
+      if (!have_format) return R::kDataBeforeFormat;  // samples of no stated format
       out->data_offset = body;
       out->declared_data_bytes = chunk_bytes;
       out->data_bytes = std::min<int64_t>(chunk_bytes, size - body);

@@ -4,8 +4,9 @@
 //
 // WAV files: RIFF/WAVE with 16-bit PCM. Every chunk from offset 12 on is walked (sizes are 32-bit, odd
 // sizes padded to even) until "fmt " and then "data" are found, so LIST, fact, bext or JUNK chunks anywhere
-// before the data are passed over. The format must have 16 bits per sample, a block align of 2 (mono) or 4
-// (two channels; the channel-count field is not consulted) and a rate of 1 ... 192,000 Hz. A data size
+// before the data are passed over. The format must be PCM (tag 1, or the extensible tag with the PCM
+// sub-format), with 16 bits per sample, a block align of 2 (mono) or 4 (two channels) and a channel count
+// that agrees with it, and a rate of 1 ... 192,000 Hz; the "fmt " chunk must come before "data". A data size
 // larger than the file (streamed files write 0xFFFFFFFF) reads what the file holds.
 //
 //   mono, fits the store          whole data
@@ -31,6 +32,9 @@
 namespace voxtrel {
 
 inline constexpr int32_t kMaxSampleRate = 192'000;
+inline constexpr int kFormatPcm = 1;
+inline constexpr int kFormatExtensible = 0xFFFE;
+inline constexpr int kExtensibleFormatBytes = 40;  // fmt chunk of the extensible form, sub-format included
 inline constexpr int64_t kRawHeaderBytes = 44;
 inline constexpr int32_t kRawDroppedSamples = 24;
 

@@ -2,33 +2,36 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "sound/sound_limits.h"
 #include "sound/wav_header.h"
+#include "text/atomic_file.h"
 
 namespace voxtrel {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-bool WriteAll(std::FILE* f, const void* data, size_t bytes) {
-  return bytes == 0 || std::fwrite(data, 1, bytes, f) == bytes;
-}
-
-bool WriteSamples(std::FILE* f, std::span<const int16_t> samples) {
+bool WriteSamples(AtomicFileWriter& f, std::span<const int16_t> samples) {
   if constexpr (std::endian::native == std::endian::little) {
-    return WriteAll(f, samples.data(), samples.size_bytes());
+    return f.Write(samples.data(), samples.size_bytes());
   } else {
     std::vector<uint8_t> bytes(samples.size_bytes());
     for (size_t i = 0; i < samples.size(); ++i) StoreLe16(&bytes[2 * i], static_cast<uint16_t>(samples[i]));
-    return WriteAll(f, bytes.data(), bytes.size());
+    return f.Write(bytes);
   }
+}
+
+SoundFileResult SaveResult(const FileWriteResult& r) {
+  switch (r.error) {
+    case FileWriteError::kNone: return SoundFileResult::kSaved;
+    case FileWriteError::kDiskFull: return SoundFileResult::kSaveDiskFull;
+    case FileWriteError::kNoPermission: return SoundFileResult::kSaveNoPermission;
+    case FileWriteError::kBadName:
+    case FileWriteError::kNotRegularFile: return SoundFileResult::kSaveFailed;
+    case FileWriteError::kIo: return SoundFileResult::kSaveWriteError;
+  }
+  return SoundFileResult::kSaveWriteError;
 }
 
 }  // namespace
@@ -37,19 +40,14 @@ SoundFileResult WriteWavFile(const std::string& path, int32_t sample_rate, std::
                              std::span<const int16_t> channel2, std::optional<std::span<const float>> pitch_trailer) {
   const bool two = !channel2.empty();
   if (two && channel2.size() < channel1.size()) return SoundFileResult::kSaveFailed;
-  std::FILE* raw = std::fopen(path.c_str(), "wb");
-  if (!raw) return SoundFileResult::kSaveFailed;
-  std::unique_ptr<std::FILE, FileCloser> f(raw);
+  AtomicFileWriter f(path);
 
   const auto frames = static_cast<int32_t>(channel1.size());
   const auto header = MakeWavHeader(two ? 2 : 1, sample_rate, frames);
-  bool ok = WriteAll(f.get(), header.data(), header.size());
+  bool ok = f.Write(header.data(), header.size());
   if (!two) {
-    ok = ok && WriteSamples(f.get(), channel1);
-    if (ok && pitch_trailer) {
-      const std::vector<uint8_t> trailer = MakePitchTrailer(*pitch_trailer);
-      ok = WriteAll(f.get(), trailer.data(), trailer.size());
-    }
+    ok = ok && WriteSamples(f, channel1);
+    if (ok && pitch_trailer) ok = f.Write(MakePitchTrailer(*pitch_trailer));
   } else {
     constexpr size_t kBlockFrames = 16384;
     std::vector<int16_t> block(2 * kBlockFrames);
@@ -59,12 +57,10 @@ SoundFileResult WriteWavFile(const std::string& path, int32_t sample_rate, std::
         block[2 * i] = channel1[done + i];
         block[2 * i + 1] = channel2[done + i];
       }
-      ok = WriteSamples(f.get(), std::span<const int16_t>(block.data(), 2 * n));
+      ok = WriteSamples(f, std::span<const int16_t>(block.data(), 2 * n));
     }
   }
-  ok = (std::fflush(f.get()) == 0) && ok;
-  ok = (std::fclose(f.release()) == 0) && ok;
-  return ok ? SoundFileResult::kSaved : SoundFileResult::kSaveFailed;
+  return SaveResult(f.Commit());
 }
 
 std::string WithWavSuffix(std::string name) {

@@ -12,7 +12,9 @@
 namespace voxtrel {
 
 // channel2 empty: a mono file; otherwise it must be as long as channel1. The trailer is written only for
-// mono files. Returns kSaved or kSaveFailed.
+// mono files. The file is written whole beside the target and then renamed over it, so a failed save keeps
+// the old file. Returns kSaved, kSaveFailed (the name cannot be a file), or the cause of a failed write
+// (kSaveDiskFull, kSaveNoPermission, kSaveWriteError).
 SoundFileResult WriteWavFile(const std::string& path, int32_t sample_rate, std::span<const int16_t> channel1,
                              std::span<const int16_t> channel2 = {},
                              std::optional<std::span<const float>> pitch_trailer = std::nullopt);

@@ -22,6 +22,7 @@
 #include "window/script_runner_qt.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "text/regular_file.h"
 
 namespace {
 
@@ -105,13 +106,21 @@ int main(int argc, char** argv) {
   }
 
   if (script_path) {
-    QFile file(QString::fromLocal8Bit(script_path));
-    if (!file.open(QIODevice::ReadOnly)) {
-      std::fprintf(stderr, "voxtrel: cannot read the script %s\n", script_path);
+    const voxtrel::RegularFileText text = voxtrel::ReadRegularFile(script_path, voxtrel::kMaxScriptBytes);
+    if (text.too_large) {
+      std::fprintf(stderr, "voxtrel: the script %s is longer than %zu bytes\n", script_path, voxtrel::kMaxScriptBytes);
       return 1;
     }
-    const QByteArray text = file.readAll();
-    const voxtrel::ScriptParse script = voxtrel::ParseScript(std::string_view(text.constData(), text.size()));
+    if (!text.bytes) {
+      std::fprintf(stderr, "voxtrel: cannot read the script %s (not a readable regular file)\n", script_path);
+      return 1;
+    }
+    const voxtrel::ScriptParse script = voxtrel::ParseScript(*text.bytes);
+    // Nothing runs, not even the start with its file, when a line is not an action.
+    if (script.error_line != 0) {
+      std::fprintf(stderr, "voxtrel: script line %d: %s (nothing was run)\n", script.error_line, script.error.c_str());
+      return 2;
+    }
     voxtrel::ScriptedDialogs dialogs;
     voxtrel::MainWindow window(options, &dialogs);
     voxtrel::ScriptRunner runner(&window, &dialogs);

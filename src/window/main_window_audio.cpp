@@ -248,6 +248,8 @@ void MainWindowAudio::OnRecordingEnd(const RecordingEnd& end) {
       RestoreAfterSession();
       break;
   }
+  // After the end sequence, so that the window already shows what was kept when the user reads why.
+  if (end.device_lost) ShowDeviceMessage(*end.device_lost);
   w_.SyncMenu();
 }
 

@@ -2,7 +2,7 @@
 // The main window's sound: recording (272, 40022, 40112, 274, the key T in mode 5), the gain test (40104),
 // playback (40023, 160, 40024, 40025, the key T in mode 6) and the settings dialog (215).
 //
-// The devices report on the GUI thread (platform/wave_in.h, wave_out.h), so every handler here runs like a
+// The devices report on the GUI thread (audio/wave_in.h, wave_out.h), so every handler here runs like a
 // window message: recorded blocks feed the strip chart and the running length, the end of a take runs the
 // end sequence once, and the end of a played block runs the completion rules. The moving displays of
 // playback follow the device position on a QTimer, so the window stays responsive while sound plays.

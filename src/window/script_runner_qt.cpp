@@ -1,16 +1,20 @@
 #include "window/script_runner_qt.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "platform/dialogs.h"
 #include "platform/tool_windows.h"
+#include "text/atomic_file.h"
 #include "window/client_widget.h"
 #include "window/main_window.h"
 #include "workspace/command_codes.h"
@@ -20,9 +24,52 @@ namespace voxtrel {
 
 namespace {
 
+// Length of the well-formed UTF-8 character at s[i], or 0 when the bytes there are not one (GBK bytes of a
+// file name, say).
+size_t Utf8CharLength(const std::string& s, size_t i) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  size_t n = 0;
+  uint32_t low = 0;
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+    low = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    low = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    low = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  uint32_t code = c & (0x7F >> n);
+  for (size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (b(i + k) & 0x3F);
+  }
+  if (code < low || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return n;
+}
+
+// A JSON string of valid UTF-8: a byte that does not begin a well-formed character becomes U+FFFD.
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = Utf8CharLength(s, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    if (n > 1) {
+      out.append(s, i, n);
+      i += n;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(s[i++]);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -42,7 +89,9 @@ std::string JsonString(const std::string& s) {
   return out + "\"";
 }
 
+// JSON has no NaN or infinity: they are written as null.
 std::string JsonFloat(float v) {
+  if (!std::isfinite(v)) return "null";
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(v));
   return buf;
@@ -87,6 +136,25 @@ int KeyFor(const std::string& name, QString* text) {
   return 0;
 }
 
+// Encoded in memory and written through the atomic writer, so an old picture survives a failed write.
+FileWriteResult SavePng(const QImage& image, const std::string& path) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return {FileWriteError::kIo, 0};
+  return WriteFileAtomically(path, std::string_view(png.constData(), static_cast<size_t>(png.size())));
+}
+
+// The file was not written (any older file of that name is kept): the reason, for the script's author.
+bool ReportWrite(const FileWriteResult& r, int line, const std::string& path) {
+  if (r.ok()) return true;
+  const char* why = r.errno_value ? std::strerror(r.errno_value)
+                    : r.error == FileWriteError::kNotRegularFile ? "not a regular file"
+                                                                   : "cannot encode";
+  std::fprintf(stderr, "voxtrel: script line %d: cannot write %s: %s\n", line, path.c_str(), why);
+  return false;
+}
+
 void Settle() { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
 
 }  // namespace
@@ -98,6 +166,12 @@ int ScriptRunner::Run(const ScriptParse& script) {
         std::fflush(stdout);
       },
       this);
+  // A script with a line that is not an action runs nothing: half a script (a save included) is worse than
+  // none.
+  if (script.error_line != 0) {
+    std::fprintf(stderr, "voxtrel: script line %d: %s (nothing was run)\n", script.error_line, script.error.c_str());
+    return 2;
+  }
   for (const ScriptAction& action : script.actions) {
     line_ = action.line;
     Settle();
@@ -105,10 +179,6 @@ int ScriptRunner::Run(const ScriptParse& script) {
     if (action.kind == ScriptAction::Kind::kQuit || window_->quit_requested()) return 0;
   }
   Settle();
-  if (script.error_line != 0) {
-    std::fprintf(stderr, "voxtrel: script line %d: %s\n", script.error_line, script.error.c_str());
-    return 2;
-  }
   return 0;
 }
 
@@ -201,27 +271,13 @@ bool ScriptRunner::RunAction(const ScriptAction& a) {
       return true;
     }
     case K::kSaveImage: {
-      bool saved = false;
-      if (a.word == "main") {
-        saved = window_->surface().save(QString::fromStdString(a.text), "PNG");
-      } else if (QWidget* tool = LatestToolWindow()) {
-        saved = tool->grab().save(QString::fromStdString(a.text), "PNG");
-      } else {
-        std::fprintf(stderr, "voxtrel: script line %d: no tool window is open\n", a.line);
-        return false;
-      }
-      if (!saved) std::fprintf(stderr, "voxtrel: script line %d: cannot write %s\n", a.line, a.text.c_str());
-      return saved;
+      if (a.word == "main") return ReportWrite(SavePng(window_->surface(), a.text), a.line, a.text);
+      if (QWidget* tool = LatestToolWindow()) return ReportWrite(SavePng(tool->grab().toImage(), a.text), a.line, a.text);
+      std::fprintf(stderr, "voxtrel: script line %d: no tool window is open\n", a.line);
+      return false;
     }
-    case K::kDump: {
-      std::ofstream out(a.text, std::ios::binary);
-      out << DumpJson() << "\n";
-      if (!out) {
-        std::fprintf(stderr, "voxtrel: script line %d: cannot write %s\n", a.line, a.text.c_str());
-        return false;
-      }
-      return true;
-    }
+    case K::kDump:
+      return ReportWrite(WriteFileAtomically(a.text, DumpJson() + "\n"), a.line, a.text);
     case K::kQuit:
       window_->close();
       return true;

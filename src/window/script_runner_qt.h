@@ -16,7 +16,7 @@ class ScriptRunner {
  public:
   ScriptRunner(MainWindow* window, ScriptedDialogs* dialogs) : window_(window), dialogs_(dialogs) {}
   // Runs the actions; returns the exit code: 0 done, 1 an action failed (a file not written), 2 a line
-  // that is not an action (after running the lines before it).
+  // that is not an action (then nothing runs).
   int Run(const ScriptParse& script);
 
   // The JSON object of a dump.

@@ -14,14 +14,20 @@
 //   dump PATH             the workspace values, title, menu state and messages as one JSON object
 //   quit                  end the program
 // Empty lines and lines starting with "#" are skipped. Paths and texts are the rest of the line after one
-// space, so they may contain spaces.
+// space, so they may contain spaces. The whole script is parsed before it runs, and a script with a line
+// that is not an action runs nothing.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace voxtrel {
+
+// A script longer than this is refused unread: scripts are a few hundred lines, and a device given as the
+// script (/dev/zero) would otherwise be read without end.
+inline constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 
 struct ScriptAction {
   enum class Kind {

@@ -35,6 +35,10 @@ class FakeWaveIn : public WaveIn {
   void Deliver(std::span<const int16_t> block) {
     if (open && handler) handler(block);
   }
+  // The device goes away (the sound server quits).
+  void Lose() {
+    if (open) ReportLost();
+  }
 
   WaveStatus open_result, start_result;
   WaveFormat format;
@@ -72,6 +76,10 @@ class FakeWaveOut : public WaveOut {
   // The device has played the block to its end.
   void Complete() {
     if (open && done) done();
+  }
+  // The device goes away while it plays.
+  void Lose() {
+    if (open) ReportLost();
   }
 
   WaveStatus open_result;

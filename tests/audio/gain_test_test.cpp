@@ -70,5 +70,20 @@ TEST(ThresholdFile, RoundTripsAndRefusesShortFiles) {
   std::filesystem::remove_all(dir);
 }
 
+// A gain that is not a number would make every recording noise or silence (and "RecGain":nan in a dump):
+// such a file counts as absent.
+TEST(ThresholdFile, AGainThatIsNotAFiniteNumberIsRefused) {
+  const auto dir = std::filesystem::temp_directory_path() / ("voxtrel_thr_nan_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = (dir / "Thrsh.dat").string();
+  for (const uint32_t bits : {0x7FC00000u, 0xFFC00001u, 0x7F800000u, 0xFF800000u}) {
+    SCOPED_TRACE(bits);
+    const char b[6] = {char(bits), char(bits >> 8), char(bits >> 16), char(bits >> 24), 120, 0};
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(b, 6);
+    EXPECT_FALSE(ReadThresholdFile(path));
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace voxtrel

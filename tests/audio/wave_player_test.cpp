@@ -75,6 +75,24 @@ TEST_F(PlayerTest, StopSilencesTheCompletionAndANewBlockStopsTheOldOne) {
   EXPECT_EQ(done, 0);
 }
 
+TEST(PlayerLost, ALostDeviceEndsTheBlockWithItsMessageOnce) {
+  FakeWaveOut device;
+  WavePlayer player{device};
+  std::vector<std::optional<DeviceMessage>> ends;
+  player.SetDoneHandler([&](const std::optional<DeviceMessage>& e) { ends.push_back(e); });
+  const std::vector<int16_t> samples(1000, 5);
+  ASSERT_FALSE(player.PlayBlock(samples, 0, 1000, PlayDirection::kForward, 11025));
+  device.Lose();
+  ASSERT_EQ(ends.size(), 1u);
+  ASSERT_TRUE(ends[0]);
+  EXPECT_EQ(ends[0]->text, kOutputLostText);
+  EXPECT_TRUE(player.Stopped());
+  EXPECT_FALSE(device.open);
+  device.Lose();
+  device.Complete();
+  EXPECT_EQ(ends.size(), 1u);
+}
+
 TEST_F(PlayerTest, AnOutputThatCannotOpenGivesItsTextAndStaysStopped) {
   device.open_result = WaveStatus::NoDevice("无法打开放音设备：Connection refused");
   const auto signal = Ramp(10);

@@ -131,6 +131,50 @@ TEST_F(RecorderTest, SilenceLengthAndTailCutFollowTheRateAndChannels) {
   }
 }
 
+// A device that goes away ends the session as the stop command would: what was recorded is kept when it is
+// a take, and the end says that the device was lost.
+TEST_F(RecorderTest, ALostDeviceEndsTheTakeAsAStopWouldKeepingItsSamples) {
+  ASSERT_FALSE(recorder.StartRecorder(Settings(/*manual=*/true)));
+  Feed(Block(kQuiet));
+  Feed(Block(kLoud, 7), 2);
+  Feed(Block(kQuiet), 3);
+  device.Lose();
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].kind, RecordingEnd::Kind::kTake);
+  EXPECT_EQ(ends[0].recorded, 6 * kRecordBlockSamples);
+  ASSERT_TRUE(ends[0].device_lost);
+  EXPECT_EQ(ends[0].device_lost->text, kInputLostTakeKeptText);
+  EXPECT_FALSE(device.open);
+  EXPECT_FALSE(recorder.Active());
+  EXPECT_EQ(recorder.Channel1()[kRecordBlockSamples], kLoud + 7);  // the first loud block, after the quiet one
+  device.Lose();
+  EXPECT_FALSE(recorder.RequestStop());
+  EXPECT_EQ(ends.size(), 1u);
+
+  // Before speech there is nothing to keep; a gain test measures nothing.
+  ends.clear();
+  ASSERT_FALSE(recorder.StartRecorder(Settings()));
+  Feed(Block(kQuiet), 2);
+  device.Lose();
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].kind, RecordingEnd::Kind::kDiscarded);
+  ASSERT_TRUE(ends[0].device_lost);
+  EXPECT_EQ(ends[0].device_lost->text, kInputLostNothingKeptText);
+
+  ends.clear();
+  RecorderSettings test = Settings();
+  test.kind = RecorderKind::kGainTest;
+  test.threshold_file = (std::filesystem::temp_directory_path() / "voxtrel-never-written.dat").string();
+  ASSERT_FALSE(recorder.StartRecorder(test));
+  Feed(Block(kQuiet), 3);
+  device.Lose();
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].kind, RecordingEnd::Kind::kGainTestStopped);
+  ASSERT_TRUE(ends[0].device_lost);
+  EXPECT_EQ(ends[0].device_lost->text, kInputLostGainTestText);
+  EXPECT_FALSE(std::filesystem::exists(test.threshold_file));
+}
+
 TEST_F(RecorderTest, ManualRecordingRunsUntilStoppedAndReportsOnce) {
   int blocks = 0;
   recorder.SetBlockHandler([&] { ++blocks; });

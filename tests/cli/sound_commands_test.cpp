@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "cli_process.h"
 #include "sound/sound_file_messages.h"
@@ -57,6 +58,25 @@ TEST(CliInfo, RefusedFilesExitTwoWithTheProgramsMessage) {
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_EQ(missing.err, std::string(sound_text::kCannotOpen) + "\n");
   EXPECT_EQ(RunCli({"info"}).exit_code, 1);
+}
+
+// Batch commands on names that are not regular files: refused at once, never blocked in open(2); a save
+// onto such a name leaves it as it was.
+TEST(CliInfo, PipesAndDevicesAreRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("x.wav").c_str(), 0600), 0);
+  for (const std::string& path : {dir.File("x.wav"), std::string("/dev/zero"), dir.File("")}) {
+    SCOPED_TRACE(path);
+    const ProcessResult r = RunCli({"info", path});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, std::string(sound_text::kCannotOpen) + "\n");
+  }
+  const ProcessResult r = RunCli({"resave", dir.Write("in.wav", MonoWav(Ramp(3000), 11025)), dir.File("x.wav")});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err, std::string(sound_text::kSaveFailed) + "\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.File("x.wav").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(CliResave, WritesWhatTheProgramWouldHold) {

@@ -1,6 +1,11 @@
 // The sound-file commands of the main window: open, open next, save, save as — their dialogs, messages,
 // window title and what each refusal leaves unchanged.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <iterator>
 
 #include <QJsonArray>
 
@@ -90,6 +95,12 @@ TEST(FileCommands, EachRefusedFileGivesItsMessageAndChangesNothing) {
   WriteBytes(s.Path("text.wav"), {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', 0, 0, 0, 0, 0, 0, 0, 0});
   WriteWav(s.Path("eight.wav"), 11025, 1, Tone(11025, 0.5), 8, 1);
   WriteWav(s.Path("three.wav"), 11025, 3, Tone(11025, 0.5), 16, 6);
+  WriteWav(s.Path("fast.wav"), 384000, 1, Tone(11025, 0.5));
+  WriteWav(s.Path("float.wav"), 11025, 1, Tone(11025, 0.5));
+  std::vector<uint8_t> float_bytes = ReadBytes(s.Path("float.wav"));
+  float_bytes[20] = 3;  // IEEE float claiming 16 bits: its bytes are not PCM samples
+  WriteBytes(s.Path("float.wav"), float_bytes);
+  ASSERT_EQ(::mkfifo(s.Path("pipe.wav").c_str(), 0600), 0);  // would block an open that waits for a writer
   const struct {
     std::string open;  // empty: the dialog is cancelled
     const char* caption;
@@ -100,6 +111,9 @@ TEST(FileCommands, EachRefusedFileGivesItsMessageAndChangesNothing) {
       {s.Path("text.wav"), "", "不是 wav 文件"},
       {s.Path("eight.wav"), "", "不是单/双声道16位 .wav 文件！"},
       {s.Path("three.wav"), "", "不是单/双声道16位 .wav 文件！"},
+      {s.Path("fast.wav"), "", "wav 文件的采样率不对（应在 1 到 192000 Hz 之间）"},
+      {s.Path("float.wav"), "", "不是 PCM 格式的 wav 文件（压缩或浮点格式不能读）"},
+      {s.Path("pipe.wav"), "", "文件打开错误"},
   };
   std::string script = "open " + DemoPath() + "\ndump before.json\nsave-image main before.png\n";
   int i = 0;
@@ -127,6 +141,15 @@ TEST(FileCommands, EachRefusedFileGivesItsMessageAndChangesNothing) {
     EXPECT_TRUE(s.Image("after" + std::to_string(i) + ".png") == before_image);
     ++i;
   }
+}
+
+TEST(FileCommands, ANamedPipeGivenAtStartIsRefusedAtOnce) {
+  Session s;
+  ASSERT_EQ(::mkfifo(s.Path("x.wav").c_str(), 0600), 0);
+  ScriptResult r = s.Run("dump d.json\n", {s.Path("x.wav")});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(LastMessage(s.Dump("d.json")).value("text").toString(), QStringLiteral("文件打开错误"));
+  EXPECT_EQ(Int(s.Dump("d.json"), "SampleCount"), 0);
 }
 
 TEST(FileCommands, RefusedOpenOnTheStartScreenKeepsTheStartScreen) {
@@ -158,6 +181,32 @@ TEST(FileCommands, SaveAsWritesTheSignalAndRetitles) {
   for (size_t at = r.out.find("save-dialog"); at != std::string::npos; at = r.out.find("save-dialog", at + 1)) ++dialogs;
   EXPECT_EQ(dialogs, 1u) << r.out;
   EXPECT_EQ(s.Dump("e.json").value("title"), d.value("title"));
+}
+
+// The case of a full disk as the user meets it: "save as" over an older take on a disk with too little room
+// keeps the older take whole and says that the disk is full, not that the name is wrong.
+TEST(FileCommands, SaveOntoAFullDiskKeepsTheOldFileAndSaysTheDiskIsFull) {
+  Session s;
+  const std::string small = s.Path("small");
+  std::filesystem::create_directory(small);
+  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  std::vector<uint8_t> old(40'000);
+  for (size_t i = 0; i < old.size(); ++i) old[i] = uint8_t(i * 13);
+  WriteBytes(small + "/take1.wav", old);
+  WriteWav(s.Path("three.wav"), 11025, 1, Tone(11025, 3.0));
+  ScriptResult r = s.Run("open " + s.Path("three.wav") + "\nanswer-file " + small + "/take1.wav\ncommand 130\ndump d.json\n");
+  const std::vector<uint8_t> after = ReadBytes(small + "/take1.wav");
+  const auto entries = std::distance(std::filesystem::directory_iterator(small), {});
+  ::umount(small.c_str());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject d = s.Dump("d.json");
+  const QJsonObject m = LastMessage(d);
+  EXPECT_EQ(m.value("text").toString(), QStringLiteral("磁盘已满，声音文件没有保存，原有的文件没有改动"));
+  EXPECT_EQ(m.value("caption").toString(), QStringLiteral("文件写入错误"));
+  EXPECT_EQ(m.value("icon").toString(), QStringLiteral("error"));
+  EXPECT_TRUE(after == old);
+  EXPECT_EQ(entries, 1);
+  EXPECT_TRUE(d.value("title").toString().endsWith(QString::fromStdString(s.Path("three.wav"))));
 }
 
 TEST(FileCommands, CancelledSaveWritesNothing) {

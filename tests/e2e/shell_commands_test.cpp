@@ -1,8 +1,13 @@
 // The shell's own commands and the script mode: hints, help, About, refused commands, script errors.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "voxtrel_script.h"
 #include "workspace/command_codes.h"
@@ -76,19 +81,93 @@ TEST(ScriptMode, GrayedCommandsAreRefusedAndNotRun) {
   EXPECT_TRUE(d.value("dialogs").toArray().isEmpty());
 }
 
-TEST(ScriptMode, AnUnknownActionStopsWithCodeTwoAfterTheLinesBeforeIt) {
+TEST(ScriptMode, ABadLineAnywhereRunsNothingAndNamesTheLine) {
   Session s;
-  ScriptResult r = s.Run("# a comment\n\ndump d.json\nfrobnicate 3\ndump e.json\n");
+  WriteWav(s.Path("take.wav"), 11025, 1, Tone(11025, 0.5));
+  const std::vector<uint8_t> before = ReadBytes(s.Path("take.wav"));
+  // Lines 1-4 would open, save over the file and dump; line 5 is a typo.
+  ScriptResult r = s.Run("open take.wav\nanswer-file saved.wav\ncommand 130\ndump d.json\nfrobnicate 3\n");
   EXPECT_EQ(r.exit_code, 2);
-  EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
-  EXPECT_TRUE(std::filesystem::exists(s.Path("d.json")));
-  EXPECT_FALSE(std::filesystem::exists(s.Path("e.json")));
+  EXPECT_NE(r.err.find("line 5"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(s.Path("saved.wav")));
+  EXPECT_FALSE(std::filesystem::exists(s.Path("d.json")));
+  EXPECT_EQ(ReadBytes(s.Path("take.wav")), before);
+  EXPECT_EQ(r.out, "");  // not even the start's messages: nothing ran
   // Malformed arguments count as well.
   EXPECT_EQ(s.Run("mouse middle 3 4\n").exit_code, 2);
   EXPECT_EQ(s.Run("quit\n").exit_code, 0);
   // Command 140 ends the program: the rest of the script does not run.
   EXPECT_EQ(s.Run("command 140\ndump f.json\n").exit_code, 0);
   EXPECT_FALSE(std::filesystem::exists(s.Path("f.json")));
+}
+
+TEST(ScriptMode, AnOutputThatCannotBeWrittenEndsTheScriptWithTheReason) {
+  Session s;
+  const ScriptResult r = s.Run("dump no-such-folder/d.json\ndump after.json\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("line 1: cannot write no-such-folder/d.json: No such file or directory"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(s.Path("after.json")));
+}
+
+TEST(ScriptMode, ScriptsThatAreNotRegularFilesOrTooLongAreRefusedUnread) {
+  Session s;
+  // The session runs its script.txt: here a link to what the script would be.
+  for (const std::string& target : {std::string("/dev/zero"), s.Path("folder")}) {
+    SCOPED_TRACE(target);
+    std::filesystem::create_directories(s.Path("folder"));
+    std::filesystem::remove(s.Path("script.txt"));
+    std::filesystem::create_symlink(target, s.Path("script.txt"));
+    const ScriptResult r = s.Run("");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("not a readable regular file"), std::string::npos) << r.err;
+  }
+  std::filesystem::remove(s.Path("script.txt"));
+  std::string long_script;
+  const std::string line = "# a comment that only makes the script long\n";
+  while (long_script.size() <= (size_t{4} << 20)) long_script += line;
+  const ScriptResult r = s.Run(long_script + "dump d.json\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("longer than"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(s.Path("d.json")));
+}
+
+// NaN and infinities have no JSON form, and file names need not be UTF-8: a dump stays valid JSON with
+// null for the numbers and U+FFFD for the bytes that are not UTF-8.
+TEST(ScriptMode, DumpIsValidJsonForHostileGainsPitchTrailersAndFileNames) {
+  Session s;
+  // A Thrsh.dat with a NaN gain is refused at start: the default gain stays.
+  WriteBytes(s.Path("Thrsh.dat"), {0x00, 0x00, 0xC0, 0x7F, 120, 0});
+  // A file named in GBK ("声.wav") whose pitch trailer holds NaN and infinity.
+  const std::string gbk_name = "\xC9\xF9.wav";
+  WriteWav(s.Path(gbk_name), 11025, 1, Tone(11025, 0.5));
+  std::vector<uint8_t> bytes = ReadBytes(s.Path(gbk_name));
+  // The trailer covers the whole view (0.5 s: 50 columns and the two closing zeros), so it is shown as read.
+  const int count = 52;
+  const uint8_t head[] = {'P', 'C', 'H', 0, uint8_t(count), 0};
+  bytes.insert(bytes.end(), std::begin(head), std::end(head));
+  for (int i = 0; i < count; ++i) {
+    const uint32_t bits = i == 0 ? 0x7FC00000u : i == 1 ? 0x7F800000u : i < count - 2 ? 0x42480000u : 0u;
+    for (int k = 0; k < 4; ++k) bytes.push_back(uint8_t(bits >> (8 * k)));
+  }
+  WriteBytes(s.Path(gbk_name), bytes);
+  ASSERT_EQ(s.Run("open " + gbk_name + "\ndump d.json\n").exit_code, 0);
+  const std::string text = [&] {
+    std::ifstream f(s.Path("d.json"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }();
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << text.substr(0, 400);
+  const QJsonObject d = doc.object();
+  EXPECT_DOUBLE_EQ(d.value("RecGain").toDouble(), 2.0);  // the default
+  EXPECT_TRUE(d.value("CurrentFileName").toString().endsWith(QStringLiteral("\uFFFD\uFFFD.wav")))
+      << d.value("CurrentFileName").toString().toStdString();
+  const QJsonArray pitch = d.value("PitchCurve").toArray();
+  ASSERT_GE(pitch.size(), 3);
+  EXPECT_TRUE(pitch[0].isNull());
+  EXPECT_TRUE(pitch[1].isNull());
+  EXPECT_DOUBLE_EQ(pitch[2].toDouble(), 50.0);
 }
 
 TEST(ScriptMode, DumpCarriesEveryWorkspaceScalar) {

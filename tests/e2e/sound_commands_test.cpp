@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "../platform/private_pulse_server.h"
 #include "../platform/pulse_server_lock.h"
 #include "voxtrel_script.h"
 #include "workspace/command_codes.h"
@@ -421,6 +424,66 @@ TEST(SoundDevices, TheWindowRecordsAndPlaysOnTheSoundServer) {
   EXPECT_EQ(Int(e, "AnalysisMode"), 1);
   EXPECT_TRUE(Texts(e).empty());
   EXPECT_EQ(Int(e, "SampleCount"), Int(rec, "SampleCount"));
+}
+
+// The sound server dies in the middle of a take: the window ends it as T would, shows what was recorded and
+// says that the device was lost, instead of staying in mode 5 for ever. The server is one of the test's own.
+TEST(SoundDevices, AServerKilledDuringATakeEndsItWithTheSamplesAndTheMessage) {
+  PrivatePulseServer server;
+  if (!server.ready()) GTEST_SKIP() << "no private PulseAudio server could be started";
+  Session s;
+  {
+    std::vector<uint8_t> raw;
+    for (int i = 0; i < 20 * kRate; ++i) {
+      const auto v = static_cast<int16_t>(6000 * std::sin(2 * M_PI * 200 * i / kRate));
+      raw.push_back(uint8_t(v));
+      raw.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+    WriteBytes(s.Path("tone.raw"), raw);
+  }
+  // What the sink plays, its monitor (the microphone) hears: a tone from a second client while the window
+  // records, then the server is killed.
+  std::thread killer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::string play = "PULSE_SERVER=" + server.server() +
+                             " pacat --rate=11025 --channels=1 --format=s16le " + s.Path("tone.raw") +
+                             " >/dev/null 2>&1 &";
+    std::system(play.c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+    server.Kill();
+  });
+  ScriptResult r = s.Run("command 40022\nwait 500\ndump rec.json\nwait-mode 1 30000\ndump d.json\n", {},
+                         {{"VOXTREL_AUDIO", ""}, {"PULSE_SERVER", server.server()}});
+  killer.join();
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  EXPECT_EQ(Int(s.Dump("rec.json"), "AnalysisMode"), 5);
+  const QJsonObject d = s.Dump("d.json");
+  EXPECT_EQ(Int(d, "AnalysisMode"), 1);
+  EXPECT_GE(Int(d, "SampleCount"), 4 * kBlock);
+  EXPECT_EQ(Texts(d), std::vector<std::string>{"录音设备已断开，录音已停止，断开前录下的声音已保留"});
+  EXPECT_NE(r.out.find("录音设备已断开"), std::string::npos) << r.out;
+  EXPECT_TRUE(d.value("title").toString().endsWith(QStringLiteral("新录的语音")));
+  EXPECT_GT(Int(d, "AmplitudePeak"), 0);
+}
+
+TEST(SoundDevices, AServerKilledDuringPlaybackEndsItWithTheMessage) {
+  PrivatePulseServer server;
+  if (!server.ready()) GTEST_SKIP() << "no private PulseAudio server could be started";
+  Session s;
+  WriteWav(s.Path("long.wav"), kRate, 1, Tone(kRate, 20.0));
+  std::thread killer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    server.Kill();
+  });
+  ScriptResult r = s.Run("open " + s.Path("long.wav") + "\ncommand 40023\nwait 300\ndump play.json\nwait-mode 1 30000\n"
+                         "dump d.json\n", {}, {{"VOXTREL_AUDIO", ""}, {"PULSE_SERVER", server.server()}});
+  killer.join();
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  EXPECT_EQ(Int(s.Dump("play.json"), "AnalysisMode"), 6);
+  const QJsonObject d = s.Dump("d.json");
+  EXPECT_EQ(Int(d, "AnalysisMode"), 1);
+  EXPECT_EQ(Texts(d), std::vector<std::string>{"放音设备已断开，放音已停止"});
+  EXPECT_TRUE(Has(Ints(d, "enabled"), 40023));  // playback can be chosen again
 }
 
 TEST(SettingsDialog, ConfirmedRateReadsTheStoreAnewAndTheLoudnessGoesToThrshDat) {

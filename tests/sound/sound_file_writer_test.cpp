@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "workspace/workspace.h"
 #include "workspace/sound_store.h"
 #include "sound/wav_header.h"
+#include "text/atomic_file.h"
 #include "wav_test_files.h"
 
 namespace voxtrel {
@@ -97,6 +103,76 @@ TEST(SoundFileWriter, UnwritablePathFails) {
   ResetWorkspace();
   EXPECT_EQ(SaveWorkspaceSound(TheWorkspace(), "/nonexistent-dir/x.wav", false), SoundFileResult::kSaveFailed);
   EXPECT_TRUE(TheWorkspace().CurrentFileName.empty());
+}
+
+// A save onto a disk that fills up keeps the file it would have replaced byte for byte and says that the
+// disk is full, not that the name is wrong. First on a small tmpfs (where the test may mount one), then
+// with writes made to fail the same way, which runs everywhere.
+std::vector<int16_t> ThreeSeconds() {
+  std::vector<int16_t> s(3 * 11025);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = int16_t((i * 37) % 20000 - 10000);
+  return s;
+}
+
+TEST(SoundFileWriter, ASaveOntoAFullTmpfsKeepsTheOldFileByteIdentical) {
+  TempDir dir;
+  const std::string mount_point = dir.File("small");
+  std::filesystem::create_directory(mount_point);
+  if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+  }
+  const std::string path = mount_point + "/take1.wav";
+  const Bytes old = [] {
+    Bytes b(40'000);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 7);
+    return b;
+  }();
+  dir.Write("small/take1.wav", old);
+  const std::vector<int16_t> signal = ThreeSeconds();  // 66 KB: more than the disk has left
+  const SoundFileResult r = WriteWavFile(path, 11025, signal);
+  const Bytes after = TempDir::Read(path);
+  const auto entries = std::distance(std::filesystem::directory_iterator(mount_point), {});
+  ::umount(mount_point.c_str());
+  EXPECT_EQ(r, SoundFileResult::kSaveDiskFull);
+  EXPECT_EQ(SoundFileCaption(r), sound_text::kWriteErrorCaption);
+  EXPECT_EQ(SoundFileMessage(r), sound_text::kSaveDiskFull);
+  EXPECT_TRUE(after == old);
+  EXPECT_EQ(entries, 1);  // the new file was removed
+}
+
+size_t g_bytes_left = 0;
+ssize_t DiskFillsUp(int fd, const void* data, size_t bytes) {
+  if (g_bytes_left == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const size_t n = std::min(bytes, g_bytes_left);
+  g_bytes_left -= n;
+  return ::write(fd, data, n);
+}
+
+TEST(SoundFileWriter, AWriteThatFailsKeepsTheOldFileAndNamesTheCause) {
+  TempDir dir;
+  const Bytes old(40'000, 0x5A);
+  const std::string path = dir.Write("take1.wav", old);
+  g_bytes_left = 20'000;
+  SetFileWriteFunctionForTesting(&DiskFillsUp);
+  const SoundFileResult r = WriteWavFile(path, 11025, ThreeSeconds());
+  SetFileWriteFunctionForTesting(nullptr);
+  EXPECT_EQ(r, SoundFileResult::kSaveDiskFull);
+  EXPECT_TRUE(TempDir::Read(path) == old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()), {}), 1);
+
+  // Through the save command's own path the workspace does not take the failed name.
+  ResetWorkspace();
+  Workspace& ws = TheWorkspace();
+  ws.SampleCount = 11025;
+  g_bytes_left = 100;
+  SetFileWriteFunctionForTesting(&DiskFillsUp);
+  EXPECT_EQ(SaveWorkspaceSound(ws, path, false), SoundFileResult::kSaveDiskFull);
+  SetFileWriteFunctionForTesting(nullptr);
+  EXPECT_TRUE(ws.CurrentFileName.empty());
+  EXPECT_TRUE(TempDir::Read(path) == old);
 }
 
 TEST(SoundFileWriter, WavSuffixRule) {

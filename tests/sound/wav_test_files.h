@@ -43,6 +43,7 @@ struct Format {
   uint16_t block_align = 2;
   uint16_t bits = 16;
   int extra = 0;  // extension bytes after the 16 standard ones
+  uint16_t subformat = 0;  // with extra >= 24: the first two bytes of the extensible form's sub-format
 };
 
 inline Bytes FmtChunk(const Format& f) {
@@ -55,6 +56,10 @@ inline Bytes FmtChunk(const Format& f) {
   Put16(body, f.bits);
   if (f.extra >= 2) Put16(body, uint16_t(f.extra - 2));
   while (int(body.size()) < 16 + f.extra) body.push_back(0);
+  if (f.extra >= 24) {
+    body[24] = uint8_t(f.subformat);
+    body[25] = uint8_t(f.subformat >> 8);
+  }
   return Chunk("fmt ", body);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+// Opening a file for reading only when it is a regular file. A named pipe, a device or a folder given as a
+// file name would block the program in open(2) or in the first read (a pipe with no writer, /dev/zero
+// without end), so these are refused before they are read, and the open itself never waits.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace voxtrel {
+
+// A read-only descriptor of the regular file at `path`, or -1 (errno is EISDIR for a folder, ENODEV for
+// anything else that is not a regular file, or the open's own error).
+int OpenRegularFileForReading(const std::string& path);
+
+struct RegularFileText {
+  std::optional<std::string> bytes;  // nothing when the file is not read
+  bool too_large = false;            // the file holds more than the limit
+};
+
+// The whole regular file when it holds at most `max_bytes`.
+RegularFileText ReadRegularFile(const std::string& path, size_t max_bytes);
+
+}  // namespace voxtrel
