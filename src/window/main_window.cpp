@@ -78,13 +78,6 @@ constexpr StartText kStartTexts[] = {
     {"2.0 版", "宋体", 26, 10, 700, false, {200, 0, 100}, -60, 260},
 };
 
-int32_t FirstViewColumn(const Workspace& ws) {
-  return static_cast<int32_t>(int64_t{ws.ViewStart} * ws.TimeScale / ws.SampleRate);
-}
-int32_t EndViewColumn(const Workspace& ws) {
-  return static_cast<int32_t>((int64_t{ws.ViewStart} + ws.ViewLength) * ws.TimeScale / ws.SampleRate);
-}
-
 }  // namespace
 
 MainWindow::MainWindow(const StartOptions& options, Dialogs* dialogs)
@@ -328,8 +321,9 @@ void MainWindow::SnapshotClient() {
 void MainWindow::AnalyzeView() {
   Workspace& ws = TheWorkspace();
   last_analysis_rate_ = ws.SampleRate;
-  const int32_t p0 = FirstViewColumn(ws);
-  const int32_t p1 = std::max(p0, EndViewColumn(ws));
+  const SignalView view = ViewOf(ws);
+  const int32_t p0 = view.FirstColumn();
+  const int32_t p1 = std::max(p0, view.EndColumn());
   const int32_t c0 = std::clamp(p0, 0, PitchCurveSize);
   const int32_t c1 = std::clamp(p1, c0, PitchCurveSize);
   const bool known = std::all_of(ws.PitchCurve.begin() + c0, ws.PitchCurve.begin() + c1,
@@ -347,14 +341,7 @@ void MainWindow::AnalyzeView() {
     ws.AmplitudePeak = static_cast<int16_t>(peak);
   }
   // The pitch of the view: reused when every column is known, else the fast method over the view.
-  ViewPitchRequest request;
-  request.signal = signal;
-  request.sample_rate = ws.SampleRate;
-  request.view_start = ws.ViewStart;
-  request.view_length = ws.ViewLength;
-  request.time_scale = ws.TimeScale;
-  request.client_width = ws.ClientWidth;
-  ViewPitchResult pitch = AnalyzeViewPitch(request, ws.PitchCurve, ws.PitchCurveBackup, pitch_extractor_);
+  ViewPitchResult pitch = AnalyzeViewPitch(view, ws.PitchCurve, ws.PitchCurveBackup, pitch_extractor_);
   pitch_track_ = std::move(pitch.pitch_track);
   pitch_raw_track_ = std::move(pitch.raw_track);
 

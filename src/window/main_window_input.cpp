@@ -65,19 +65,13 @@ void MainWindowInput::RegisterCommands(std::map<CommandCode, std::function<void(
 InputState MainWindowInput::Gather() const {
   const Workspace& ws = TheWorkspace();
   InputState s;
+  static_cast<SignalView&>(s) = ViewOf(ws);
   s.sample_count = ws.SampleCount;
-  s.sample_rate = ws.SampleRate;
-  s.time_scale = ws.TimeScale;
-  s.view_start = ws.ViewStart;
-  s.view_length = ws.ViewLength;
-  s.sel_start = ws.SelStart;
-  s.sel_end = ws.SelEnd;
   s.left_mark = ws.LeftMark;
   s.right_mark = ws.RightMark;
   s.range_start = ws.RangeStart;
   s.range_end = ws.RangeEnd;
   s.detail_step = ws.DetailStep;
-  s.client_width = ws.ClientWidth;
   s.client_height = ws.ClientHeight;
   s.middle_height = ws.MiddleHeight;
   s.detail_top = ws.DetailTop;

@@ -16,28 +16,14 @@ namespace voxtrel {
 namespace {
 constexpr int32_t kMinPitchSamples = 2000;
 
-ViewPitchRequest ViewRequestOf(const Workspace& ws) {
-  ViewPitchRequest r;
-  r.signal = std::span<const int16_t>(ws.SignalBuffer.data(), static_cast<size_t>(std::clamp(ws.SampleCount, 0, SignalCapacity)));
-  r.sample_rate = ws.SampleRate;
-  r.view_start = ws.ViewStart;
-  r.view_length = ws.ViewLength;
-  r.time_scale = ws.TimeScale;
-  r.client_width = ws.ClientWidth;
-  return r;
-}
-
-int32_t FirstColumn(const Workspace& ws) {
-  return ws.SampleRate > 0 ? static_cast<int32_t>(int64_t{ws.ViewStart} * ws.TimeScale / ws.SampleRate) : 0;
-}
 }  // namespace
 
 void FrequencyPitchCommand(MainWindow& window, Dialogs& dialogs) {
   Workspace& ws = TheWorkspace();
   if (ws.SampleCount < kMinPitchSamples) return;
-  const ViewPitchRequest request = ViewRequestOf(ws);
+  const SignalView request = ViewOf(ws);
   // The fast method's track of the view, as the view analysis left it in the pitch curve.
-  const size_t first = static_cast<size_t>(std::clamp(FirstColumn(ws), 0, PitchCurveSize));
+  const size_t first = static_cast<size_t>(std::clamp(request.FirstColumn(), 0, PitchCurveSize));
   const std::span<const float> fast_track = std::span<const float>(ws.PitchCurve).subspan(first);
   ViewFreqPitchResult freq = ViewFrequencyPitch(request, fast_track, ws.AmplitudePeak);
   SpectrogramState& st = TheSpectrogramState();
@@ -72,7 +58,7 @@ void FrequencyPitchCommand(MainWindow& window, Dialogs& dialogs) {
 
 void RepeatPitchCommand(MainWindow& window) {
   Workspace& ws = TheWorkspace();
-  const int32_t first = std::clamp(FirstColumn(ws), 0, PitchCurveSize);
+  const int32_t first = std::clamp(ViewOf(ws).FirstColumn(), 0, PitchCurveSize);
   const int32_t end = std::min(first + kRepeatPitchColumns, PitchCurveSize);
   std::fill(ws.PitchCurve.begin() + first, ws.PitchCurve.begin() + end, PitchNotComputed);
   window.AnalyzeView();

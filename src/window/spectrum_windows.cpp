@@ -31,10 +31,8 @@ constexpr int kSingleWindowReadoutInset = 150;
 
 // The view's pitch periods, one per 10 ms frame from ViewStart, as the view analysis left them in the
 // pitch curve (−1 where none was computed, which the spectrogram treats as no pitch).
-std::span<const float> ViewPitch(const Workspace& ws) {
-  const int column = ws.SampleRate >= ws.TimeScale && ws.TimeScale > 0
-                         ? static_cast<int>(int64_t{ws.ViewStart} * ws.TimeScale / ws.SampleRate)
-                         : 0;
+std::span<const float> ViewPitch(const Workspace& ws, const SignalView& view) {
+  const int32_t column = view.FirstColumn();
   if (column < 0 || column >= PitchCurveSize) return {};
   return std::span<const float>(ws.PitchCurve).subspan(static_cast<size_t>(column));
 }
@@ -42,18 +40,11 @@ std::span<const float> ViewPitch(const Workspace& ws) {
 SpectrogramDrawInput InputFromWorkspace(const Workspace& ws, const SpectrogramState& st, int mode,
                                         int placement) {
   SpectrogramDrawInput in;
-  in.signal = std::span<const int16_t>(ws.SignalBuffer).subspan(0, static_cast<size_t>(std::clamp(
-                                                                        ws.SampleCount, 0, SignalCapacity)));
-  in.sample_rate = ws.SampleRate;
-  in.view_start = ws.ViewStart;
-  in.view_length = ws.ViewLength;
-  in.time_scale = ws.TimeScale;
+  static_cast<SignalView&>(in) = ViewOf(ws);
   in.amplitude_peak = ws.AmplitudePeak;
-  in.sel_start = ws.SelStart;
-  in.sel_end = ws.SelEnd;
   in.client_height = ws.ClientHeight;
   in.hints_on = ws.HintsOn != 0;
-  in.pitch_track = ViewPitch(ws);
+  in.pitch_track = ViewPitch(ws, in);
   in.mode = mode;
   in.style = st.SpectrogramStyle;
   in.placement = placement;

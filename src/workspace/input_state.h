@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "dsp/signal_view.h"
 #include "workspace/menu_rules.h"
 #include "workspace/scroll_bar.h"
 
@@ -27,21 +28,15 @@ struct AreaSelection {
   bool first_pressed = false;
 };
 
-struct InputState {
-  // Workspace values.
+// Workspace values: the view (SignalView: SampleRate, ViewStart, ViewLength, TimeScale, SelStart, SelEnd,
+// ClientWidth; the reactions do not read the samples), and the rest below.
+struct InputState : SignalView {
   int32_t sample_count = 0;
-  int32_t sample_rate = 11025;
-  int time_scale = 100;
-  int32_t view_start = 0;
-  int32_t view_length = 0;
-  int32_t sel_start = 0;
-  int32_t sel_end = 0;
   int32_t left_mark = -1000;
   int32_t right_mark = -1000;
   int32_t range_start = 0;
   int32_t range_end = 0;
   int detail_step = 11;
-  int client_width = 1260;
   int client_height = 800;
   int middle_height = 260;
   int detail_top = 395;

@@ -9,12 +9,8 @@ namespace voxtrel {
 ViewFreqPitchResult ViewFrequencyPitch(const ViewPitchRequest& view, std::span<const float> fast_track,
                                        int amplitude_peak) {
   FreqPitchRequest request;
-  request.signal = view.signal;
-  request.sample_rate = view.sample_rate;
-  request.view_start = view.view_start;
-  request.view_length = view.view_length;
+  static_cast<SignalView&>(request) = view;
   request.amplitude_peak = amplitude_peak;
-  request.client_width = view.client_width;
   request.fast_track = fast_track;
   FreqPitchResult r = FrequencyDomainPitch(request);
   return {r.decimation, r.frames, std::move(r.periods)};
@@ -23,7 +19,7 @@ ViewFreqPitchResult ViewFrequencyPitch(const ViewPitchRequest& view, std::span<c
 void AdoptFrequencyPitch(const ViewPitchRequest& view, const ViewFreqPitchResult& freq, std::span<float> pitch_curve,
                          std::span<float> pitch_curve_backup, ViewPitchResult& tracks) {
   if (view.sample_rate <= 0) return;
-  const int64_t p0 = static_cast<int64_t>(std::max(view.view_start, 0)) * view.time_scale / view.sample_rate;
+  const int64_t p0 = std::max(view.FirstColumn(), 0);
   for (size_t i = 0; i < freq.periods.size(); ++i) {
     const float v = freq.periods[i];
     if (i < tracks.pitch_track.size()) tracks.pitch_track[i] = tracks.raw_track[i] = v;

@@ -24,8 +24,11 @@ ViewColumns ColumnsOfView(const ViewPitchRequest& request) {
   if (request.sample_rate <= 0 || request.time_scale <= 0) return c;
   c.start = std::clamp<int64_t>(request.view_start, 0, count);
   c.length = std::clamp<int64_t>(request.view_length, 0, count - c.start);
-  c.p0 = c.start * request.time_scale / request.sample_rate;
-  c.p1 = (c.start + c.length) * request.time_scale / request.sample_rate;
+  SignalView inside = request;
+  inside.view_start = static_cast<int32_t>(c.start);
+  inside.view_length = static_cast<int32_t>(c.length);
+  c.p0 = inside.FirstColumn();
+  c.p1 = inside.EndColumn();
   return c;
 }
 

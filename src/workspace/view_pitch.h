@@ -16,17 +16,12 @@
 #include <vector>
 
 #include "dsp/pitch_extractor.h"
+#include "dsp/signal_view.h"
 
 namespace voxtrel {
 
-struct ViewPitchRequest {
-  std::span<const int16_t> signal;  // SignalBuffer[0 ... SampleCount − 1]
-  int32_t sample_rate = 11025;      // SampleRate
-  int32_t view_start = 0;           // ViewStart
-  int32_t view_length = 0;          // ViewLength
-  int16_t time_scale = 100;         // TimeScale
-  int32_t client_width = 1260;      // ClientWidth
-};
+// The view whose pitch is wanted: signal, SampleRate, ViewStart, ViewLength, TimeScale and ClientWidth.
+using ViewPitchRequest = SignalView;
 
 enum class ViewPitchAction {
   kReused,     // every column of the view was known

@@ -41,6 +41,20 @@ void UpdateViewLength(Workspace& ws) {
   ws.ViewLength = ViewLengthFor(ws.SampleCount, ws.ViewStart, ws.SampleRate, ws.ClientWidth, ws.TimeScale);
 }
 
+SignalView ViewOf(const Workspace& ws) {
+  SignalView v;
+  const auto count = static_cast<size_t>(std::clamp<int32_t>(ws.SampleCount, 0, SignalCapacity));
+  v.signal = std::span<const int16_t>(ws.SignalBuffer.data(), std::min(count, ws.SignalBuffer.size()));
+  v.sample_rate = ws.SampleRate;
+  v.view_start = ws.ViewStart;
+  v.view_length = ws.ViewLength;
+  v.time_scale = ws.TimeScale;
+  v.sel_start = ws.SelStart;
+  v.sel_end = ws.SelEnd;
+  v.client_width = ws.ClientWidth;
+  return v;
+}
+
 int16_t DetailStepFor(int32_t sample_rate, int16_t time_scale) {
   if (time_scale <= 0) return 1;
   return static_cast<int16_t>(std::clamp(sample_rate / time_scale / 10, 1, 32767));

@@ -20,6 +20,7 @@
 
 #include "audio/threshold_file.h"
 #include "dsp/band_curves.h"
+#include "dsp/signal_view.h"
 #include "sound/sound_limits.h"
 
 namespace voxtrel {
@@ -143,6 +144,11 @@ void ResetWorkspace();
 int32_t ViewLengthFor(int32_t sample_count, int32_t view_start, int32_t sample_rate, int32_t client_width,
                       int16_t time_scale);
 void UpdateViewLength(Workspace& ws);
+
+// The view as the workspace holds it: SignalBuffer[0 … SampleCount − 1] (SampleCount clamped to the
+// store), SampleRate, ViewStart, ViewLength, TimeScale, SelStart, SelEnd and ClientWidth. The span points
+// into ws.
+SignalView ViewOf(const Workspace& ws);
 
 // (SampleRate / TimeScale) / 10, at least 1.
 int16_t DetailStepFor(int32_t sample_rate, int16_t time_scale);
