@@ -28,9 +28,6 @@ struct SpectrogramState {
   int16_t FrameLength = 0;
   double SpectrumGain = 0.0;
   AnalysisWindow Window{};  // AnalysisWindow
-  // The frequency-domain pitch of the view (periods at SampleRate per 10 ms frame from ViewStart, 0 = none),
-  // shown in mode 16 and read by the frame parameters until the next run.
-  std::vector<float> FreqPeriods;
 };
 
 SpectrogramState& TheSpectrogramState();

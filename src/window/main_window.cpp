@@ -14,6 +14,8 @@
 #include "window/main_window_audio.h"
 #include "window/main_window_input.h"
 #include "workspace/menu_rules.h"
+#include "workspace/signal_commands.h"
+#include "workspace/view_analysis.h"
 #include "workspace/view_pitch.h"
 #include "workspace/workspace.h"
 #include "audio/threshold_file.h"
@@ -47,18 +49,6 @@ constexpr char kSmallScreenCaption[] = "警告";
 constexpr char kSmallScreen[] = "显示器分辨率不低于1024*720!";
 constexpr int kMinScreenWidth = 1024;
 constexpr int kMinScreenHeight = 720;
-constexpr char kNoWaveform[] = "无有效波形数据！";
-constexpr char kNoticeCaption[] = "提示";
-constexpr char kHighRateNotice[] =
-    "\t采样频率太高，分析元音的基频、共振峰、谱图等不方便。\r\n"
-    "可以用“编辑”菜单中的“高采样频率转换为16K/11K”转换为低采样频率！";
-constexpr int kHighRateNoticeAbove = 22000;
-constexpr char kChannelOneNotice[] =
-    "\t波形显示的是声道1的数据，\r\n要显示双声道数据请选菜单中的“选件/显示双声道数据”！";
-constexpr int kChannelOneNoticeRuns = 2;
-constexpr int kMinAnalyzedView = 2000;
-constexpr int kMinAmplitudePeak = 10;
-constexpr int kDetailPeakDivisor = 18;
 constexpr char kIpaIndexFile[] = "Ipacode.txt";
 constexpr char kPalatogramIndexFile[] = "PalaIndx.txt";
 constexpr char kPalatogramIntroFile[] = "Epg.wri";
@@ -177,12 +167,7 @@ void MainWindow::Start(int screen_width, int screen_height) {
   ws.ScreenWidth = static_cast<int16_t>(std::clamp(screen_width, 0, 32767));
   ws.ScreenHeight = static_cast<int16_t>(std::clamp(screen_height, 0, 32767));
   menu_state_ = MenuState(table_);
-  loaded_part_of_file_ = false;
-  analyze_runs_ = 0;
-  detail_divisor_ = 1;
   input_->Reset();
-  pitch_raw_track_.clear();
-  pitch_track_.clear();
   setWindowTitle(QString::fromUtf8(kWindowTitle));
   if (!table_error_.empty()) Message("", table_error_, true);
 
@@ -278,18 +263,18 @@ void MainWindow::PaintStartScreen() {
 
 namespace {
 
-// The bands read the workspace; the pitch tracks are the window's own copies of the view's columns.
-BandInputs InputsFrom(const Workspace& ws, const std::vector<float>& dots, const std::vector<float>& line) {
+// The bands read the workspace; the pitch panel shows the view's tracks as the last view analysis left them.
+BandInputs InputsFrom(const Workspace& ws) {
   BandInputs in = BandInputsFromWorkspace(ws);
-  in.pitch_dots = dots;
-  in.pitch_line = line;
+  in.pitch_dots = ws.PitchRawTrack;
+  in.pitch_line = ws.PitchTrack;
   return in;
 }
 
 }  // namespace
 
 BandInputs MainWindow::CurrentBandInputs() const {
-  BandInputs in = InputsFrom(TheWorkspace(), pitch_raw_track_, pitch_track_);
+  BandInputs in = InputsFrom(TheWorkspace());
   in.pitch_axis_semitones = input_->pitch_axis_semitones();
   return in;
 }
@@ -300,13 +285,10 @@ void MainWindow::PaintWaveformBands(int erase_mode, bool decorate_detail, bool k
   const BandInputs in = CurrentBandInputs();
   curves_ = DrawOverview(canvas, in, erase_mode);
   input_->DrawScrollBar(canvas);
-  ws.AmplitudePeak = static_cast<int16_t>(curves_.amplitude_peak);
-  std::fill(ws.AmplitudeCurve.begin(), ws.AmplitudeCurve.end(), 0);
-  std::copy_n(curves_.amplitude.begin(), std::min(curves_.amplitude.size(), ws.AmplitudeCurve.size()),
-              ws.AmplitudeCurve.begin());
-  if (erase_mode != 0 && !keep_divisor) detail_divisor_ = std::max(1, ws.AmplitudePeak / kDetailPeakDivisor);
+  StoreViewAmplitude(ws, curves_);
+  if (erase_mode != 0 && !keep_divisor) ws.DetailDivisor = DetailDivisor(ws.AmplitudePeak);
   if (decorate_detail) {
-    ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves_, detail_divisor_, true));
+    ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves_, ws.DetailDivisor, true));
   }
 }
 
@@ -319,49 +301,32 @@ void MainWindow::SnapshotClient() {
 // ---- View analysis -------------------------------------------------------------------------------------
 
 void MainWindow::AnalyzeView() {
-  Workspace& ws = TheWorkspace();
-  last_analysis_rate_ = ws.SampleRate;
-  const SignalView view = ViewOf(ws);
-  const int32_t p0 = view.FirstColumn();
-  const int32_t p1 = std::max(p0, view.EndColumn());
-  const int32_t c0 = std::clamp(p0, 0, PitchCurveSize);
-  const int32_t c1 = std::clamp(p1, c0, PitchCurveSize);
-  const bool known = std::all_of(ws.PitchCurve.begin() + c0, ws.PitchCurve.begin() + c1,
-                                 [](float v) { return v >= 0; });
-  const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
-  if (!known) {
-    const int n = ws.SampleRate / ws.TimeScale;
-    int peak = 0;
-    const int columns = n > 0 ? ws.ViewLength / n : 0;
-    for (int k = 0; k < columns && k < AmplitudeCurveSize; ++k) {
-      const int32_t a = MeanAbsAmplitude(signal, int64_t{ws.ViewStart} + int64_t{k} * n, n);
-      ws.AmplitudeCurve[k] = static_cast<int16_t>(a);
-      peak = std::max<int>(peak, a);
-    }
-    ws.AmplitudePeak = static_cast<int16_t>(peak);
-  }
-  // The pitch of the view: reused when every column is known, else the fast method over the view.
-  ViewPitchResult pitch = AnalyzeViewPitch(view, ws.PitchCurve, ws.PitchCurveBackup, pitch_extractor_);
-  pitch_track_ = std::move(pitch.pitch_track);
-  pitch_raw_track_ = std::move(pitch.raw_track);
-
-  ws.DetailStep = DetailStepFor(ws.SampleRate, ws.TimeScale);
   input_->ViewAnalyzed();
-  if (ws.ViewLength < kMinAnalyzedView) return;
+  Apply(voxtrel::AnalyzeView(TheWorkspace(), pitch_extractor_));
+}
 
-  ws.AnalysisMode = mode::Waveform;
-  PaintWaveformBands(1, false);
-  if (ws.AmplitudePeak < kMinAmplitudePeak) Message("", kNoWaveform, true);
-  if (ws.SampleRate > kHighRateNoticeAbove) dialogs_->Message(kNoticeCaption, kHighRateNotice, MessageIcon::kNone);
-  detail_divisor_ = std::max(1, ws.AmplitudePeak / kDetailPeakDivisor);
-  ++analyze_runs_;
-  if (ws.TwoChannelLoaded && analyze_runs_ <= kChannelOneNoticeRuns) {
-    dialogs_->Message(kNoticeCaption, kChannelOneNotice, MessageIcon::kNone);
+// The one place where what a command did becomes the menu, the title, the picture and the messages.
+void MainWindow::Apply(const WorkspaceChange& change) {
+  if (change.menu_state) menu_state_ = *change.menu_state;
+  menu_state_.Apply(change.menu);
+  if (change.title) setWindowTitle(QString::fromStdString(*change.title));
+  switch (change.redraw) {
+    case Redraw::kNone:
+      break;
+    case Redraw::kModePaint:
+      PaintClient();
+      break;
+    case Redraw::kBands:
+      PaintWaveformBands(1, true, true);
+      break;
+    case Redraw::kTopBand:
+      PaintWaveformBands(0, false, true);
+      break;
   }
-  Canvas canvas(&surface_);
-  const BandInputs in = InputsFrom(ws, pitch_raw_track_, pitch_track_);
-  ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves_, detail_divisor_, true));
-  SnapshotClient();
+  if (change.snapshot) SnapshotClient();
+  for (const Notice& notice : change.messages) Message(notice.caption, notice.text, notice.error_icon);
+  if (change.analyze_view) AnalyzeView();
+  SyncMenu();
 }
 
 // ---- Commands ------------------------------------------------------------------------------------------
@@ -378,20 +343,9 @@ CommandOutcome MainWindow::DispatchCommand(CommandCode code) {
   return CommandOutcome::kRun;
 }
 
-void MainWindow::SetTitleForFile(const std::string& path) {
-  setWindowTitle(QString::fromUtf8(sound_text::kWindowTitlePrefix.data(),
-                                   static_cast<qsizetype>(sound_text::kWindowTitlePrefix.size())) +
-                 QString::fromStdString(path));
-}
-
 namespace {
 
 std::string S(std::string_view v) { return std::string(v); }
-
-bool StartsWithRiff(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  return file.open(QIODevice::ReadOnly) && file.read(4) == "RIFF";
-}
 
 // The seconds typed into the start dialog: an unsigned number, 0 when it is not one.
 uint64_t ParseSeconds(const std::string& text) {
@@ -420,29 +374,13 @@ static int32_t ChooseStart(Dialogs* dialogs, const WavLayout& layout) {
   return ChooseStartSample(total, layout.sample_rate, seconds);
 }
 
-void MainWindow::AfterSignalLoaded(bool after_file_open) {
-  Workspace& ws = TheWorkspace();
-  pitch_track_.clear();
-  pitch_raw_track_.clear();
-  ws.AnalysisMode = mode::Waveform;
-  LoadedSignalFacts facts;
-  facts.sample_rate = ws.SampleRate;
-  facts.sample_count = ws.SampleCount;
-  facts.signal_capacity = SignalCapacity;
-  facts.clip_valid = ws.ClipValid != 0;
-  facts.after_file_open = after_file_open;
-  facts.two_channel_loaded = ws.TwoChannelLoaded != 0;
-  ApplyLoadedSignalState(facts, menu_state_);
-  ResetAfterOpen(ws);
-  SetTitleForFile(ws.CurrentFileName);
-  PaintClient();
-  AnalyzeView();
+static StartChooser StartChooserFor(Dialogs* dialogs) {
+  return [dialogs](const WavLayout& layout) { return ChooseStart(dialogs, layout); };
 }
 
 // Commands 110 and the start file. A refused or cancelled open says why and changes nothing: the signal,
 // the view, the marks and the mode stay as they were.
 void MainWindow::OpenSoundCommand(const std::string* chosen_path) {
-  Workspace& ws = TheWorkspace();
   std::string path;
   if (chosen_path) {
     path = *chosen_path;
@@ -454,51 +392,17 @@ void MainWindow::OpenSoundCommand(const std::string* chosen_path) {
     request.must_exist = true;
     std::optional<std::string> chosen = dialogs_->OpenFile(request);
     if (!chosen) {
-      Message(S(sound_text::kFileNameErrorCaption), S(sound_text::kOpenCancelled), true);
+      Apply(OpenCancelled());
       return;
     }
     path = *chosen;
   }
-  ws.LastFileName = path;
-  Dialogs* dialogs = dialogs_;
-  LoadedSound sound = ReadSoundFile(path, false, [dialogs](const WavLayout& l) { return ChooseStart(dialogs, l); });
-  if (!IsLoaded(sound.result)) {
-    Message(S(SoundFileCaption(sound.result)), S(SoundFileMessage(sound.result)),
-            SoundFileMessageIsError(sound.result));
-    return;
-  }
-  if (sound.result == SoundFileResult::kLoadedFirstChannel) {
-    Message("", S(SoundFileMessage(sound.result)), true);
-  }
-  loaded_part_of_file_ = sound.result != SoundFileResult::kLoaded;
-  ws.TwoChannelLoaded = 0;
-  StoreLoadedSound(ws, std::move(sound), path);
-  AfterSignalLoaded(true);
+  Apply(OpenSoundFile(TheWorkspace(), path, StartChooserFor(dialogs_)));
 }
 
 void MainWindow::OpenFileAtStart(const std::string& path) { OpenSoundCommand(&path); }
 
-void MainWindow::OpenNextCommand() {
-  Workspace& ws = TheWorkspace();
-  const std::string path = ws.NextFileName;
-  ws.LastFileName = path;
-  Dialogs* dialogs = dialogs_;
-  LoadedSound sound =
-      ReadNextNumberedFile(path, ws.SampleRate, [dialogs](const WavLayout& l) { return ChooseStart(dialogs, l); });
-  if (!IsLoaded(sound.result)) {
-    Message(S(SoundFileCaption(sound.result)), S(SoundFileMessage(sound.result)),
-            SoundFileMessageIsError(sound.result));
-    return;
-  }
-  if (sound.result == SoundFileResult::kLoadedFirstChannel) {
-    Message("", S(SoundFileMessage(sound.result)), true);
-  }
-  // A headerless file is read from byte 44 on and without its last samples, so it is part of its file too.
-  loaded_part_of_file_ = sound.result != SoundFileResult::kLoaded || !StartsWithRiff(path);
-  ws.TwoChannelLoaded = 0;
-  StoreLoadedSound(ws, std::move(sound), path);
-  AfterSignalLoaded(true);
-}
+void MainWindow::OpenNextCommand() { Apply(OpenNextFile(TheWorkspace(), StartChooserFor(dialogs_))); }
 
 // Commands 120 (ask = false) and 130 (ask = true). Saving a signal that is only part of its file under
 // that file's name would destroy the rest of the file, so such a save asks for a new name as "save as"
@@ -506,7 +410,7 @@ void MainWindow::OpenNextCommand() {
 void MainWindow::SaveSoundCommand(bool ask) {
   Workspace& ws = TheWorkspace();
   if (ws.SampleCount > SignalCapacity) return;
-  const bool would_overwrite_source = loaded_part_of_file_ && WithWavSuffix(ws.LastFileName) == ws.CurrentFileName;
+  const bool would_overwrite_source = ws.LoadedPartOfFile && WithWavSuffix(ws.LastFileName) == ws.CurrentFileName;
   std::string name = ws.LastFileName;
   if (ask || name.empty() || would_overwrite_source) {
     FileDialogRequest request;
@@ -534,8 +438,8 @@ void MainWindow::SaveSoundCommand(bool ask) {
     SnapshotClient();
     return;
   }
-  loaded_part_of_file_ = false;  // the signal is now the whole of the file just written
-  SetTitleForFile(path);
+  ws.LoadedPartOfFile = false;  // the signal is now the whole of the file just written
+  setWindowTitle(QString::fromStdString(SignalTitle(path)));
   PaintClient();
   SnapshotClient();
 }
@@ -546,9 +450,9 @@ void MainWindow::HintToggleCommand() {
   menu_state_.SetChecked(40021, ws.HintsOn != 0);
   if (ws.AnalysisMode == mode::Waveform) {
     Canvas canvas(&surface_);
-    const BandInputs in = InputsFrom(ws, pitch_raw_track_, pitch_track_);
+    const BandInputs in = InputsFrom(ws);
     curves_ = DrawOverview(canvas, in, 0);
-    ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves_, detail_divisor_, false));
+    ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves_, ws.DetailDivisor, false));
   }
   SnapshotClient();
 }

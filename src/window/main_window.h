@@ -25,6 +25,7 @@
 #include "workspace/command_table.h"
 #include "workspace/dib_picture.h"
 #include "workspace/menu_state.h"
+#include "workspace/workspace_change.h"
 #include "dsp/pitch_extractor.h"
 
 class QAction;
@@ -69,8 +70,10 @@ class MainWindow : public QMainWindow {
   void PaintClient();
   // Copies the drawing area of the surface into BackingStore.
   void SnapshotClient();
-  // The view-analysis sequence after the shown signal changed.
+  // The view-analysis sequence after the shown signal changed (workspace/view_analysis.h).
   void AnalyzeView();
+  // Shows what a command did: menu, title, picture, messages, then the view analysis when it asks for it.
+  void Apply(const WorkspaceChange& change);
 
   const QImage& surface() const { return surface_; }
   const QImage& backing_store() const { return backing_store_; }
@@ -107,7 +110,6 @@ class MainWindow : public QMainWindow {
   BandInputs CurrentBandInputs() const;
   void DrawPicture(DibPicture& picture, int x, int y, int zoom);
   void Message(const std::string& caption, const std::string& text, bool error_icon);
-  void SetTitleForFile(const std::string& path);
 
   // Commands.
   void OpenSoundCommand(const std::string* chosen_path);
@@ -118,7 +120,6 @@ class MainWindow : public QMainWindow {
   void HelpCommand();
   void AboutCommand();
   void ShippedTextCommand(const char* name);
-  void AfterSignalLoaded(bool after_file_open);
 
   Dialogs* dialogs_;
   std::unique_ptr<MainWindowInput> input_;
@@ -133,18 +134,9 @@ class MainWindow : public QMainWindow {
   QImage backing_store_;
   DibPicture start_picture_;
 
-  // The detail divisor kept between redraws, and what the top band computed last.
-  int detail_divisor_ = 1;
+  // What the top band computed last.
   BandCurves curves_;
-  int analyze_runs_ = 0;
-  int last_analysis_rate_ = 0;
-  // Tracks of the view (one value per 10-ms column from ViewStart): the raw and the smoothed periods.
-  std::vector<float> pitch_raw_track_;
-  std::vector<float> pitch_track_;
   PitchExtractor pitch_extractor_;
-  // The loaded signal is only part of the file it came from (a stretch of a long file, or channel 1 of a
-  // two-channel file): saving it under that file's name would lose the rest.
-  bool loaded_part_of_file_ = false;
   bool quit_requested_ = false;
   // Recording, playback and the settings dialog.
   std::unique_ptr<MainWindowAudio> audio_;

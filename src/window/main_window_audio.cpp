@@ -8,6 +8,7 @@
 #include "workspace/command_codes.h"
 #include "window/main_window.h"
 #include "workspace/menu_rules.h"
+#include "workspace/signal_commands.h"
 #include "window/settings_dialog.h"
 #include "workspace/workspace.h"
 #include "audio/gain_test.h"
@@ -24,8 +25,6 @@ namespace {
 // Commands.
 constexpr CommandCode kSettings = 215;
 constexpr CommandCode kGainTest = 40104;
-constexpr CommandCode kPasteItem = 40003;
-constexpr CommandCode kNavigationItems[] = {40013, 40027, 40014};
 
 // Texts.
 constexpr char kAutoStopText[] = "发声后自动开始录音，无声约1秒或按 T 键停止录音";
@@ -33,14 +32,12 @@ constexpr char kManualStopText[] = "发声后自动开始录音,手动（可按 
 constexpr char kMicrophoneAdvice[] = "建议把话筒放在嘴的侧前方，离嘴约3－5厘米处";
 constexpr char kRecordingEndedText[] = "录音结束";
 constexpr char kStopPlayingText[] = "T 键停止放音";
-constexpr char kNewRecordingTitle[] = "新录的语音";
 constexpr char kSettingsTitle[] = "参数设置";
 constexpr char kTextFace[] = "宋体";
 constexpr int kTextHeight = 16;
 
 constexpr Rgb kDisplayGreen{0, 128, 0};
 constexpr int kDisplayTimerMs = 10;
-constexpr int kSecondsOfNavigation = 6;  // navigation items are offered for signals longer than this
 
 int16_t WorkspaceMode() { return TheWorkspace().AnalysisMode; }
 
@@ -297,57 +294,7 @@ void MainWindowAudio::EndGainTest(const RecordingEnd& end) {
 }
 
 void MainWindowAudio::AcceptTake(const RecordingEnd& end) {
-  Workspace& ws = TheWorkspace();
-  const std::span<const int16_t> channel1 = recorder_->Channel1();
-  const int32_t count = static_cast<int32_t>(std::min<size_t>(channel1.size(), SignalCapacity));
-  std::copy_n(channel1.begin(), count, ws.SignalBuffer.begin());
-  std::fill(ws.SignalBuffer.begin() + count, ws.SignalBuffer.end(), 0);
-  if (end.channels == 2) {
-    const std::span<const int16_t> channel2 = recorder_->Channel2();
-    const size_t n = std::min(channel2.size(), ws.Channel2Buffer.size());
-    std::copy_n(channel2.begin(), n, ws.Channel2Buffer.begin());
-    std::fill(ws.Channel2Buffer.begin() + static_cast<std::ptrdiff_t>(n), ws.Channel2Buffer.end(), 0);
-    ws.TwoChannelLoaded = 1;
-  } else {
-    ws.TwoChannelLoaded = 0;
-  }
-  ws.SampleRate = end.sample_rate;
-  ws.SampleCount = count;
-  ws.ViewStart = ws.SelStart = ws.SelEnd = 0;
-  ws.LeftMark = ws.RightMark = MarkUnset;
-  ws.RangeStart = ws.RangeEnd = 0;
-  UpdateViewLength(ws);
-  std::copy_n(ws.SignalBuffer.begin(), ws.ViewLength, ws.AuxBuffer.begin());
-  ws.PitchCurve.fill(PitchNotComputed);
-  ws.PitchCurveBackup.fill(PitchNotComputed);
-  ws.PitchLoaded = 0;
-  ws.IpaTextShown = 0;
-  // A new recording has no file: the next save asks for a name.
-  ws.LastFileName.clear();
-  ws.CurrentFileName.clear();
-  w_.loaded_part_of_file_ = false;
-  w_.pitch_track_.clear();
-  w_.pitch_raw_track_.clear();
-
-  LoadedSignalFacts facts;
-  facts.sample_rate = ws.SampleRate;
-  facts.sample_count = ws.SampleCount;
-  facts.signal_capacity = SignalCapacity;
-  facts.clip_valid = ws.ClipValid != 0;
-  facts.after_file_open = false;
-  facts.two_channel_loaded = ws.TwoChannelLoaded != 0;
-  ApplyLoadedSignalState(facts, w_.menu_state_);
-  w_.menu_state_.Set(kPasteItem, ws.ClipValid != 0);
-  w_.menu_state_.Enable(kPlayAll);
-  const bool long_signal = ws.SampleCount > kSecondsOfNavigation * ws.SampleRate;
-  for (const CommandCode code : kNavigationItems) w_.menu_state_.Set(code, long_signal);
-  Apply(RecordingEndRule());
-
-  const std::string_view prefix = sound_text::kWindowTitlePrefix;
-  w_.setWindowTitle(QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size())) +
-                    QString::fromUtf8(kNewRecordingTitle));
-  ws.AnalysisMode = mode::Waveform;
-  w_.AnalyzeView();
+  w_.Apply(voxtrel::AcceptTake(TheWorkspace(), end, recorder_->Channel1(), recorder_->Channel2()));
 }
 
 // ---- Playback ------------------------------------------------------------------------------------------
@@ -534,28 +481,8 @@ void MainWindowAudio::SettingsCommand() {
   if (!accepted) return;
 
   const SettingsValues chosen = dialog.Working();
-  ws.SampleRate = chosen.sample_rate;
   TheSpectrogramState().SpectrogramStyle = chosen.spectrogram_style;
-  const RecordingLevels levels = RecordingLevelsFromPercent(chosen.start_level_percent);
-  ws.RecGain = levels.gain;
-  ws.RecThreshold = levels.threshold;
-  // When the file cannot be written the values hold until the program ends.
-  WriteThresholdFile(kThresholdFileName, levels);
-
-  // The store is now read at the new rate: the view, the marks and the pitch follow it.
-  if (ws.SampleRate == w_.last_analysis_rate_ || ws.SampleCount < kMinTakeSamples) return;
-  const int32_t screen = static_cast<int32_t>(int64_t{ws.ClientWidth - LeftMargin} * ws.SampleRate / ws.TimeScale);
-  ws.ViewLength = std::min(screen, ws.SampleCount);
-  ws.LeftMark = ws.RightMark = MarkUnset;
-  ws.ViewStart = ws.SelStart = 0;
-  std::fill_n(ws.SignalBuffer.begin(), ClearedLeadSamples, 0);
-  std::copy_n(ws.SignalBuffer.begin(), ws.ViewLength, ws.AuxBuffer.begin());
-  ws.PitchCurve.fill(PitchNotComputed);
-  ws.PitchLoaded = 0;
-  for (const CommandCode code : kNavigationItems) w_.menu_state_.Set(code, ws.SampleCount >= screen);
-  w_.pitch_track_.clear();
-  w_.pitch_raw_track_.clear();
-  w_.AnalyzeView();
+  w_.Apply(ApplySettings(ws, chosen));
 }
 
 }  // namespace voxtrel

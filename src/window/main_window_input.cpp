@@ -81,7 +81,7 @@ InputState MainWindowInput::Gather() const {
   s.thumb = thumb_;
   s.drag_origin_x = drag_origin_x_;
   s.area = area_;
-  s.detail_divisor = window_.detail_divisor_;
+  s.detail_divisor = ws.DetailDivisor;
   s.pitch_axis_semitones = pitch_axis_semitones_;
   return s;
 }
@@ -102,7 +102,7 @@ void MainWindowInput::Store(const InputState& s) {
   thumb_ = s.thumb;
   drag_origin_x_ = s.drag_origin_x;
   area_ = s.area;
-  window_.detail_divisor_ = std::max(1, s.detail_divisor);
+  ws.DetailDivisor = std::max(1, s.detail_divisor);
   pitch_axis_semitones_ = s.pitch_axis_semitones;
 }
 

@@ -128,12 +128,28 @@ struct Workspace {
   float RecGain = DefaultRecGain;
   int16_t RecThreshold = DefaultRecThreshold;
 
+  // ---- View analysis (view_analysis.h) --------------------------------------------------------------
+  // PitchTrack and PitchRawTrack of the view: the smoothed and the raw periods, one per 10-ms column from
+  // the view's first column, as the last view analysis left them (empty before any, and after a load).
+  std::vector<float> PitchTrack;
+  std::vector<float> PitchRawTrack;
+  int DetailDivisor = 1;      // g0 of the detail band, kept between redraws (the Up and Down keys scale it)
+  int32_t AnalyzedRate = 0;   // SampleRate of the last view analysis (command 220 and the settings read it)
+  int AnalyzeRuns = 0;        // view analyses that drew the bands since the program started
+  // The frequency-domain pitch of the view (periods at SampleRate per 10 ms frame from ViewStart, 0 = none),
+  // shown in mode 16 and read by the frame parameters until the next run (pitch_commands.h).
+  std::vector<float> FreqPeriods;
+
   // ---- Sound files ----------------------------------------------------------------------------------
   std::string LastFileName;      // last name chosen in a sound-file dialog or opened as the next file
   std::string CurrentFileName;   // sound file last opened or saved (window title)
   std::string NextFileName;      // numbered successor of the last opened file (open next)
   std::string SaveNextFileName;  // numbered successor of the last saved file (segment saves)
   int16_t IpaTextShown = 0;      // IPA texts are on the screen; every sound-file load clears it
+  // The loaded signal is only part of the file it came from (a stretch of a long file, channel 1 of a
+  // two-channel file, a headerless file read without its last samples): saving it under that file's name
+  // would lose the rest.
+  bool LoadedPartOfFile = false;
 };
 
 Workspace& TheWorkspace();

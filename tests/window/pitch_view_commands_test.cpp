@@ -52,7 +52,7 @@ TEST_F(PitchViewCommands, FrequencyPitchIsShownAndKeptOnlyWhenChosen) {
   ASSERT_EQ(dialogs_.messages().size(), 1u);
   EXPECT_EQ(dialogs_.messages()[0].text, kAdoptFrequencyPitchQuestion);
   EXPECT_EQ(TheWorkspace().AnalysisMode, mode::FrequencyDomainPitch);  // stays until another command
-  const std::vector<float>& freq = TheSpectrogramState().FreqPeriods;
+  const std::vector<float>& freq = TheWorkspace().FreqPeriods;
   ASSERT_FALSE(freq.empty());
   EXPECT_GT(std::count_if(freq.begin(), freq.end(), [](float p) { return p > 5; }), 20);
   EXPECT_EQ(ViewCurve(), fast);                      // No keeps the fast track
