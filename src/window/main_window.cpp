@@ -13,6 +13,7 @@
 #include "window/client_widget.h"
 #include "window/main_window_audio.h"
 #include "window/main_window_input.h"
+#include "workspace/input_state.h"
 #include "workspace/menu_rules.h"
 #include "workspace/signal_commands.h"
 #include "workspace/view_analysis.h"
@@ -71,14 +72,15 @@ constexpr StartText kStartTexts[] = {
 }  // namespace
 
 MainWindow::MainWindow(const StartOptions& options, Dialogs* dialogs)
-    : dialogs_(dialogs), input_(std::make_unique<MainWindowInput>(*this)), data_directory_(options.data_directory) {
+    : dialogs_(dialogs), input_(std::make_unique<MainWindowInput>(*this, *dialogs)),
+      data_directory_(options.data_directory) {
   setWindowTitle(QString::fromUtf8(kWindowTitle));
   client_ = new ClientWidget(this);
   setCentralWidget(client_);
   LoadCommandTable();
   RegisterHandlers();
-  audio_ = std::make_unique<MainWindowAudio>(*this);
-  audio_->RegisterHandlers();
+  audio_ = std::make_unique<MainWindowAudio>(*this, *dialogs_);
+  audio_->RegisterHandlers(handlers_);
   BuildMenuBar();
 }
 
@@ -268,22 +270,20 @@ BandInputs InputsFrom(const Workspace& ws) {
   BandInputs in = BandInputsFromWorkspace(ws);
   in.pitch_dots = ws.PitchRawTrack;
   in.pitch_line = ws.PitchTrack;
+  in.pitch_axis_semitones = ws.PitchAxisSemitones;
   return in;
 }
 
 }  // namespace
 
-BandInputs MainWindow::CurrentBandInputs() const {
-  BandInputs in = InputsFrom(TheWorkspace());
-  in.pitch_axis_semitones = input_->pitch_axis_semitones();
-  return in;
-}
+BandInputs MainWindow::CurrentBandInputs() const { return InputsFrom(TheWorkspace()); }
 
 void MainWindow::PaintWaveformBands(int erase_mode, bool decorate_detail, bool keep_divisor) {
   Workspace& ws = TheWorkspace();
   Canvas canvas(&surface_);
   const BandInputs in = CurrentBandInputs();
   curves_ = DrawOverview(canvas, in, erase_mode);
+  UpdateScrollThumb(ws);
   input_->DrawScrollBar(canvas);
   StoreViewAmplitude(ws, curves_);
   if (erase_mode != 0 && !keep_divisor) ws.DetailDivisor = DetailDivisor(ws.AmplitudePeak);
@@ -321,6 +321,9 @@ void MainWindow::Apply(const WorkspaceChange& change) {
       break;
     case Redraw::kTopBand:
       PaintWaveformBands(0, false, true);
+      break;
+    case Redraw::kOverview:
+      PaintWaveformBands(1, false);
       break;
   }
   if (change.snapshot) SnapshotClient();

@@ -90,14 +90,17 @@ class MainWindow : public QMainWindow {
   const std::string& command_table_error() const { return table_error_; }
   // The window was closed (command 140 or the window manager): the program ends.
   bool quit_requested() const { return quit_requested_; }
+  // What the bands are drawn from: the workspace, with the view's pitch tracks in the pitch panel.
+  BandInputs CurrentBandInputs() const;
+  // The curves the top band computed when it was last drawn.
+  const BandCurves& curves() const { return curves_; }
+  // Command 270, also the key F1.
+  void HelpCommand();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  friend class MainWindowAudio;  // the sound commands (main_window_audio.cpp)
-  friend class MainWindowInput;  // mouse, keys, scroll bar and navigation (app/main_window_input.h)
-
   void LoadCommandTable();
   void BuildMenuBar();
   void RegisterHandlers();
@@ -107,7 +110,6 @@ class MainWindow : public QMainWindow {
   void PaintStartScreen();
   // keep_divisor: draw the detail band with the kept g0 (the keys scale it) instead of deriving it afresh.
   void PaintWaveformBands(int erase_mode, bool decorate, bool keep_divisor = false);
-  BandInputs CurrentBandInputs() const;
   void DrawPicture(DibPicture& picture, int x, int y, int zoom);
   void Message(const std::string& caption, const std::string& text, bool error_icon);
 
@@ -117,7 +119,6 @@ class MainWindow : public QMainWindow {
   void SaveSoundCommand(bool ask);
   void HintToggleCommand();
   void CurveKindCommand();
-  void HelpCommand();
   void AboutCommand();
   void ShippedTextCommand(const char* name);
 

@@ -9,6 +9,7 @@
 #include "window/main_window.h"
 #include "workspace/menu_rules.h"
 #include "workspace/signal_commands.h"
+#include "workspace/sound_commands.h"
 #include "window/settings_dialog.h"
 #include "workspace/workspace.h"
 #include "audio/gain_test.h"
@@ -54,8 +55,8 @@ void DrawGainTestBox(QImage& surface, const std::string& text) {
 
 }  // namespace
 
-MainWindowAudio::MainWindowAudio(MainWindow& window)
-    : w_(window), wave_in_(CreateWaveIn()), wave_out_(CreateWaveOut()) {
+MainWindowAudio::MainWindowAudio(MainWindow& window, Dialogs& dialogs)
+    : w_(window), dialogs_(dialogs), wave_in_(CreateWaveIn()), wave_out_(CreateWaveOut()) {
   recorder_ = std::make_unique<WaveRecorder>(*wave_in_);
   player_ = std::make_unique<WavePlayer>(*wave_out_);
   recorder_->SetEndHandler([this](const RecordingEnd& end) { OnRecordingEnd(end); });
@@ -76,8 +77,7 @@ MainWindowAudio::~MainWindowAudio() {
   player_.reset();
 }
 
-void MainWindowAudio::RegisterHandlers() {
-  auto& h = w_.handlers_;
+void MainWindowAudio::RegisterHandlers(std::map<CommandCode, std::function<void()>>& h) {
   h[kStartAutoStop] = [this] { StartRecording(1, false); };
   h[kStartManualStop] = [this] { StartRecording(1, true); };
   h[kStartTwoChannel] = [this] { StartRecording(2, false); };
@@ -114,22 +114,17 @@ bool MainWindowAudio::OnKey(int key) {
   return false;
 }
 
-void MainWindowAudio::Apply(const std::vector<MenuItemState>& items) {
-  for (const MenuItemState& item : items) w_.menu_state_.Set(item.command, item.enabled);
-}
-
 void MainWindowAudio::ShowDeviceMessage(const DeviceMessage& message) {
-  w_.dialogs_->Message(message.caption, message.text, MessageIcon::kError);
+  dialogs_.Message(message.caption, message.text, MessageIcon::kError);
 }
 
 // ---- Recording -----------------------------------------------------------------------------------------
 
 void MainWindowAudio::StartRecording(int channels, bool manual_stop) {
   Workspace& ws = TheWorkspace();
-  menu_before_session_ = w_.menu_state_;
-  Apply(RecordingStartRule());
+  menu_before_session_ = w_.menu_state();
   {
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     canvas.FillRect(0, 0, canvas.width(), canvas.height(), kWhite);
     canvas.SelectNullBrush();
     canvas.Rectangle(19, 230, ws.ClientWidth + 1, ws.ClientHeight);
@@ -146,17 +141,17 @@ void MainWindowAudio::StartRecording(int channels, bool manual_stop) {
   settings.sample_rate = ws.SampleRate;
   settings.channels = channels;
   settings.levels = {ws.RecGain, ws.RecThreshold};
+  w_.Apply(RecordingStarted(ws));
   StartSession(settings);
 }
 
 void MainWindowAudio::StartGainTest() {
   Workspace& ws = TheWorkspace();
-  menu_before_session_ = w_.menu_state_;
+  menu_before_session_ = w_.menu_state();
   levels_before_test_ = {ws.RecGain, ws.RecThreshold};
-  DrawGainTestBox(w_.surface_, kGainTestingText);
-  ws.RecGain = DefaultRecGain;
-  ws.RecThreshold = DefaultRecThreshold;
+  DrawGainTestBox(w_.mutable_surface(), kGainTestingText);
   strip_chart_.reset();
+  w_.Apply(GainTestStarted(ws));
 
   RecorderSettings settings;
   settings.kind = RecorderKind::kGainTest;
@@ -166,9 +161,6 @@ void MainWindowAudio::StartGainTest() {
 }
 
 void MainWindowAudio::StartSession(const RecorderSettings& settings) {
-  TheWorkspace().AnalysisMode = mode::Recording;
-  w_.SnapshotClient();
-  w_.SyncMenu();
   if (std::optional<DeviceMessage> error = recorder_->StartRecorder(settings)) {
     // Nothing will ever arrive from a device that did not open: say why and end the session now.
     ShowDeviceMessage(*error);
@@ -182,7 +174,7 @@ void MainWindowAudio::StopRecording() {
 
 void MainWindowAudio::DrawStripChartFrame() {
   const Workspace& ws = TheWorkspace();
-  Canvas canvas(&w_.surface_);
+  Canvas canvas(&w_.mutable_surface());
   canvas.Rectangle(kStripChartLeft, kStripChartTop, ws.ClientWidth, kStripChartBottom);
   canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
   canvas.MoveTo(kStripChartLeft + 1, kStripChartZeroY);
@@ -199,7 +191,7 @@ void MainWindowAudio::OnStoredBlock(std::span<const int16_t> channel1) {
       DrawStripChartFrame();
       continue;
     }
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
     canvas.MoveTo(e.x, e.y_from);
     canvas.LineTo(e.x, e.y_to + 1);
@@ -207,10 +199,10 @@ void MainWindowAudio::OnStoredBlock(std::span<const int16_t> channel1) {
 }
 
 void MainWindowAudio::OnRecordedBlock() {
-  if (WorkspaceMode() == mode::Recording) Apply(RecordingBlockRule());
+  w_.Apply(RecordingBlock(TheWorkspace()));
   if (strip_chart_) {
     if (!chart_ready_) DrawStripChartFrame();
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     SelectTextFont(canvas);
     char text[48];
     std::snprintf(text, sizeof text, "L=%.2lf Sec",
@@ -218,15 +210,14 @@ void MainWindowAudio::OnRecordedBlock() {
     canvas.TextOut(200, 275, text);
   }
   // No snapshot per block: nothing repaints from BackingStore while recording, and the end takes one.
-  w_.client_->update();
-  w_.SyncMenu();
+  w_.client()->update();
 }
 
 void MainWindowAudio::OnRecordingEnd(const RecordingEnd& end) {
   Workspace& ws = TheWorkspace();
   ws.AnalysisMode = mode::RecordingEnded;
   {
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     SelectTextFont(canvas);
     canvas.TextOut(250, ws.ClientHeight - 20, kRecordingEndedText);
   }
@@ -239,58 +230,24 @@ void MainWindowAudio::OnRecordingEnd(const RecordingEnd& end) {
       EndGainTest(end);
       break;
     case RecordingEnd::Kind::kGainTestStopped:
-      // A test cut short measured nothing: the levels in use before it come back.
-      ws.RecGain = levels_before_test_.gain;
-      ws.RecThreshold = levels_before_test_.threshold;
-      RestoreAfterSession();
+      w_.Apply(GainTestStopped(ws, menu_before_session_, levels_before_test_));
       break;
     case RecordingEnd::Kind::kDiscarded:
-      RestoreAfterSession();
+      w_.Apply(SessionDiscarded(ws, menu_before_session_));
       break;
   }
-  w_.SyncMenu();
-}
-
-// The signal loaded before the session stays with its view and its menu; only the end of recording is
-// shown in the menu. Without a signal the window shows the end of the session.
-void MainWindowAudio::RestoreAfterSession() {
-  Workspace& ws = TheWorkspace();
-  w_.menu_state_ = menu_before_session_;
-  Apply(RecordingEndRule());
-  ws.AnalysisMode = mode::Waveform;
-  if (ws.SampleCount > 0) {
-    w_.PaintClient();
-  } else {
-    ws.ViewLength = 0;
-    ws.AmplitudePeak = 0;
-  }
-  w_.SnapshotClient();
 }
 
 void MainWindowAudio::EndGainTest(const RecordingEnd& end) {
-  Workspace& ws = TheWorkspace();
-  w_.menu_state_ = menu_before_session_;
-  Apply(RecordingEndRule());
-  DrawGainTestBox(w_.surface_, kGainTestFinishedText);
-  w_.SnapshotClient();
-  switch (end.gain_test.outcome) {
-    case GainTestResult::Outcome::kTooLow:
-      w_.dialogs_->Message("", kGainTooLowText, MessageIcon::kNone);
-      break;
-    case GainTestResult::Outcome::kTooHigh:
-      w_.dialogs_->Message("", kGainTooHighText, MessageIcon::kNone);
-      break;
-    case GainTestResult::Outcome::kOk: {
-      // The recorder has written Thrsh.dat; when it could not, the values hold until the program ends.
-      ws.RecGain = end.gain_test.levels.gain;
-      ws.RecThreshold = end.gain_test.levels.threshold;
-      Canvas canvas(&w_.surface_);
-      SelectTextFont(canvas);
-      canvas.TextOut(100, ws.ClientHeight / 2 - 85, GainTestSummary(end.gain_test.levels));
-      break;
-    }
+  const Workspace& ws = TheWorkspace();
+  const WorkspaceChange change = GainTestEnded(TheWorkspace(), end, menu_before_session_);
+  DrawGainTestBox(w_.mutable_surface(), kGainTestFinishedText);
+  if (end.gain_test.outcome == GainTestResult::Outcome::kOk) {
+    Canvas canvas(&w_.mutable_surface());
+    SelectTextFont(canvas);
+    canvas.TextOut(100, ws.ClientHeight / 2 - 85, GainTestSummary(end.gain_test.levels));
   }
-  w_.SnapshotClient();
+  w_.Apply(change);
 }
 
 void MainWindowAudio::AcceptTake(const RecordingEnd& end) {
@@ -299,11 +256,6 @@ void MainWindowAudio::AcceptTake(const RecordingEnd& end) {
 
 // ---- Playback ------------------------------------------------------------------------------------------
 
-PlaybackContext MainWindowAudio::Context() const {
-  const Workspace& ws = TheWorkspace();
-  return {ws.RangeStart, ws.RangeEnd, ws.SelStart, ws.SelEnd, ws.SampleRate};
-}
-
 // A device that did not open leaves nothing playing: the message, and the menu as after a stop.
 bool MainWindowAudio::PlaybackFailed(const std::optional<DeviceMessage>& error) {
   if (!error) return false;
@@ -311,27 +263,20 @@ bool MainWindowAudio::PlaybackFailed(const std::optional<DeviceMessage>& error) 
   display_timer_.stop();
   segment_display_.reset();
   whole_display_.reset();
-  w_.dialogs_->Message(error->caption, error->text, MessageIcon::kError);
-  Apply(PlaybackEndRule(Context()));
-  if (ws.AnalysisMode == mode::PlayAll) {
-    ws.AnalysisMode = mode::Waveform;
-    w_.PaintClient();
-  }
-  w_.SnapshotClient();
+  dialogs_.Message(error->caption, error->text, MessageIcon::kError);
+  w_.Apply(PlaybackEnded(ws, ws.AnalysisMode == mode::PlayAll));
   return true;
 }
 
 void MainWindowAudio::PlayAll() {
   Workspace& ws = TheWorkspace();
-  Apply(PlaybackStartRule());
-  w_.PaintWaveformBands(1, false);
-  ws.SelEnd = ws.SelStart;
+  w_.Apply(Redrawn(Redraw::kOverview));  // the top band as it stands, before the playback moves SelEnd
+  w_.Apply(PlaybackStarted(ws, true));
   play_kind_ = PlayKind::kWholeSignal;
-  ws.AnalysisMode = mode::PlayAll;
   const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
   if (PlaybackFailed(player_->PlayBlock(signal, 0, ws.SampleCount, PlayDirection::kForward, ws.SampleRate))) return;
   {
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     canvas.Rectangle(19, ws.MiddleHeight + 205, ws.ClientWidth + 1, ws.MiddleHeight + 335);
     SelectTextFont(canvas);
     canvas.TextOut(300, ws.MiddleHeight + 213, kStopPlayingText);
@@ -344,7 +289,7 @@ void MainWindowAudio::PlayAll() {
 
 void MainWindowAudio::PlayRange() {
   Workspace& ws = TheWorkspace();
-  Apply(PlaybackStartRule());
+  w_.Apply(PlaybackStarted(ws, false));
   play_kind_ = PlayKind::kPartial;
   const int32_t first = std::clamp(ws.RangeStart, int32_t{0}, ws.SampleCount);
   const int32_t end = std::clamp(ws.RangeEnd, first, ws.SampleCount);
@@ -355,7 +300,7 @@ void MainWindowAudio::PlayRange() {
   segment_display_.emplace(played_, ws.SampleRate, ws.ClientWidth / 2, ws.AmplitudePeak, ws.DetailBaseline);
   const DisplayRect frame = segment_display_->Frame();
   {
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     canvas.Rectangle(frame.left, frame.top, frame.right, frame.bottom);
   }
   display_timer_.start();
@@ -364,7 +309,7 @@ void MainWindowAudio::PlayRange() {
 
 void MainWindowAudio::PlayReverse() {
   Workspace& ws = TheWorkspace();
-  Apply(PlaybackStartRule());
+  w_.Apply(PlaybackStarted(ws, false));
   play_kind_ = PlayKind::kReverse;
   const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
   if (PlaybackFailed(player_->PlayBlock(signal, ws.RangeStart, ws.RangeEnd, PlayDirection::kReverse, ws.SampleRate))) {
@@ -376,7 +321,7 @@ void MainWindowAudio::PlayReverse() {
 void MainWindowAudio::DrawWindow(const std::vector<int16_t>& samples, const PlaybackWindow& window,
                                  const DisplayRect& frame, int baseline, int divisor) {
   const int left = frame.left;
-  Canvas canvas(&w_.surface_);
+  Canvas canvas(&w_.mutable_surface());
   canvas.Rectangle(frame.left, frame.top, frame.right, frame.bottom);
   canvas.SetClip(frame.left, frame.top, frame.right, frame.bottom);
   canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
@@ -390,7 +335,7 @@ void MainWindowAudio::DrawWindow(const std::vector<int16_t>& samples, const Play
   if (points.size() == 1) canvas.SetPixel(points[0].x, points[0].y, kDisplayGreen);
   if (points.size() > 1) canvas.Polyline(points);
   canvas.ClearClip();
-  w_.client_->update();
+  w_.client()->update();
 }
 
 void MainWindowAudio::OnDisplayTimer() {
@@ -414,7 +359,7 @@ void MainWindowAudio::OnDisplayTimer() {
       DrawWindow(shown, {0, window->count}, half, ws.DetailBaseline, whole_display_->Scale());
       // The view refreshes all the time here, not only when a command is chosen: the stop hint, which lies
       // in its half of the band, is written again so that it stays readable.
-      Canvas canvas(&w_.surface_);
+      Canvas canvas(&w_.mutable_surface());
       SelectTextFont(canvas);
       canvas.TextOut(300, ws.MiddleHeight + 213, kStopPlayingText);
     }
@@ -424,13 +369,10 @@ void MainWindowAudio::OnDisplayTimer() {
 }
 
 // Whatever played, the window goes back to the waveform bands.
-void MainWindowAudio::EndOfPlayback() {
-  Workspace& ws = TheWorkspace();
+void MainWindowAudio::StopDisplays() {
   display_timer_.stop();
   segment_display_.reset();
   whole_display_.reset();
-  ws.AnalysisMode = mode::Waveform;
-  w_.PaintClient();
 }
 
 void MainWindowAudio::OnPlayed(const std::optional<DeviceMessage>& stop_error) {
@@ -438,22 +380,18 @@ void MainWindowAudio::OnPlayed(const std::optional<DeviceMessage>& stop_error) {
     const PlaybackWindow last = segment_display_->Finish();
     DrawWindow(played_, last, segment_display_->Frame(), TheWorkspace().DetailBaseline, segment_display_->Divisor());
   }
-  if (stop_error) w_.dialogs_->Message(stop_error->caption, stop_error->text, MessageIcon::kError);
-  EndOfPlayback();
-  Apply(PlaybackEndRule(Context()));
-  w_.SnapshotClient();
-  w_.SyncMenu();
+  if (stop_error) dialogs_.Message(stop_error->caption, stop_error->text, MessageIcon::kError);
+  StopDisplays();
+  w_.Apply(PlaybackEnded(TheWorkspace(), true));
 }
 
 void MainWindowAudio::StopPlaying() {
-  Apply(PlaybackEndRule(Context()));
   const bool was_playing = !player_->Stopped() || WorkspaceMode() == mode::PlayAll;
   if (std::optional<DeviceMessage> error = player_->StopPlayer()) {
-    w_.dialogs_->Message(error->caption, error->text, MessageIcon::kError);
+    dialogs_.Message(error->caption, error->text, MessageIcon::kError);
   }
-  if (was_playing) EndOfPlayback();
-  w_.SnapshotClient();
-  w_.SyncMenu();
+  if (was_playing) StopDisplays();
+  w_.Apply(PlaybackEnded(TheWorkspace(), was_playing));
 }
 
 // ---- Settings ------------------------------------------------------------------------------------------
@@ -467,10 +405,10 @@ void MainWindowAudio::SettingsCommand() {
   SettingsDialog dialog(&w_, current, &remembered_rate_button_);
 
   bool accepted = false;
-  if (auto* scripted = dynamic_cast<ScriptedDialogs*>(w_.dialogs_)) {
+  if (dialogs_.OperatesFormsFromText()) {
     // A script answers the dialog with the controls it operates, e.g. "283 up up ok".
     TextPromptRequest request{"DIALOG1", kSettingsTitle, "", ""};
-    if (std::optional<std::string> operations = scripted->PromptText(request)) {
+    if (std::optional<std::string> operations = dialogs_.PromptText(request)) {
       std::string error;
       accepted = dialog.ApplyScript(*operations, &error);
       if (!error.empty()) std::fprintf(stderr, "voxtrel: DIALOG1: %s\n", error.c_str());

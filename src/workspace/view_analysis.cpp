@@ -25,6 +25,7 @@ WorkspaceChange AnalyzeView(Workspace& ws, PitchExtractor& extractor) {
   ws.PitchTrack = std::move(pitch.pitch_track);
   ws.PitchRawTrack = std::move(pitch.raw_track);
   ws.DetailStep = DetailStepFor(ws.SampleRate, ws.TimeScale);
+  ws.PitchAxisSemitones = false;  // the hertz axis of the pitch panel
 
   WorkspaceChange change;
   if (ws.ViewLength < kMinAnalyzedView) return change;

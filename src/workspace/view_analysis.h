@@ -6,7 +6,7 @@
 //   2. Unless the pitch of every column of the view is known, the amplitude curve of the view is computed
 //      (AmplitudeCurve, AmplitudePeak).
 //   3. The view's pitch (view_pitch.h): PitchTrack and PitchRawTrack, reused or by the fast method.
-//   4. DetailStep = (SampleRate / TimeScale) / 10.
+//   4. DetailStep = (SampleRate / TimeScale) / 10; the pitch axis in hertz.
 //   5. A view shorter than 2000 samples stops here. Otherwise mode 1; the amplitude curve of the view and
 //      g0 = max(1, AmplitudePeak / 18); "无有效波形数据！" when AmplitudePeak < 10; the high-rate notice above
 //      22,000 Hz; with two channels loaded, the channel-1 notice in the first two runs; the bands drawn

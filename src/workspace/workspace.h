@@ -22,6 +22,7 @@
 #include "dsp/band_curves.h"
 #include "dsp/signal_view.h"
 #include "sound/sound_limits.h"
+#include "workspace/scroll_bar.h"
 
 namespace voxtrel {
 
@@ -71,6 +72,13 @@ inline constexpr int16_t StatisticsDisplay = 31;
 inline constexpr int16_t RecordingEnded = -1;
 }  // namespace mode
 
+// The area of modes 7 and 8 (area copy): its two corners and whether the first has been pressed.
+struct AreaSelection {
+  int x1 = 0, y1 = 0;  // AreaCorner1
+  int x2 = 0, y2 = 0;  // AreaCorner2
+  bool first_pressed = false;
+};
+
 struct Workspace {
   Workspace();
 
@@ -105,6 +113,12 @@ struct Workspace {
   int16_t MiddleHeight = 260;
   int16_t DetailTop = 395;
   int16_t DetailBaseline = 607;
+
+  // ---- Mouse and keys (input_state.h) --------------------------------------------------------------
+  ScrollThumb Thumb;        // ScrollThumbX, ScrollThumbWidth; recomputed whenever the top band is drawn
+  int DragOriginX = 0;      // where the current thumb drag started or was last followed
+  AreaSelection Area;       // AreaCorner1, AreaCorner2
+  bool PitchAxisSemitones = false;  // the pitch axis in semitones (key D); every view analysis resets it
 
   // ---- Mode -----------------------------------------------------------------------------------------
   int16_t AnalysisMode = mode::StartScreen;

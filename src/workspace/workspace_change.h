@@ -35,6 +35,7 @@ enum class Redraw {
   kModePaint,  // the paint of the mode (PaintClient); in mode 1 the bands with g0 derived afresh
   kBands,      // the top band (erase 1) and the decorated detail band with the kept g0 (DetailDivisor)
   kTopBand,    // the top band drawn over what is there (erase 0), g0 kept
+  kOverview,   // the top band alone after clearing the drawing area (erase 1), g0 derived afresh
 };
 
 struct WorkspaceChange {
@@ -46,6 +47,18 @@ struct WorkspaceChange {
   std::vector<Notice> messages;
   bool analyze_view = false;
 };
+
+// A change of the menu alone, or of the picture alone.
+inline WorkspaceChange MenuChanged(MenuChanges menu) {
+  WorkspaceChange change;
+  change.menu = std::move(menu);
+  return change;
+}
+inline WorkspaceChange Redrawn(Redraw redraw) {
+  WorkspaceChange change;
+  change.redraw = redraw;
+  return change;
+}
 
 // A change that only tells something.
 inline WorkspaceChange Told(std::string caption, std::string text, bool error_icon) {
