@@ -174,12 +174,7 @@ void DrawIpaItems(Canvas& c, const BandInputs& in) {
 BandInputs BandInputsFromWorkspace(const Workspace& ws) {
   BandInputs in;
   static_cast<SignalView&>(in) = ViewOf(ws);
-  in.left_mark = ws.LeftMark;
-  in.right_mark = ws.RightMark;
-  in.detail_step = ws.DetailStep;
-  in.client_height = ws.ClientHeight;
-  in.middle_height = ws.MiddleHeight;
-  in.detail_top = ws.DetailTop;
+  static_cast<BandLayout&>(in) = BandLayoutOf(ws);
   in.curve_kind = ws.CurveKind;
   in.hints_on = ws.HintsOn != 0;
   in.ipa_text_shown = ws.IpaTextShown != 0;

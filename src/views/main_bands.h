@@ -34,14 +34,9 @@ struct IpaMark {
 };
 
 // The workspace values the bands read. The main window fills one from its workspace for each drawing.
-// The view (signal, rate, view, scale, selection, width) is the SignalView the struct starts with.
-struct BandInputs : SignalView {
-  int32_t left_mark = MarkUnset;   // LeftMark
-  int32_t right_mark = MarkUnset;  // RightMark
-  int detail_step = 11;             // DetailStep (taken as at least 1)
-  int client_height = 800;          // ClientHeight
-  int middle_height = 260;          // MiddleHeight
-  int detail_top = 395;             // DetailTop
+// The view (signal, rate, view, scale, selection, width) is the SignalView the struct starts with; the
+// marks, detail step and band heights its BandLayout.
+struct BandInputs : SignalView, BandLayout {
   int curve_kind = 2;               // CurveKind: 0 amplitude, 1 log energy, 2 waveform envelope
   bool hints_on = true;             // HintsOn
   bool ipa_text_shown = false;      // IpaTextShown: the top-band hint gives way to the IPA items

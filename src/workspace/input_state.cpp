@@ -9,15 +9,10 @@ namespace voxtrel {
 InputState InputStateOf(const Workspace& ws) {
   InputState s;
   static_cast<SignalView&>(s) = ViewOf(ws);
+  static_cast<BandLayout&>(s) = BandLayoutOf(ws);
   s.sample_count = ws.SampleCount;
-  s.left_mark = ws.LeftMark;
-  s.right_mark = ws.RightMark;
   s.range_start = ws.RangeStart;
   s.range_end = ws.RangeEnd;
-  s.detail_step = ws.DetailStep;
-  s.client_height = ws.ClientHeight;
-  s.middle_height = ws.MiddleHeight;
-  s.detail_top = ws.DetailTop;
   s.mode = ws.AnalysisMode;
   s.saved_mode = ws.SavedMode;
   s.clip_valid = ws.ClipValid != 0;

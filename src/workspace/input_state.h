@@ -24,17 +24,12 @@
 namespace voxtrel {
 
 // Workspace values: the view (SignalView: SampleRate, ViewStart, ViewLength, TimeScale, SelStart, SelEnd,
-// ClientWidth; the reactions do not read the samples), and the rest below.
-struct InputState : SignalView {
+// ClientWidth; the reactions do not read the samples), the marks and band heights (BandLayout), and the
+// rest below.
+struct InputState : SignalView, BandLayout {
   int32_t sample_count = 0;
-  int32_t left_mark = -1000;
-  int32_t right_mark = -1000;
   int32_t range_start = 0;
   int32_t range_end = 0;
-  int detail_step = 11;
-  int client_height = 800;
-  int middle_height = 260;
-  int detail_top = 395;
   int16_t mode = 1;
   int16_t saved_mode = 0;
   bool clip_valid = false;

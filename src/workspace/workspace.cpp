@@ -42,17 +42,14 @@ void UpdateViewLength(Workspace& ws) {
 }
 
 SignalView ViewOf(const Workspace& ws) {
-  SignalView v;
   const auto count = static_cast<size_t>(std::clamp<int32_t>(ws.SampleCount, 0, SignalCapacity));
-  v.signal = std::span<const int16_t>(ws.SignalBuffer.data(), std::min(count, ws.SignalBuffer.size()));
-  v.sample_rate = ws.SampleRate;
-  v.view_start = ws.ViewStart;
-  v.view_length = ws.ViewLength;
-  v.time_scale = ws.TimeScale;
-  v.sel_start = ws.SelStart;
-  v.sel_end = ws.SelEnd;
-  v.client_width = ws.ClientWidth;
-  return v;
+  const std::span<const int16_t> signal(ws.SignalBuffer.data(), std::min(count, ws.SignalBuffer.size()));
+  return {signal,     ws.SampleRate, ws.ViewStart, ws.ViewLength,
+          ws.TimeScale, ws.SelStart, ws.SelEnd,    ws.ClientWidth};
+}
+
+BandLayout BandLayoutOf(const Workspace& ws) {
+  return {ws.LeftMark, ws.RightMark, ws.DetailStep, ws.ClientHeight, ws.MiddleHeight, ws.DetailTop};
 }
 
 int16_t DetailStepFor(int32_t sample_rate, int16_t time_scale) {

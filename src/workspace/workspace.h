@@ -175,6 +175,18 @@ int32_t ViewLengthFor(int32_t sample_count, int32_t view_start, int32_t sample_r
                       int16_t time_scale);
 void UpdateViewLength(Workspace& ws);
 
+// What the bands and the mouse read besides the view: the detail band's marks and step, and the heights
+// of the bands. Drawing and input requests start with it after their SignalView.
+struct BandLayout {
+  int32_t left_mark = MarkUnset;   // LeftMark
+  int32_t right_mark = MarkUnset;  // RightMark
+  int detail_step = 11;            // DetailStep (taken as at least 1)
+  int client_height = MaxClientHeight;  // ClientHeight
+  int middle_height = 260;         // MiddleHeight
+  int detail_top = 395;            // DetailTop
+};
+BandLayout BandLayoutOf(const Workspace& ws);
+
 // The view as the workspace holds it: SignalBuffer[0 … SampleCount − 1] (SampleCount clamped to the
 // store), SampleRate, ViewStart, ViewLength, TimeScale, SelStart, SelEnd and ClientWidth. The span points
 // into ws.
