@@ -7,18 +7,18 @@
 
 #include <array>
 #include <cmath>
-#include <span>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "bench_signals.h"
-#include "dsp/fft.h"
 #include "dsp/cepstrum.h"
-#include "dsp/frame_analyses.h"
+#include "dsp/fft.h"
 #include "dsp/frame_spectrum.h"
 #include "dsp/lpc.h"
-#include "dsp/spectrum_settings.h"
 #include "dsp/window_shapes.h"
+#include "workspace/frame_analyses.h"
+#include "workspace/spectrum_settings.h"
 
 namespace voxtrel {
 namespace {

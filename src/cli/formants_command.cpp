@@ -12,12 +12,12 @@
 #include <memory>
 #include <span>
 
-#include "workspace/workspace.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_sound.h"
 #include "dsp/fft.h"
-#include "dsp/frame_analyses.h"
+#include "workspace/frame_analyses.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel::cli {
 namespace {

@@ -16,17 +16,17 @@
 #include <map>
 #include <memory>
 
-#include "dsp/band_curves.h"
-#include "workspace/view_pitch.h"
-#include "workspace/workspace.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_sound.h"
+#include "dsp/band_curves.h"
 #include "dsp/fft.h"
-#include "dsp/spectrum_settings.h"
-#include "platform/fonts.h"
 #include "dsp/spectrogram_state.h"
+#include "platform/fonts.h"
 #include "window/spectrum_commands.h"
+#include "workspace/spectrum_settings.h"
+#include "workspace/view_pitch.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel::cli {
 namespace {
@@ -81,11 +81,14 @@ int RunSpectrogram(const std::vector<std::string>& raw, std::ostream& out, std::
   const std::optional<double> to = ParseDecimalSeconds(parsed->options.at("--to"));
   if (!from || !to) return Usage(err, "--from and --to need a number of seconds");
   if (*to <= *from) return Usage(err, "--to must be later than --from");
-  const std::map<std::string, int> kinds = {{"wide", kWideBandCommand},       {"narrow", kNarrowBandCommand},
-                                            {"lpc", kLpcSpectrumCommand},     {"homomorphic", kHomomorphicCommand},
-                                            {"cepstrum", kCepstrumCommand},   {"formant", kFormantsCommand},
-                                            {"filter", kFilterBankCommand}};
-  int command = kWideBandCommand;
+  const std::map<std::string, int> kinds = {{"wide", kWideBandSpectrogram},
+                                            {"narrow", kNarrowBandSpectrogram},
+                                            {"lpc", kLpcSpectrum},
+                                            {"homomorphic", kHomomorphicSpectrum},
+                                            {"cepstrum", kCepstrum},
+                                            {"formant", kFormants},
+                                            {"filter", kFilterBankSpectrogram}};
+  int command = kWideBandSpectrogram;
   if (parsed->Has("--kind")) {
     const auto it = kinds.find(parsed->options.at("--kind"));
     if (it == kinds.end()) return Usage(err, "unknown --kind '" + parsed->options.at("--kind") + "'");

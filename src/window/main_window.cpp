@@ -8,18 +8,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "dsp/band_curves.h"
-#include "workspace/built_commands.h"
-#include "window/client_widget.h"
-#include "window/main_window_audio.h"
-#include "window/main_window_input.h"
-#include "workspace/input_state.h"
-#include "workspace/menu_rules.h"
-#include "workspace/signal_commands.h"
-#include "workspace/view_analysis.h"
-#include "workspace/view_pitch.h"
-#include "workspace/workspace.h"
 #include "audio/threshold_file.h"
+#include "dsp/band_curves.h"
 #include "dsp/fft.h"
 #include "dsp/pitch_extractor.h"
 #include "platform/canvas.h"
@@ -30,10 +20,21 @@
 #include "sound/sound_file_messages.h"
 #include "sound/sound_file_reader.h"
 #include "sound/sound_file_writer.h"
-#include "workspace/sound_store.h"
 #include "sound/start_choice.h"
 #include "views/main_bands.h"
+#include "window/client_widget.h"
+#include "window/main_window_audio.h"
+#include "window/main_window_input.h"
 #include "window/pitch_view_commands.h"
+#include "workspace/built_commands.h"
+#include "workspace/command_codes.h"
+#include "workspace/input_state.h"
+#include "workspace/menu_rules.h"
+#include "workspace/signal_commands.h"
+#include "workspace/sound_store.h"
+#include "workspace/view_analysis.h"
+#include "workspace/view_pitch.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 
@@ -118,18 +119,18 @@ void MainWindow::BuildMenuBar() {
 }
 
 void MainWindow::RegisterHandlers() {
-  handlers_[110] = [this] { OpenSoundCommand(nullptr); };
-  handlers_[40093] = [this] { OpenNextCommand(); };
-  handlers_[120] = [this] { SaveSoundCommand(false); };
-  handlers_[130] = [this] { SaveSoundCommand(true); };
-  handlers_[140] = [this] { close(); };
-  handlers_[270] = [this] { HelpCommand(); };
-  handlers_[40008] = [this] { AboutCommand(); };
-  handlers_[40021] = [this] { HintToggleCommand(); };
-  handlers_[40041] = [this] { CurveKindCommand(); };
-  handlers_[40077] = [this] { ShippedTextCommand(kIpaIndexFile); };
-  handlers_[40083] = [this] { ShippedTextCommand(kPalatogramIndexFile); };
-  handlers_[40084] = [this] { ShippedTextCommand(kPalatogramIntroFile); };
+  handlers_[kOpenSound] = [this] { OpenSoundCommand(nullptr); };
+  handlers_[kOpenNext] = [this] { OpenNextCommand(); };
+  handlers_[kSaveSound] = [this] { SaveSoundCommand(false); };
+  handlers_[kSaveSoundAs] = [this] { SaveSoundCommand(true); };
+  handlers_[kExit] = [this] { close(); };
+  handlers_[kHelp] = [this] { HelpCommand(); };
+  handlers_[kAbout] = [this] { AboutCommand(); };
+  handlers_[kHintToggle] = [this] { HintToggleCommand(); };
+  handlers_[kCurveKind] = [this] { CurveKindCommand(); };
+  handlers_[kIpaIndex] = [this] { ShippedTextCommand(kIpaIndexFile); };
+  handlers_[kPalatogramIndex] = [this] { ShippedTextCommand(kPalatogramIndexFile); };
+  handlers_[kPalatogramIntroduction] = [this] { ShippedTextCommand(kPalatogramIntroFile); };
   input_->RegisterCommands(handlers_);
   input_->RegisterSpectralCommands(handlers_);
   RegisterPitchViewCommands(*this, *dialogs_, handlers_);
@@ -450,7 +451,7 @@ void MainWindow::SaveSoundCommand(bool ask) {
 void MainWindow::HintToggleCommand() {
   Workspace& ws = TheWorkspace();
   ws.HintsOn = ws.HintsOn ? 0 : 1;
-  menu_state_.SetChecked(40021, ws.HintsOn != 0);
+  menu_state_.SetChecked(kHintToggle, ws.HintsOn != 0);
   if (ws.AnalysisMode == mode::Waveform) {
     Canvas canvas(&surface_);
     const BandInputs in = InputsFrom(ws);

@@ -24,8 +24,6 @@ namespace voxtrel {
 namespace {
 
 // Commands.
-constexpr CommandCode kSettings = 215;
-constexpr CommandCode kGainTest = 40104;
 
 // Texts.
 constexpr char kAutoStopText[] = "发声后自动开始录音，无声约1秒或按 T 键停止录音";

@@ -5,20 +5,20 @@
 #include <QString>
 #include <algorithm>
 
-#include "workspace/area_copy.h"
-#include "window/client_widget.h"
-#include "window/main_window.h"
-#include "workspace/mouse_input.h"
-#include "workspace/navigation.h"
-#include "workspace/range_readout.h"
-#include "workspace/workspace.h"
-#include "dsp/spectrum_settings.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "sound/sound_file_messages.h"
 #include "sound/start_choice.h"
 #include "views/main_bands.h"
+#include "window/client_widget.h"
+#include "window/main_window.h"
 #include "window/spectrum_commands.h"
+#include "workspace/area_copy.h"
+#include "workspace/mouse_input.h"
+#include "workspace/navigation.h"
+#include "workspace/range_readout.h"
+#include "workspace/spectrum_settings.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 namespace {
@@ -37,8 +37,8 @@ MainWindowInput::MainWindowInput(MainWindow& window, Dialogs& dialogs)
 MainWindowInput::~MainWindowInput() { CloseSpectrumWindows(); }
 
 void MainWindowInput::RegisterSpectralCommands(std::map<CommandCode, std::function<void()>>& handlers) {
-  for (CommandCode code : {kWideBandCommand, kNarrowBandCommand, kLpcSpectrumCommand, kHomomorphicCommand,
-                           kCepstrumCommand, kFormantsCommand, kFilterBankCommand}) {
+  for (CommandCode code : {kWideBandSpectrogram, kNarrowBandSpectrogram, kLpcSpectrum, kHomomorphicSpectrum,
+                           kCepstrum, kFormants, kFilterBankSpectrogram}) {
     handlers[code] = [this, code] {
       RunSpectrogramCommand(code, window_.curves().energy_max_db, *spectrum_prompts_);
     };
@@ -51,11 +51,11 @@ void MainWindowInput::Reset() {
 }
 
 void MainWindowInput::RegisterCommands(std::map<CommandCode, std::function<void()>>& handlers) {
-  handlers[40013] = [this] { ForwardToMarkCommand(); };
-  handlers[40014] = [this] { BackOneScreenCommand(); };
-  handlers[40027] = [this] { GoToPlaceCommand(); };
-  handlers[40010] = [this] { ChooseAreaCommand(); };
-  handlers[40015] = [this] { CopyAreaCommand(); };
+  handlers[kForwardToMark] = [this] { ForwardToMarkCommand(); };
+  handlers[kBackOneScreen] = [this] { BackOneScreenCommand(); };
+  handlers[kGoToPlace] = [this] { GoToPlaceCommand(); };
+  handlers[kChooseArea] = [this] { ChooseAreaCommand(); };
+  handlers[kCopyArea] = [this] { CopyAreaCommand(); };
 }
 
 // The common part of the result goes through the window's Apply, in the order the reactions expect: the

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "dsp/band_curves.h"
-#include "window/main_window.h"
-#include "workspace/pitch_commands.h"
-#include "workspace/workspace.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "views/main_bands.h"
+#include "window/main_window.h"
+#include "workspace/command_codes.h"
+#include "workspace/pitch_commands.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 
@@ -33,8 +34,8 @@ void RepeatPitchCommand(MainWindow& window) { window.Apply(RepeatPitch(TheWorksp
 
 void RegisterPitchViewCommands(MainWindow& window, Dialogs& dialogs,
                                std::map<CommandCode, std::function<void()>>& handlers) {
-  handlers[kFrequencyPitchCommand] = [&window, &dialogs] { FrequencyPitchCommand(window, dialogs); };
-  handlers[kRepeatPitchCommand] = [&window] { RepeatPitchCommand(window); };
+  handlers[kFrequencyPitch] = [&window, &dialogs] { FrequencyPitchCommand(window, dialogs); };
+  handlers[kRepeatPitch] = [&window] { RepeatPitchCommand(window); };
 }
 
 }  // namespace voxtrel

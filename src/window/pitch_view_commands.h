@@ -14,8 +14,6 @@ namespace voxtrel {
 class Dialogs;
 class MainWindow;
 
-inline constexpr CommandCode kFrequencyPitchCommand = 40005;
-inline constexpr CommandCode kRepeatPitchCommand = 40103;
 
 void FrequencyPitchCommand(MainWindow& window, Dialogs& dialogs);
 void RepeatPitchCommand(MainWindow& window);

@@ -9,11 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "window/client_widget.h"
-#include "window/main_window.h"
-#include "workspace/workspace.h"
 #include "platform/dialogs.h"
 #include "platform/tool_windows.h"
+#include "window/client_widget.h"
+#include "window/main_window.h"
+#include "workspace/command_codes.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 
@@ -120,7 +121,7 @@ bool ScriptRunner::RunAction(const ScriptAction& a) {
       return true;
     case K::kOpen: {
       dialogs_->QueueFileFirst(a.text);
-      const CommandOutcome outcome = window_->DispatchCommand(110);
+      const CommandOutcome outcome = window_->DispatchCommand(kOpenSound);
       if (outcome != CommandOutcome::kRun) {
         dialogs_->DropFirstIfFile(a.text);
         std::printf("line %d: command 110 refused: %s\n", a.line,

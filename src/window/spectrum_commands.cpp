@@ -1,9 +1,9 @@
 #include "window/spectrum_commands.h"
 
-#include "workspace/workspace.h"
 #include "dsp/spectrogram_state.h"
-#include "dsp/spectrum_settings.h"
 #include "platform/dialogs.h"
+#include "workspace/spectrum_settings.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 
@@ -17,13 +17,13 @@ void DialogsPrompts::Tell(const std::string& caption, const std::string& text) {
 
 bool IsSpectrogramCommand(int command) {
   switch (command) {
-    case kWideBandCommand:
-    case kNarrowBandCommand:
-    case kLpcSpectrumCommand:
-    case kHomomorphicCommand:
-    case kCepstrumCommand:
-    case kFormantsCommand:
-    case kFilterBankCommand:
+    case kWideBandSpectrogram:
+    case kNarrowBandSpectrogram:
+    case kLpcSpectrum:
+    case kHomomorphicSpectrum:
+    case kCepstrum:
+    case kFormants:
+    case kFilterBankSpectrogram:
       return true;
     default:
       return false;
@@ -39,7 +39,7 @@ SpectrumWindow* RunSpectrogramCommand(int command, double energy_max_db, Spectru
   st.FrameLength = static_cast<int16_t>(settings.frame_length);
   if (settings.gain) st.SpectrumGain = *settings.gain;
   if (!entry->window_built_when_drawing) BuildWindow(settings.frame_length, settings.window_p, st.Window);
-  if (command == kFilterBankCommand) st.SpectrogramStyle = kGreyScaleStyle;
+  if (command == kFilterBankSpectrogram) st.SpectrogramStyle = kGreyScaleStyle;
   ws.AnalysisMode = static_cast<int16_t>(entry->analysis_mode);
   SpectrumWindow* window = OpenSpectrumWindow(entry->analysis_mode, prompts);
   ws.AnalysisMode = mode::Waveform;

@@ -8,11 +8,6 @@ namespace voxtrel {
 namespace {
 
 // Menu commands that recording and playback gray and enable.
-constexpr CommandCode kRangeItem40081 = 40081;
-constexpr CommandCode kPitchItem40050 = 40050;
-constexpr CommandCode kPitchItem40051 = 40051;
-constexpr CommandCode kPitchItem40052 = 40052;
-constexpr CommandCode kPitchItem40068 = 40068;
 constexpr int32_t kMinPitchSelection = 501;
 
 void Set(std::vector<MenuItemState>& items, std::initializer_list<CommandCode> commands, bool enabled) {
@@ -27,14 +22,14 @@ std::vector<MenuItemState> AfterPlayback(const PlaybackContext& c) {
   Set(items, {kStopRecording}, false);
   if (RangePlayable(c.range_start, c.range_end)) {
     Set(items, {kPlayRange, kPlayReverse}, true);
-    Set(items, {kRangeItem40081}, low_rate);
+    Set(items, {kSynthesizePitch}, low_rate);
   } else {
-    Set(items, {kPlayRange, kRangeItem40081, kPlayReverse}, false);
+    Set(items, {kPlayRange, kSynthesizePitch, kPlayReverse}, false);
   }
   if (c.sel_end - c.sel_start >= kMinPitchSelection && low_rate) {
-    Set(items, {kPitchItem40050, kPitchItem40051, kPitchItem40068, kPitchItem40052}, true);
+    Set(items, {kSavePitchData, kShowPitchData, kSaveFormantData, kFiveDegreePlot}, true);
   } else {
-    Set(items, {kPitchItem40050, kPitchItem40068, kPitchItem40052}, false);
+    Set(items, {kSavePitchData, kSaveFormantData, kFiveDegreePlot}, false);
   }
   return items;
 }
@@ -43,8 +38,9 @@ std::vector<MenuItemState> AfterPlayback(const PlaybackContext& c) {
 
 std::vector<MenuItemState> RecordingStartMenu() {
   std::vector<MenuItemState> items;
-  Set(items, {kStartAutoStop, kStartManualStop, kPlayRange, kRangeItem40081, kPlayReverse, kPitchItem40050,
-              kPitchItem40068, kPitchItem40052, kPlayAll, kStopPlaying},
+  Set(items,
+      {kStartAutoStop, kStartManualStop, kPlayRange, kSynthesizePitch, kPlayReverse, kSavePitchData,
+       kSaveFormantData, kFiveDegreePlot, kPlayAll, kStopPlaying},
       false);
   Set(items, {kStopRecording}, true);
   return items;
@@ -52,8 +48,9 @@ std::vector<MenuItemState> RecordingStartMenu() {
 
 std::vector<MenuItemState> RecordingBlockMenu() {
   std::vector<MenuItemState> items;
-  Set(items, {kStartAutoStop, kStartManualStop, kPlayAll, kPlayRange, kRangeItem40081, kPitchItem40050,
-              kPitchItem40068, kPitchItem40052},
+  Set(items,
+      {kStartAutoStop, kStartManualStop, kPlayAll, kPlayRange, kSynthesizePitch, kSavePitchData,
+       kSaveFormantData, kFiveDegreePlot},
       false);
   return items;
 }
@@ -68,8 +65,9 @@ std::vector<MenuItemState> RecordingEndMenu() {
 std::vector<MenuItemState> PlaybackStartMenu() {
   std::vector<MenuItemState> items;
   Set(items, {kStopPlaying}, true);
-  Set(items, {kPlayRange, kRangeItem40081, kPlayReverse, kPitchItem40050, kPitchItem40068, kPitchItem40052,
-              kPlayAll, kStartAutoStop, kStartManualStop, kStopRecording},
+  Set(items,
+      {kPlayRange, kSynthesizePitch, kPlayReverse, kSavePitchData, kSaveFormantData, kFiveDegreePlot,
+       kPlayAll, kStartAutoStop, kStartManualStop, kStopRecording},
       false);
   return items;
 }

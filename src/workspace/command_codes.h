@@ -1,18 +1,136 @@
 #pragma once
-// Codes of the menu commands that more than one unit names: the recording and playback commands, which the
-// recorder's and player's menu changes, the enabling rules and the window's handlers all refer to.
+// Every command of the menu by name, beside its code and its menu text (resources/menu/voxtrel.menu, which a
+// test checks this header against, line for line). Handlers, the enabling rules, the built-command list and
+// the tests name commands through these constants only.
 
 #include "workspace/command_table.h"
 
 namespace voxtrel {
 
-inline constexpr CommandCode kPlayRange = 160;
-inline constexpr CommandCode kStartAutoStop = 272;
-inline constexpr CommandCode kStopRecording = 274;
-inline constexpr CommandCode kStartManualStop = 40022;
-inline constexpr CommandCode kPlayAll = 40023;
-inline constexpr CommandCode kPlayReverse = 40024;
-inline constexpr CommandCode kStopPlaying = 40025;
-inline constexpr CommandCode kStartTwoChannel = 40112;
+// ---- 文件(&F)
+inline constexpr CommandCode kOpenSound = 110;        // 打开声音文件[&O]
+inline constexpr CommandCode kSaveSound = 120;        // 保存声音文件[&S]
+inline constexpr CommandCode kSaveSoundAs = 130;      // 声音文件另存为(&A]
+inline constexpr CommandCode kOpenNext = 40093;       // Open next_digit file[&N]
+inline constexpr CommandCode kGoToPlace = 40027;      // 选择所需地点[&G]
+inline constexpr CommandCode kForwardToMark = 40013;  // 前进到标志[&M]
+inline constexpr CommandCode kBackOneScreen = 40014;  // 后退一屏[&B]
+inline constexpr CommandCode kOpenIpaFile = 40078;    // 打开国际音标文件[&F]
+inline constexpr CommandCode kIpaIndex = 40077;       // 汉语常用国际音标索引[&I]
+inline constexpr CommandCode kExit = 140;             // 退出[&X]
+
+// ---- 录音放音[&R]
+inline constexpr CommandCode kStartAutoStop = 272;      // 开始录音（自动停）[&S]
+inline constexpr CommandCode kStartManualStop = 40022;  // 开始录音（手动停）[&H]
+inline constexpr CommandCode kStopRecording = 274;      // 停止录音[&T]
+inline constexpr CommandCode kPlayAll = 40023;          // 全部放音[&A]
+inline constexpr CommandCode kPlayRange = 160;          // 局部放音[&P]
+inline constexpr CommandCode kPlayReverse = 40024;      // 局部倒放[&R]
+inline constexpr CommandCode kStopPlaying = 40025;      // 停止放音[&N]
+inline constexpr CommandCode kSynthesizePitch = 40081;  // 按给定基频合成放音[&Y]
+
+// ---- 基频--波形[&J]
+inline constexpr CommandCode kFastPitch = 220;                 // 基频（快速法）[&T]
+inline constexpr CommandCode kFrequencyPitch = 40005;          // 基频（频域法）[&F]
+inline constexpr CommandCode kRepeatPitch = 40103;             // 再求一次音高[&Q]
+inline constexpr CommandCode kCorrectPitchNarrowBand = 40042;  // 据窄带谱修改基频[&N]
+inline constexpr CommandCode kCorrectPitchCepstrum = 40108;    // 据倒谱修改基频[&P]
+inline constexpr CommandCode kSavePitchData = 40050;           // 保存所选段基频[&B]
+inline constexpr CommandCode kShowPitchData = 40051;           // 显示已保存各段基频[&X]
+inline constexpr CommandCode kFiveDegreePlot = 40052;          // 用五度坐标画选定段音高[&D]
+inline constexpr CommandCode kIntonation = 40106;              // 选定语音段的语调分析[&I]
+inline constexpr CommandCode kEnterPitchStatistics = 40029;    // 进入某基频统计[&J]
+inline constexpr CommandCode kChooseStatisticsItems = 40030;   // 选择统计语料[&S]
+inline constexpr CommandCode kUndoStatisticsItem = 40035;      // 撤消一个已选语料[&U]
+inline constexpr CommandCode kEndStatistics = 40031;           // 结束本次统计[&E]
+inline constexpr CommandCode kShowStatistics = 40032;          // 显示统计结果的数据[&R]
+inline constexpr CommandCode kTonePatternPlot = 40034;         // 画声调格局图[&G]
+inline constexpr CommandCode kTonePatternAxes = 40033;         // 改变格局图的显示坐标[&C]
+inline constexpr CommandCode kGroupMeanPlot = 40037;           // 画某组平均结果[&A]
+inline constexpr CommandCode kAddDuration = 40074;             // 音长加入统计组[&I]
+inline constexpr CommandCode kShowDurations = 40076;           // 显示音长统计结果(&H)
+
+// ---- 谱图[&T]
+inline constexpr CommandCode kWideBandSpectrogram = 170;      // 语谱图—宽带[&B]
+inline constexpr CommandCode kNarrowBandSpectrogram = 180;    // 语谱图—窄带[&N]
+inline constexpr CommandCode kLpcSpectrum = 190;              // LPC 谱[&L]
+inline constexpr CommandCode kCepstrum = 205;                 // 倒谱[&C]
+inline constexpr CommandCode kHomomorphicSpectrum = 200;      // 同态谱[&T]
+inline constexpr CommandCode kFormants = 210;                 // 共振峰[&F]
+inline constexpr CommandCode kFilterBankSpectrogram = 40066;  // 宽带语谱图--滤波器法[&Q]
+inline constexpr CommandCode kFrameParameters = 212;          // 帧参数[&P]
+inline constexpr CommandCode kCompareFrames = 40089;          // 两帧的参数比较[&J]
+inline constexpr CommandCode kLongTermSpectrum = 40090;       // 长时平均功率谱(LTA)[&A]
+inline constexpr CommandCode kGlottalWave = 40067;            // 声门波(嗓音)估计[&G]
+inline constexpr CommandCode kConsonantFrame = 40095;         // 辅音的帧参数[&S]
+inline constexpr CommandCode kConsonantSegment = 40096;       // 一段辅音的参数图[&D]
+inline constexpr CommandCode kShowConsonantData = 40109;      // 显示已保存的辅音段数据[&Y]
+
+// ---- 元音图[&Y]
+inline constexpr CommandCode kVowelSegmentChart = 40056;    // 一段元音的F1-F2图[&V]
+inline constexpr CommandCode kSaveFormantData = 40068;      // 保存一段元音的共振峰数据[&S]
+inline constexpr CommandCode kShowFormantData = 40069;      // 显示已保存的共振峰数据[&D]
+inline constexpr CommandCode kAddVowelPoint = 40057;        // 在F1-F2图中加入某点数据[&A]
+inline constexpr CommandCode kUndoVowelPoint = 40059;       // 撤消/修改最近加入的一点[&U]
+inline constexpr CommandCode kVowelMarkerShape = 40070;     // 点形选择[&X]
+inline constexpr CommandCode kClearVowelChart = 40058;      // 清除F1-F2图全部数据[&C]
+inline constexpr CommandCode kLoadMeanVowels = 40085;       // 调入主要元音的平均值[&M]
+inline constexpr CommandCode kSaveVowelChart = 40072;       // 保存当前元音图[&H]
+inline constexpr CommandCode kShowVowelChart = 40073;       // 显示已保存的元音图[&Y]
+inline constexpr CommandCode kShowVowelChartData = 40082;   // 显示已保存元音图数据[&W]
+inline constexpr CommandCode kAddVowelPointByHand = 40062;  // 人工在元音图中加入一点[J]
+inline constexpr CommandCode kAddVowelStatistics = 40063;   // 把最近的元音数据点加入统计组[&G]
+inline constexpr CommandCode kShowVowelStatistics = 40064;  // 显示元音点的统计组数据并作图[&T]
+
+// ---- 选件[&X]
+inline constexpr CommandCode kOpenPalatogramFile = 40060;         // 打开腭位数据文件[&O]
+inline constexpr CommandCode kWaveSpectrogramPalatogram = 40061;  // 波形-语谱-腭位图[&E]
+inline constexpr CommandCode kWavePalatogram = 40049;             // 波形-腭位图[&P]
+inline constexpr CommandCode kPalatogramIndex = 40083;            // 腭位数据库内容索引[&Z]
+inline constexpr CommandCode kPalatogramIntroduction = 40084;     // 电子动态腭位数据库简介[&Q]
+inline constexpr CommandCode kPalatogramStatistics = 40087;       // 一段语音腭位数据统计[&I]
+inline constexpr CommandCode kShowPalatogramStatistics = 40088;   // 显示腭位统计数据[&F]
+inline constexpr CommandCode kSaveIpaFile = 40079;                // 保存国际音标文件[&B]
+inline constexpr CommandCode kInsertIpaText = 40080;              // 插入IPA 或其他注释字符 [&T]
+inline constexpr CommandCode kStartTwoChannel = 40112;            // 双声道录音（自动起停）[&R]
+inline constexpr CommandCode kOpenTwoChannelWav = 40110;          // 打开.WAV双声道文件[&S]
+inline constexpr CommandCode kOpenTwoChannelNsp = 40116;          // 打开.NSP双声道文件[&N]
+inline constexpr CommandCode kSaveTwoChannel = 40113;             // 保存双声道数据为文件[&V]
+inline constexpr CommandCode kSwapChannels = 40114;               // 交换声道1,2的数据[&X]
+inline constexpr CommandCode kShowTwoChannel = 40111;             // 显示双声道数据[&D]
+
+// ---- 编辑[&E]
+inline constexpr CommandCode kCut = 40001;                // 波形剪切[&T]
+inline constexpr CommandCode kCopy = 40002;               // 波形复制[&C]
+inline constexpr CommandCode kPaste = 40003;              // 波形粘贴[&P]
+inline constexpr CommandCode kAmplify = 40006;            // 波形增强[&E]
+inline constexpr CommandCode kAttenuate = 40007;          // 波形减弱[&L]
+inline constexpr CommandCode kSaveSegment = 40040;        // 保存选中的段[&S]
+inline constexpr CommandCode kUndoEdit = 40036;           // 撤消编辑操作[&U]
+inline constexpr CommandCode kFilterRange = 40115;        // 对选定段进行滤波[&F]
+inline constexpr CommandCode kConvertRate = 40102;        // 高采样频率转换为16K/11K[&H]
+inline constexpr CommandCode kSelectAll = 40026;          // 全选[&S]
+inline constexpr CommandCode kClearSelection = 40004;     // 清除选择[&Q]
+inline constexpr CommandCode kInsertText = 40053;         // 插入字符[&I]
+inline constexpr CommandCode kShowInsertedText = 40055;   // 显示插入字符[&X]
+inline constexpr CommandCode kClearInsertedText = 40054;  // 清除插入字符[&D]
+
+// ---- 标志和普通话发音[&B]
+inline constexpr CommandCode kLabels = 40105;        // 进入标志处理[&B]
+inline constexpr CommandCode kArticulation = 40117;  // 普通话声韵母发音的唇位，舌位图[P]
+
+// ---- 设置[&S]
+inline constexpr CommandCode kSettings = 215;      // 参数设置[&S]
+inline constexpr CommandCode kHintToggle = 40021;  // 显示操作提示[&P]
+inline constexpr CommandCode kCurveKind = 40041;   // 改变幅度_能量坐标[&L]
+inline constexpr CommandCode kGainTest = 40104;    // 自动调节录音增益[&A]
+
+// ---- 复制控制[&P]
+inline constexpr CommandCode kChooseArea = 40010;  // 区域选择[&S]
+inline constexpr CommandCode kCopyArea = 40015;    // 复制区域[&C]
+
+// ---- 帮助[&H]
+inline constexpr CommandCode kHelp = 270;     // 帮助主题[&H]
+inline constexpr CommandCode kAbout = 40008;  // 关于[&A]
 
 }  // namespace voxtrel

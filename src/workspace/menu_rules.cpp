@@ -8,15 +8,16 @@
 namespace voxtrel {
 namespace {
 
-constexpr CommandCode kAreaCopy = 40015;
-
 // Items that follow the one they are listed with.
-constexpr std::initializer_list<CommandCode> kOpenSiblings = {40060, 40110, 40116};  // with 110
-constexpr std::initializer_list<CommandCode> kTwoChannelItems = {40111, 40113, 40114};
-constexpr std::initializer_list<CommandCode> kVowelRangeItems = {40056, 40067};      // with 40068
-constexpr CommandCode kRangeFilter = 40115;                              // top-band length at any rate
+constexpr std::initializer_list<CommandCode> kOpenSiblings = {kOpenPalatogramFile, kOpenTwoChannelWav,
+                                                              kOpenTwoChannelNsp};  // with 110
+constexpr std::initializer_list<CommandCode> kTwoChannelItems = {kShowTwoChannel, kSaveTwoChannel,
+                                                                 kSwapChannels};
+constexpr std::initializer_list<CommandCode> kVowelRangeItems = {kVowelSegmentChart,
+                                                                 kGlottalWave};  // with 40068
 
-constexpr std::initializer_list<CommandCode> kEditingItems = {40001, 40040, 40002, 40004, 40006, 40007, 40074};
+constexpr std::initializer_list<CommandCode> kEditingItems = {
+    kCut, kSaveSegment, kCopy, kClearSelection, kAmplify, kAttenuate, kAddDuration};
 
 void Put(MenuChanges& changes, std::initializer_list<CommandCode> codes, bool enabled) {
   for (CommandCode code : codes) changes.push_back({code, enabled});
@@ -28,14 +29,14 @@ bool LowRate(int sample_rate) { return sample_rate < kHighRateLimit; }
 // The items that go with 40068 whenever it is grayed.
 void GrayWith40068(MenuChanges& changes) {
   Put(changes, kVowelRangeItems, false);
-  Put(changes, kRangeFilter, false);
+  Put(changes, kFilterRange, false);
 }
 
 // The same after a change that sets 40068 by the top-band range: length and rate.
 void SetWith40068(MenuChanges& changes, int32_t length, int sample_rate) {
   const bool long_enough = length >= kMinTopBandRange;
   Put(changes, kVowelRangeItems, long_enough && LowRate(sample_rate));
-  Put(changes, kRangeFilter, long_enough);
+  Put(changes, kFilterRange, long_enough);
 }
 
 }  // namespace
@@ -53,31 +54,68 @@ MenuState StartMenuState(const CommandTable& table) {
   ApplyCreateHandlerState(table, state);
   state.Enable(kOpenSiblings);
   state.Enable(kStartTwoChannel);
-  state.Enable({40083, 40084});  // the palatogram database texts ship with the program
+  state.Enable(
+      {kPalatogramIndex, kPalatogramIntroduction});  // the palatogram database texts ship with the program
   return state;
 }
 
 MenuChanges LoadedSignalRule(const LoadedSignalFacts& facts) {
   MenuChanges changes;
-  Put(changes, {220, 170, 180, 190, 200, 205, 210, 40066, 120, 130, 40093, 40023, 40077, 40042, 40108, 40005,
-                40109, 40102, 40053, 40055, 40054, 215, 40104, 40041, 40021, 40010, 40076, 40026, 40105, 40117,
-                40106, 40090},
+  Put(changes,
+      {kFastPitch,
+       kWideBandSpectrogram,
+       kNarrowBandSpectrogram,
+       kLpcSpectrum,
+       kHomomorphicSpectrum,
+       kCepstrum,
+       kFormants,
+       kFilterBankSpectrogram,
+       kSaveSound,
+       kSaveSoundAs,
+       kOpenNext,
+       kPlayAll,
+       kIpaIndex,
+       kCorrectPitchNarrowBand,
+       kCorrectPitchCepstrum,
+       kFrequencyPitch,
+       kShowConsonantData,
+       kConvertRate,
+       kInsertText,
+       kShowInsertedText,
+       kClearInsertedText,
+       kSettings,
+       kGainTest,
+       kCurveKind,
+       kHintToggle,
+       kChooseArea,
+       kShowDurations,
+       kSelectAll,
+       kLabels,
+       kArticulation,
+       kIntonation,
+       kLongTermSpectrum},
       true);
-  Put(changes, 40103, true);  // recomputing the pitch goes with computing it (220)
-  Put(changes, {160, 40081, 40024, 40050, 40068, 274, 40001, 40040, 40002, 40006, 40007, 40036, 40074, 40004,
-                40061, 40049, 40087, 40088},
+  Put(changes, kRepeatPitch, true);  // recomputing the pitch goes with computing it (220)
+  Put(changes,
+      {kPlayRange, kSynthesizePitch, kPlayReverse, kSavePitchData, kSaveFormantData, kStopRecording, kCut,
+       kSaveSegment, kCopy, kAmplify, kAttenuate, kUndoEdit, kAddDuration, kClearSelection,
+       kWaveSpectrogramPalatogram, kWavePalatogram, kPalatogramStatistics, kShowPalatogramStatistics},
       false);
   GrayWith40068(changes);
   const bool low_rate = LowRate(facts.sample_rate);
-  Put(changes, {212, 40089, 40057, 40051, 40069, 40073, 40082, 40070, 40058, 40033}, low_rate);
-  if (low_rate) Put(changes, {40095, 40096, 40062, 40063}, true);
-  Put(changes, 40029, low_rate && !facts.pitch_statistics_running);
+  Put(changes,
+      {kFrameParameters, kCompareFrames, kAddVowelPoint, kShowPitchData, kShowFormantData, kShowVowelChart,
+       kShowVowelChartData, kVowelMarkerShape, kClearVowelChart, kTonePatternAxes},
+      low_rate);
+  if (low_rate)
+    Put(changes, {kConsonantFrame, kConsonantSegment, kAddVowelPointByHand, kAddVowelStatistics}, true);
+  Put(changes, kEnterPitchStatistics, low_rate && !facts.pitch_statistics_running);
   Put(changes, kTwoChannelItems, facts.two_channel_loaded && facts.sample_count > 0);
   if (facts.after_file_open) {
-    Put(changes, 40003, facts.clip_valid);
+    Put(changes, kPaste, facts.clip_valid);
     const bool long_signal = int64_t{facts.sample_count} >= int64_t{kMinNavigationSeconds} * facts.sample_rate;
-    Put(changes, {40013, 40027, 40014}, long_signal);
-    if (facts.sample_count >= facts.signal_capacity) Put(changes, 120, false);
+    Put(changes, {kForwardToMark, kGoToPlace, kBackOneScreen}, long_signal);
+    if (facts.sample_count >= facts.signal_capacity) Put(changes, kSaveSound, false);
   }
   return changes;
 }
@@ -85,10 +123,15 @@ MenuChanges LoadedSignalRule(const LoadedSignalFacts& facts) {
 MenuChanges TopBandMarkRule(int32_t length, int sample_rate) {
   MenuChanges changes;
   if (length < kMinTopBandRange) {
-    Put(changes, {160, 40081, 40024, 40050, 40068, 40052}, false);
+    Put(changes,
+        {kPlayRange, kSynthesizePitch, kPlayReverse, kSavePitchData, kSaveFormantData, kFiveDegreePlot},
+        false);
   } else {
-    Put(changes, {160, 40024}, true);
-    Put(changes, {40081, 40050, 40051, 40068, 40069, 40052}, LowRate(sample_rate));
+    Put(changes, {kPlayRange, kPlayReverse}, true);
+    Put(changes,
+        {kSynthesizePitch, kSavePitchData, kShowPitchData, kSaveFormantData, kShowFormantData,
+         kFiveDegreePlot},
+        LowRate(sample_rate));
   }
   SetWith40068(changes, length, sample_rate);
   return changes;
@@ -102,56 +145,57 @@ MenuChanges DetailMarkRule(int32_t left_mark, int32_t right_mark, int32_t range_
   // A range that starts at an unset mark (−1000) is no range: it would play from before the signal.
   const int64_t length = range_start < 0 ? 0 : int64_t{range_end} - range_start;
   if (length < kMinDetailRange) {
-    Put(changes, {160, 40081, 40024}, false);
+    Put(changes, {kPlayRange, kSynthesizePitch, kPlayReverse}, false);
   } else {
-    Put(changes, {160, 40024}, true);
-    Put(changes, 40081, LowRate(sample_rate));
+    Put(changes, {kPlayRange, kPlayReverse}, true);
+    Put(changes, kSynthesizePitch, LowRate(sample_rate));
   }
   return changes;
 }
 
 MenuChanges ViewMovedRule() {
   MenuChanges changes;
-  Put(changes, {160, 40081, 40024, 40050, 40068, 40052}, false);
+  Put(changes,
+      {kPlayRange, kSynthesizePitch, kPlayReverse, kSavePitchData, kSaveFormantData, kFiveDegreePlot}, false);
   GrayWith40068(changes);
   return changes;
 }
 
 MenuChanges EditingRule(EditEvent event, const EditFacts& facts) {
   MenuChanges changes;
-  const std::initializer_list<CommandCode> kRangeEdits = {40001, 40040, 40002, 40006, 40007};
+  const std::initializer_list<CommandCode> kRangeEdits = {kCut, kSaveSegment, kCopy, kAmplify, kAttenuate};
   switch (event) {
     case EditEvent::kCopy:
-      Put(changes, 40003, true);
+      Put(changes, kPaste, true);
       break;
     case EditEvent::kCut:
       Put(changes, kRangeEdits, false);
-      Put(changes, 40074, false);
-      Put(changes, 40036, true);
-      Put(changes, 40003, true);
-      Put(changes, 40004, false);
+      Put(changes, kAddDuration, false);
+      Put(changes, kUndoEdit, true);
+      Put(changes, kPaste, true);
+      Put(changes, kClearSelection, false);
       break;
     case EditEvent::kPaste:
       Put(changes, kRangeEdits, false);
-      Put(changes, 40074, false);
-      Put(changes, 40036, true);
-      Put(changes, 40004, true);
+      Put(changes, kAddDuration, false);
+      Put(changes, kUndoEdit, true);
+      Put(changes, kClearSelection, true);
       break;
     case EditEvent::kUndo:
-      Put(changes, 40036, false);
+      Put(changes, kUndoEdit, false);
       break;
     case EditEvent::kSelectAll:
       Put(changes, kRangeEdits, true);
-      Put(changes, 40004, true);
+      Put(changes, kClearSelection, true);
       break;
     case EditEvent::kClearSelection:
       Put(changes, kRangeEdits, false);
-      Put(changes, 40004, false);
-      Put(changes, 40074, false);
+      Put(changes, kClearSelection, false);
+      Put(changes, kAddDuration, false);
       break;
     case EditEvent::kRateConversion: {
       const int64_t one_screen = int64_t{facts.client_width} * facts.sample_rate / 100;
-      if (facts.sample_count > one_screen) Put(changes, 120, false);
+      if (facts.sample_count > one_screen) Put(changes, kSaveSound, false);
       break;
     }
   }
@@ -194,6 +238,6 @@ MenuChanges PlaybackEndRule(const PlaybackContext& context) {
   return changes;
 }
 
-MenuChanges AreaChosenRule() { return {{kAreaCopy, true}}; }
+MenuChanges AreaChosenRule() { return {{kCopyArea, true}}; }
 
 }  // namespace voxtrel

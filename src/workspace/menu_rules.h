@@ -87,7 +87,6 @@ MenuChanges PlaybackEndRule(const PlaybackContext& context);
 MenuChanges AreaChosenRule();
 
 // Rule 10: the check mark of 40021 shows whether the hints are on.
-inline constexpr CommandCode kHintToggle = 40021;
 inline bool HintCheckRule(int16_t hints_on) { return hints_on != 0; }
 
 }  // namespace voxtrel

@@ -12,8 +12,7 @@
 namespace voxtrel {
 namespace {
 
-constexpr CommandCode kPasteItem = 40003;
-constexpr CommandCode kNavigationItems[] = {40013, 40027, 40014};
+constexpr CommandCode kNavigationItems[] = {kForwardToMark, kGoToPlace, kBackOneScreen};
 
 std::string S(std::string_view v) { return std::string(v); }
 
@@ -104,7 +103,7 @@ WorkspaceChange AcceptTake(Workspace& ws, const RecordingEnd& end, std::span<con
 
   WorkspaceChange change;
   change.menu = LoadedSignalRule(FactsOf(ws, false));
-  change.menu.push_back({kPasteItem, ws.ClipValid != 0});
+  change.menu.push_back({kPaste, ws.ClipValid != 0});
   change.menu.push_back({kPlayAll, true});
   SetNavigation(change.menu, int64_t{ws.SampleCount} > int64_t{kMinNavigationSeconds} * ws.SampleRate);
   const MenuChanges end_rule = RecordingEndRule();

@@ -5,8 +5,9 @@
 #include <numeric>
 #include <vector>
 
-#include "workspace/audio_menu.h"
 #include "fake_wave_devices.h"
+#include "workspace/audio_menu.h"
+#include "workspace/command_codes.h"
 
 namespace voxtrel {
 namespace {
@@ -121,14 +122,14 @@ TEST(PlaybackMenu, ElevenSamplesArePlayableAndTenAreNot) {
   for (const bool stop : {false, true}) {
     PlaybackContext c{100, 111, 0, 0, 11025};
     auto items = stop ? PlaybackStopMenu(c) : PlaybackDoneMenu(c);
-    EXPECT_TRUE(Enabled(items, 160));
-    EXPECT_TRUE(Enabled(items, 40024));
-    EXPECT_TRUE(Enabled(items, 40081));
+    EXPECT_TRUE(Enabled(items, kPlayRange));
+    EXPECT_TRUE(Enabled(items, kPlayReverse));
+    EXPECT_TRUE(Enabled(items, kSynthesizePitch));
     c.range_end = 110;
     items = stop ? PlaybackStopMenu(c) : PlaybackDoneMenu(c);
-    EXPECT_FALSE(Enabled(items, 160));
-    EXPECT_FALSE(Enabled(items, 40024));
-    EXPECT_FALSE(Enabled(items, 40081));
+    EXPECT_FALSE(Enabled(items, kPlayRange));
+    EXPECT_FALSE(Enabled(items, kPlayReverse));
+    EXPECT_FALSE(Enabled(items, kSynthesizePitch));
   }
   EXPECT_TRUE(RangePlayable(100, 111));
   EXPECT_FALSE(RangePlayable(100, 110));
@@ -138,24 +139,25 @@ TEST(PlaybackMenu, HighRatesGrayRangeAnalysisAndPitchItems) {
   for (const bool stop : {false, true}) {
     PlaybackContext c{0, 5000, 0, 600, 44100};
     auto items = stop ? PlaybackStopMenu(c) : PlaybackDoneMenu(c);
-    EXPECT_TRUE(Enabled(items, 160));
-    EXPECT_FALSE(Enabled(items, 40081));
-    EXPECT_FALSE(Enabled(items, 40050));
-    EXPECT_FALSE(Enabled(items, 40068));
+    EXPECT_TRUE(Enabled(items, kPlayRange));
+    EXPECT_FALSE(Enabled(items, kSynthesizePitch));
+    EXPECT_FALSE(Enabled(items, kSavePitchData));
+    EXPECT_FALSE(Enabled(items, kSaveFormantData));
     c.sample_rate = 11025;
     items = stop ? PlaybackStopMenu(c) : PlaybackDoneMenu(c);
-    EXPECT_TRUE(Enabled(items, 40050));
-    EXPECT_TRUE(Enabled(items, 40051));
+    EXPECT_TRUE(Enabled(items, kSavePitchData));
+    EXPECT_TRUE(Enabled(items, kShowPitchData));
     c.sel_end = 500;
     items = stop ? PlaybackStopMenu(c) : PlaybackDoneMenu(c);
-    EXPECT_FALSE(Enabled(items, 40052));
+    EXPECT_FALSE(Enabled(items, kFiveDegreePlot));
   }
 }
 
 TEST(PlaybackMenu, PlayingGraysEveryOtherOutputAndRecording) {
   const auto items = PlaybackStartMenu();
-  EXPECT_TRUE(Enabled(items, 40025));
-  for (const int c : {40023, 160, 40024, 272, 40022, 274}) EXPECT_FALSE(Enabled(items, c)) << c;
+  EXPECT_TRUE(Enabled(items, kStopPlaying));
+  for (const int c : {kPlayAll, kPlayRange, kPlayReverse, kStartAutoStop, kStartManualStop, kStopRecording})
+    EXPECT_FALSE(Enabled(items, c)) << c;
 }
 
 }  // namespace

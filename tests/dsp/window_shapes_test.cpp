@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "dsp/spectrum_settings.h"
+#include "workspace/spectrum_settings.h"
 
 namespace voxtrel {
 namespace {
@@ -56,16 +56,16 @@ struct SettingsCase {
 
 TEST(SpectrumSettings, FrameLengthWindowAndGainPerCommand) {
   const SettingsCase cases[] = {
-      {kWideBandCommand, 11025, 32, kSineWindow, 4.7},
-      {kWideBandCommand, 16000, 45, kSineWindow, 4.7},
-      {kNarrowBandCommand, 11025, 282, kSineWindow, 3.8},
-      {kNarrowBandCommand, 22050, 512, kSineWindow, 3.8},  // 565 capped
-      {kLpcSpectrumCommand, 16000, 400, kHammingWindow, 3.9},
-      {kHomomorphicCommand, 11025, 275, kSineWindow, 3.8},
-      {kCepstrumCommand, 16000, 512, kSineWindow, 50.0},  // 533 capped
-      {kFormantsCommand, 11025, 275, kHammingWindow, 4.3},
-      {kNarrowBandCorrectionCommand, 11025, 367, kSineWindow, 4.0},
-      {kCepstrumCorrectionCommand, 16000, 400, kSineWindow, 50.0},
+      {kWideBandSpectrogram, 11025, 32, kSineWindow, 4.7},
+      {kWideBandSpectrogram, 16000, 45, kSineWindow, 4.7},
+      {kNarrowBandSpectrogram, 11025, 282, kSineWindow, 3.8},
+      {kNarrowBandSpectrogram, 22050, 512, kSineWindow, 3.8},  // 565 capped
+      {kLpcSpectrum, 16000, 400, kHammingWindow, 3.9},
+      {kHomomorphicSpectrum, 11025, 275, kSineWindow, 3.8},
+      {kCepstrum, 16000, 512, kSineWindow, 50.0},  // 533 capped
+      {kFormants, 11025, 275, kHammingWindow, 4.3},
+      {kCorrectPitchNarrowBand, 11025, 367, kSineWindow, 4.0},
+      {kCorrectPitchCepstrum, 16000, 400, kSineWindow, 50.0},
   };
   for (const auto& c : cases) {
     const auto* entry = FindSpectrumSettings(c.command);
@@ -76,7 +76,7 @@ TEST(SpectrumSettings, FrameLengthWindowAndGainPerCommand) {
     ASSERT_TRUE(s.gain.has_value()) << c.command;
     EXPECT_NEAR(*s.gain, c.gain, 1e-12) << c.command;
   }
-  const auto* bank = FindSpectrumSettings(kFilterBankCommand);
+  const auto* bank = FindSpectrumSettings(kFilterBankSpectrogram);
   ASSERT_NE(bank, nullptr);
   EXPECT_EQ(ResolveSpectrumSettings(*bank, 11025, 0).frame_length, 36);
   EXPECT_EQ(ResolveSpectrumSettings(*bank, 16000, 0).frame_length, 64);

@@ -1,10 +1,12 @@
 // The sound-file commands of the main window: open, open next, save, save as — their dialogs, messages,
 // window title and what each refusal leaves unchanged.
-#include <QJsonArray>
 #include <gtest/gtest.h>
+
+#include <QJsonArray>
 
 #include "dsp/band_curves.h"
 #include "voxtrel_script.h"
+#include "workspace/command_codes.h"
 
 namespace voxtrel::testing {
 namespace {
@@ -29,14 +31,40 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
   EXPECT_GT(Int(d, "AmplitudePeak"), 10);
   EXPECT_TRUE(d.value("messages").toArray().isEmpty());
   // The loaded-signal state of the commands this window carries out; the others wait for their handlers.
-  EXPECT_EQ(Ints(d, "enabled"), (std::vector<int>{110, 120, 130, 140, 170, 180, 190, 200, 205, 210, 215, 270, 272,
-                                                  40005, 40008, 40010, 40021, 40022, 40023, 40041, 40066, 40077,
-                                                  40083, 40084, 40093, 40103, 40104, 40112}));
+  EXPECT_EQ(Ints(d, "enabled"), (std::vector<int>{kOpenSound,
+                                                  kSaveSound,
+                                                  kSaveSoundAs,
+                                                  kExit,
+                                                  kWideBandSpectrogram,
+                                                  kNarrowBandSpectrogram,
+                                                  kLpcSpectrum,
+                                                  kHomomorphicSpectrum,
+                                                  kCepstrum,
+                                                  kFormants,
+                                                  kSettings,
+                                                  kHelp,
+                                                  kStartAutoStop,
+                                                  kFrequencyPitch,
+                                                  kAbout,
+                                                  kChooseArea,
+                                                  kHintToggle,
+                                                  kStartManualStop,
+                                                  kPlayAll,
+                                                  kCurveKind,
+                                                  kFilterBankSpectrogram,
+                                                  kIpaIndex,
+                                                  kPalatogramIndex,
+                                                  kPalatogramIntroduction,
+                                                  kOpenNext,
+                                                  kRepeatPitch,
+                                                  kGainTest,
+                                                  kStartTwoChannel}));
   const std::vector<int> rules = Ints(d, "ruleEnabled");
-  for (int code : {220, 170, 212, 215, 40023, 40105}) {
+  for (int code : {kFastPitch, kWideBandSpectrogram, kFrameParameters, kSettings, kPlayAll, kLabels}) {
     EXPECT_NE(std::find(rules.begin(), rules.end(), code), rules.end()) << code;
   }
-  for (int code : {160, 40001, 40013, 274}) EXPECT_EQ(std::find(rules.begin(), rules.end(), code), rules.end()) << code;
+  for (int code : {kPlayRange, kCut, kForwardToMark, kStopRecording})
+    EXPECT_EQ(std::find(rules.begin(), rules.end(), code), rules.end()) << code;
 
   // The frames of the top band (19, 10)–(1261, 105), the pitch panel and the detail band (19, 415)–(1261, 800).
   const QImage m = s.Image("m.png");
@@ -107,7 +135,9 @@ TEST(FileCommands, RefusedOpenOnTheStartScreenKeepsTheStartScreen) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const QJsonObject d = s.Dump("d.json");
   EXPECT_EQ(Int(d, "AnalysisMode"), 0);
-  EXPECT_EQ(Ints(d, "enabled"), (std::vector<int>{110, 140, 270, 272, 40008, 40022, 40083, 40084, 40112}));
+  EXPECT_EQ(Ints(d, "enabled"),
+            (std::vector<int>{kOpenSound, kExit, kHelp, kStartAutoStop, kAbout, kStartManualStop,
+                              kPalatogramIndex, kPalatogramIntroduction, kStartTwoChannel}));
 }
 
 TEST(FileCommands, SaveAsWritesTheSignalAndRetitles) {

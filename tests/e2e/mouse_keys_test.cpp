@@ -1,13 +1,14 @@
 // Marks, readouts, paging and the navigation commands of the main window, through the script mode on a
 // 1280 × 1024 screen (ClientWidth 1260, ClientHeight 800, DetailTop 395; 11,025 Hz: one screen is 136,710
 // samples, one detail band 1240 · 11 = 13,640).
-#include <QJsonArray>
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <algorithm>
 #include <map>
 
 #include "voxtrel_script.h"
+#include "workspace/command_codes.h"
 
 namespace voxtrel::testing {
 namespace {
@@ -27,20 +28,21 @@ TEST(MouseKeys, ClicksInBothBandsSetMarksRangesAndReadout) {
   EXPECT_EQ(Int(top, "RangeStart"), 11025);
   EXPECT_EQ(Int(top, "RangeEnd"), 66150);
   EXPECT_EQ(Int(top, "AnalysisMode"), 1);
-  EXPECT_TRUE(Has(Ints(top, "ruleEnabled"), 160));
-  EXPECT_TRUE(Has(Ints(top, "ruleEnabled"), 40068));
+  EXPECT_TRUE(Has(Ints(top, "ruleEnabled"), kPlayRange));
+  EXPECT_TRUE(Has(Ints(top, "ruleEnabled"), kSaveFormantData));
 
   // The left detail mark alone is no editing range.
   const QJsonObject left = s.Dump("left.json");
   EXPECT_EQ(Int(left, "LeftMark"), 100 * 11 + 11025);
-  EXPECT_FALSE(Has(Ints(left, "ruleEnabled"), 40001));
-  EXPECT_FALSE(Has(Ints(left, "ruleEnabled"), 160));
+  EXPECT_FALSE(Has(Ints(left, "ruleEnabled"), kCut));
+  EXPECT_FALSE(Has(Ints(left, "ruleEnabled"), kPlayRange));
 
   const QJsonObject detail = s.Dump("detail.json");
   EXPECT_EQ(Int(detail, "RightMark"), 200 * 11 + 11025);
   EXPECT_EQ(Int(detail, "RangeStart"), 12125);
   EXPECT_EQ(Int(detail, "RangeEnd"), 13225);
-  for (int code : {40001, 40002, 40004, 40006, 40007, 40040, 40074, 160, 40024, 40081}) {
+  for (int code : {kCut, kCopy, kClearSelection, kAmplify, kAttenuate, kSaveSegment, kAddDuration, kPlayRange,
+                   kPlayReverse, kSynthesizePitch}) {
     EXPECT_TRUE(Has(Ints(detail, "ruleEnabled"), code)) << code;
   }
   // The readout "该段长度=99.8ms" and "幅度积=…" at (1108, 764) and (1108, 782).
@@ -70,7 +72,8 @@ TEST(MouseKeys, ThumbKeysAndCommandsPageTheView) {
   EXPECT_EQ(Int(thumb, "ViewStart"), dragged);
   EXPECT_EQ(Int(thumb, "SelStart"), dragged);
   EXPECT_EQ(Int(thumb, "ViewLength"), 136710);
-  for (int code : {40013, 40014, 40027}) EXPECT_TRUE(Has(Ints(thumb, "enabled"), code)) << code;
+  for (int code : {kForwardToMark, kBackOneScreen, kGoToPlace})
+    EXPECT_TRUE(Has(Ints(thumb, "enabled"), code)) << code;
 
   // Left from SelStart = ViewStart goes back one screen.
   EXPECT_EQ(Int(s.Dump("left.json"), "ViewStart"), dragged - 136710);
@@ -94,12 +97,14 @@ TEST(MouseKeys, HighRateFileLeavesFrameAndVowelItemsGrayed) {
   ScriptResult r = s.Run("open " + s.Path("high.wav") + "\nmouse left 120 50\nmouse right 1000 50\ndump d.json\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::vector<int> rules = Ints(s.Dump("d.json"), "ruleEnabled");
-  for (int code : {212, 40089, 40056, 40068, 40069, 40057, 40059, 40070, 40058, 40085, 40072, 40073, 40082, 40062,
-                   40063, 40064}) {
+  for (int code : {kFrameParameters, kCompareFrames, kVowelSegmentChart, kSaveFormantData, kShowFormantData,
+                   kAddVowelPoint, kUndoVowelPoint, kVowelMarkerShape, kClearVowelChart, kLoadMeanVowels,
+                   kSaveVowelChart, kShowVowelChart, kShowVowelChartData, kAddVowelPointByHand,
+                   kAddVowelStatistics, kShowVowelStatistics}) {
     EXPECT_FALSE(Has(rules, code)) << code;
   }
-  EXPECT_TRUE(Has(rules, 160));
-  EXPECT_TRUE(Has(rules, 40115));
+  EXPECT_TRUE(Has(rules, kPlayRange));
+  EXPECT_TRUE(Has(rules, kFilterRange));
 }
 
 TEST(MouseKeys, ThumbDragInFrequencyPitchModeComesBackToIt) {
@@ -133,13 +138,13 @@ TEST(MouseKeys, TwoChannelRecordingWaitsWhileARangePlays) {
                              "command 160\ndump playing.json\ncommand 40025\ndump done.json\n",
                          {}, audio);
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
-  EXPECT_TRUE(Has(Ints(s.Dump("start.json"), "enabled"), 40112));
+  EXPECT_TRUE(Has(Ints(s.Dump("start.json"), "enabled"), kStartTwoChannel));
   const std::vector<int> playing = Ints(s.Dump("playing.json"), "enabled");
-  EXPECT_FALSE(Has(playing, 272));
-  EXPECT_FALSE(Has(playing, 40112));
+  EXPECT_FALSE(Has(playing, kStartAutoStop));
+  EXPECT_FALSE(Has(playing, kStartTwoChannel));
   const std::vector<int> done = Ints(s.Dump("done.json"), "enabled");
-  EXPECT_TRUE(Has(done, 272));
-  EXPECT_TRUE(Has(done, 40112));
+  EXPECT_TRUE(Has(done, kStartAutoStop));
+  EXPECT_TRUE(Has(done, kStartTwoChannel));
 }
 
 TEST(MouseKeys, SpectrogramCommandOpensItsWindowAndReturnsToTheWaveform) {

@@ -1,10 +1,11 @@
 // The shell's own commands and the script mode: hints, help, About, refused commands, script errors.
-#include <QJsonArray>
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <filesystem>
 
 #include "voxtrel_script.h"
+#include "workspace/command_codes.h"
 
 namespace voxtrel::testing {
 namespace {
@@ -27,7 +28,7 @@ TEST(ShellCommands, HintToggleRemovesAndRestoresTheBandHints) {
   }
   EXPECT_EQ(Int(s.Dump("off.json"), "HintsOn"), 0);
   EXPECT_TRUE(Ints(s.Dump("off.json"), "checked").empty());
-  EXPECT_EQ(Ints(s.Dump("on.json"), "checked"), (std::vector<int>{40021}));
+  EXPECT_EQ(Ints(s.Dump("on.json"), "checked"), (std::vector<int>{kHintToggle}));
   EXPECT_GT(NonWhite(s.Image("again.png"), 50, 420, 620, 436), 100);
 }
 

@@ -1,9 +1,9 @@
 // Recording, the gain test, playback and the settings dialog, driven through the script mode on the
 // virtual sound device: a WAV file is the microphone (delivered many times faster than real time) and
 // everything played is written to another WAV file.
-#include <QJsonArray>
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 
 #include "../platform/pulse_server_lock.h"
 #include "voxtrel_script.h"
+#include "workspace/command_codes.h"
 
 namespace voxtrel::testing {
 namespace {
@@ -80,8 +81,10 @@ TEST(Recording, TwoLoudBlocksStartTheTakeWithTheQuietBlockBeforeAndSilenceEndsIt
   EXPECT_EQ(d.value("title").toString(), QStringLiteral("Voxtrel(沃克斯特) -- 新录的语音"));
   EXPECT_TRUE(Texts(d).empty());
   const std::vector<int> enabled = Ints(d, "enabled");
-  for (int code : {272, 40022, 40023, 215, 40104, 120}) EXPECT_TRUE(Has(enabled, code)) << code;
-  for (int code : {274, 160, 40024, 40025}) EXPECT_FALSE(Has(enabled, code)) << code;
+  for (int code : {kStartAutoStop, kStartManualStop, kPlayAll, kSettings, kGainTest, kSaveSound})
+    EXPECT_TRUE(Has(enabled, code)) << code;
+  for (int code : {kStopRecording, kPlayRange, kPlayReverse, kStopPlaying})
+    EXPECT_FALSE(Has(enabled, code)) << code;
   EXPECT_FALSE(d.value("PitchCurve").toArray().isEmpty());
 
   const std::vector<int16_t> take = WavSamples(s.Path("take.wav"));
@@ -126,8 +129,8 @@ TEST(Recording, OneLoudBlockNeverStartsATakeAndTheLoadedSignalSurvivesTheStop) {
   const QJsonObject waiting = s.Dump("waiting.json");
   const QJsonObject after = s.Dump("after.json");
   EXPECT_EQ(Int(waiting, "AnalysisMode"), 5);
-  EXPECT_TRUE(Has(Ints(waiting, "enabled"), 274));
-  EXPECT_FALSE(Has(Ints(waiting, "enabled"), 40023));
+  EXPECT_TRUE(Has(Ints(waiting, "enabled"), kStopRecording));
+  EXPECT_FALSE(Has(Ints(waiting, "enabled"), kPlayAll));
   for (const char* key : {"SampleCount", "SampleRate", "ViewStart", "ViewLength", "AmplitudePeak"}) {
     EXPECT_EQ(Int(after, key), Int(before, key)) << key;
   }
@@ -216,7 +219,7 @@ TEST(GainTest, MeasuredNoiseSetsGainAndThresholdOrSaysTheGainIsOutOfReach) {
       EXPECT_EQ(texts.back(), c.message);
       EXPECT_FALSE(std::filesystem::exists(s.Path("Thrsh.dat")));
     }
-    EXPECT_TRUE(Has(Ints(d, "enabled"), 40023));  // the loaded signal can still be played
+    EXPECT_TRUE(Has(Ints(d, "enabled"), kPlayAll));  // the loaded signal can still be played
   }
 }
 
@@ -233,7 +236,7 @@ TEST(GainTest, StoppedTestKeepsTheLevelsItFound) {
   EXPECT_FLOAT_EQ(static_cast<float>(d.value("RecGain").toDouble()), 0.75f);
   EXPECT_EQ(Int(d, "RecThreshold"), 200);
   EXPECT_EQ(ReadBytes(s.Path("Thrsh.dat")), stored);
-  EXPECT_TRUE(Has(Ints(d, "enabled"), 272));
+  EXPECT_TRUE(Has(Ints(d, "enabled"), kStartAutoStop));
 }
 
 TEST(Playback, WholeSignalPlaysToTheEndAndTStopsItEarly) {
@@ -248,14 +251,15 @@ TEST(Playback, WholeSignalPlaysToTheEndAndTStopsItEarly) {
   EXPECT_NE(r.out.find("command 40025 refused: not taken in this mode"), std::string::npos) << r.out;
   const QJsonObject playing = s.Dump("playing.json");
   EXPECT_EQ(Int(playing, "AnalysisMode"), 6);
-  EXPECT_TRUE(Has(Ints(playing, "ruleEnabled"), 40025));
-  for (int code : {40023, 160, 40024, 272, 40022, 274}) EXPECT_FALSE(Has(Ints(playing, "enabled"), code)) << code;
+  EXPECT_TRUE(Has(Ints(playing, "ruleEnabled"), kStopPlaying));
+  for (int code : {kPlayAll, kPlayRange, kPlayReverse, kStartAutoStop, kStartManualStop, kStopRecording})
+    EXPECT_FALSE(Has(Ints(playing, "enabled"), code)) << code;
   // The moving view of the played sound in the left half of the detail band.
   EXPECT_GT(NonWhite(s.Image("playing.png"), 21, 440, 600, 780), 100);
   const QJsonObject done = s.Dump("done.json");
   EXPECT_EQ(Int(done, "AnalysisMode"), 1);
-  EXPECT_TRUE(Has(Ints(done, "enabled"), 40023));
-  EXPECT_FALSE(Has(Ints(done, "enabled"), 40025));
+  EXPECT_TRUE(Has(Ints(done, "enabled"), kPlayAll));
+  EXPECT_FALSE(Has(Ints(done, "enabled"), kStopPlaying));
   std::vector<int16_t> expected = ramp;
   std::fill_n(expected.begin(), 100, 0);  // the open clears the first samples
   EXPECT_EQ(WavSamples(s.Path("out.wav")), expected);
@@ -268,8 +272,8 @@ TEST(Playback, WholeSignalPlaysToTheEndAndTStopsItEarly) {
   ASSERT_EQ(stopped.exit_code, 0) << stopped.err;
   const QJsonObject d = t.Dump("d.json");
   EXPECT_EQ(Int(d, "AnalysisMode"), 1);
-  EXPECT_TRUE(Has(Ints(d, "enabled"), 40023));
-  EXPECT_FALSE(Has(Ints(d, "ruleEnabled"), 40025));
+  EXPECT_TRUE(Has(Ints(d, "enabled"), kPlayAll));
+  EXPECT_FALSE(Has(Ints(d, "ruleEnabled"), kStopPlaying));
   const std::vector<int16_t> played = WavSamples(t.Path("out.wav"));
   EXPECT_GT(played.size(), 0u);
   EXPECT_LT(played.size(), ramp.size() / 2);
@@ -325,8 +329,8 @@ TEST(Playback, TheEndOfPlaybackOffersTheRangeFromElevenSamplesOn) {
     ASSERT_TRUE(MarksTaken(s, c.start, c.end));
     const QJsonObject d = s.Dump("d.json");
     EXPECT_EQ(Int(d, "AnalysisMode"), 1);
-    EXPECT_EQ(Has(Ints(d, "enabled"), 160), c.offered);
-    EXPECT_EQ(Has(Ints(d, "enabled"), 40024), c.offered);
+    EXPECT_EQ(Has(Ints(d, "enabled"), kPlayRange), c.offered);
+    EXPECT_EQ(Has(Ints(d, "enabled"), kPlayReverse), c.offered);
   }
 }
 
@@ -340,11 +344,11 @@ TEST(Playback, PartialPlaybackGraysPlayAllAndShowsTheMovingView) {
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
   ASSERT_TRUE(MarksTaken(s, 110, 110 + 1170 * 11));
   const QJsonObject playing = s.Dump("playing.json");
-  EXPECT_FALSE(Has(Ints(playing, "enabled"), 40023));
-  EXPECT_TRUE(Has(Ints(playing, "enabled"), 40025));
+  EXPECT_FALSE(Has(Ints(playing, "enabled"), kPlayAll));
+  EXPECT_TRUE(Has(Ints(playing, "enabled"), kStopPlaying));
   EXPECT_GT(NonWhite(s.Image("playing.png"), 21, 560, 600, 650), 100);
   EXPECT_EQ(WavSamples(s.Path("out.wav")).size(), size_t(1170 * 11));
-  EXPECT_TRUE(Has(Ints(s.Dump("d.json"), "enabled"), 40023));
+  EXPECT_TRUE(Has(Ints(s.Dump("d.json"), "enabled"), kPlayAll));
 
   // Outside mode 6 "停止放音" is carried out: the range stops early and no completion follows.
   Session u;
@@ -356,9 +360,9 @@ TEST(Playback, PartialPlaybackGraysPlayAllAndShowsTheMovingView) {
   EXPECT_EQ(stopped.out.find("refused"), std::string::npos) << stopped.out;
   const QJsonObject d = u.Dump("d.json");
   EXPECT_EQ(Int(d, "AnalysisMode"), 1);
-  EXPECT_TRUE(Has(Ints(d, "enabled"), 40023));
-  EXPECT_TRUE(Has(Ints(d, "enabled"), 160));
-  EXPECT_FALSE(Has(Ints(d, "enabled"), 40025));
+  EXPECT_TRUE(Has(Ints(d, "enabled"), kPlayAll));
+  EXPECT_TRUE(Has(Ints(d, "enabled"), kPlayRange));
+  EXPECT_FALSE(Has(Ints(d, "enabled"), kStopPlaying));
   EXPECT_LT(WavSamples(u.Path("out.wav")).size(), size_t(1170 * 11 / 2));
   EXPECT_EQ(Ints(u.Dump("later.json"), "enabled"), Ints(d, "enabled"));
 
@@ -388,14 +392,14 @@ TEST(SoundDevices, WithoutAServerEachCommandSaysSoAndTheWindowStaysUsable) {
   ASSERT_EQ(Texts(rec).size(), 1u);
   EXPECT_EQ(Texts(rec)[0], " Error Getting Wave_In_Dev_Caps!");
   EXPECT_EQ(rec.value("messages").toArray()[0].toObject().value("caption").toString(), QStringLiteral("Error"));
-  EXPECT_TRUE(Has(Ints(rec, "enabled"), 272));
-  EXPECT_TRUE(Has(Ints(rec, "enabled"), 40023));
+  EXPECT_TRUE(Has(Ints(rec, "enabled"), kStartAutoStop));
+  EXPECT_TRUE(Has(Ints(rec, "enabled"), kPlayAll));
   const QJsonObject play = s.Dump("play.json");
   ASSERT_EQ(Texts(play).size(), 2u);
   EXPECT_EQ(Texts(play)[1].rfind("无法连接声音服务器", 0), 0u) << Texts(play)[1];
   EXPECT_EQ(Int(play, "AnalysisMode"), 1);
-  EXPECT_TRUE(Has(Ints(play, "enabled"), 40023));
-  EXPECT_FALSE(Has(Ints(play, "enabled"), 40025));
+  EXPECT_TRUE(Has(Ints(play, "enabled"), kPlayAll));
+  EXPECT_FALSE(Has(Ints(play, "enabled"), kStopPlaying));
 }
 
 // The window over the sound server that scripts/test.sh starts: the microphone is the monitor of a silent
@@ -435,7 +439,7 @@ TEST(SettingsDialog, ConfirmedRateReadsTheStoreAnewAndTheLoudnessGoesToThrshDat)
   EXPECT_FLOAT_EQ(static_cast<float>(d.value("RecGain").toDouble()), 1.0f);
   EXPECT_EQ(Int(d, "RecThreshold"), 240);
   EXPECT_EQ(ReadBytes(s.Path("Thrsh.dat")), (std::vector<uint8_t>{0x00, 0x00, 0x80, 0x3f, 0xf0, 0x00}));
-  EXPECT_TRUE(Has(Ints(d, "ruleEnabled"), 40013));  // the signal is now longer than a screen
+  EXPECT_TRUE(Has(Ints(d, "ruleEnabled"), kForwardToMark));  // the signal is now longer than a screen
   // The pitch of the new view, one value per 10 ms at the new rate; periods in samples stay those of the
   // 200-Hz tone at 11,025 Hz.
   const QJsonArray pitch = d.value("PitchCurve").toArray();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "voxtrel_script.h"
+#include "workspace/command_codes.h"
 
 namespace voxtrel::testing {
 namespace {
@@ -25,10 +26,13 @@ TEST(SpectrogramCliAcceptance, CommandLinePictureIsTheSpectrumWindowsPicture) {
     int code;
     const char* kind;
     const char* answers;  // the single window; the filter bank only asks for a half
-  } cases[] = {{170, "wide", "answer no\n"},          {180, "narrow", "answer no\n"},
-               {190, "lpc", "answer no\n"},           {200, "homomorphic", "answer no\n"},
-               {205, "cepstrum", "answer no\n"},      {210, "formant", "answer no\n"},
-               {40066, "filter", "answer yes\n"}};
+  } cases[] = {{170, "wide", "answer no\n"},
+               {180, "narrow", "answer no\n"},
+               {190, "lpc", "answer no\n"},
+               {200, "homomorphic", "answer no\n"},
+               {205, "cepstrum", "answer no\n"},
+               {210, "formant", "answer no\n"},
+               {kFilterBankSpectrogram, "filter", "answer yes\n"}};
   Session s;
   // The demo (11,025 Hz) marked from column 40 to 240 of the top band: samples 2205 … 24255, 0.2 … 2.2 s.
   std::string script = "open " + DemoPath() + "\n";

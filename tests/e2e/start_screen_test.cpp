@@ -1,11 +1,12 @@
 // The start of the program: layout values from the screen, the start screen, the start menu state.
-#include <QJsonArray>
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <filesystem>
 
-#include "workspace/dib_picture.h"
 #include "voxtrel_script.h"
+#include "workspace/command_codes.h"
+#include "workspace/dib_picture.h"
 
 namespace voxtrel::testing {
 namespace {
@@ -53,10 +54,14 @@ TEST(StartScreen, LayoutValuesFollowTheScreen) {
     // rules, with the palatogram, two-channel and palatogram-text items that go with them (the IPA file,
     // palatograms and two-channel files wait for their handlers).
     const std::vector<int> rules = Ints(d, "ruleEnabled");
-    EXPECT_EQ(rules, (std::vector<int>{110, 140, 270, 272, 40008, 40022, 40060, 40078, 40083, 40084, 40110, 40112,
-                                       40116}));
-    EXPECT_EQ(Ints(d, "enabled"), (std::vector<int>{110, 140, 270, 272, 40008, 40022, 40083, 40084, 40112}));
-    EXPECT_EQ(Ints(d, "checked"), (std::vector<int>{40021}));
+    EXPECT_EQ(rules,
+              (std::vector<int>{kOpenSound, kExit, kHelp, kStartAutoStop, kAbout, kStartManualStop,
+                                kOpenPalatogramFile, kOpenIpaFile, kPalatogramIndex, kPalatogramIntroduction,
+                                kOpenTwoChannelWav, kStartTwoChannel, kOpenTwoChannelNsp}));
+    EXPECT_EQ(Ints(d, "enabled"),
+              (std::vector<int>{kOpenSound, kExit, kHelp, kStartAutoStop, kAbout, kStartManualStop,
+                                kPalatogramIndex, kPalatogramIntroduction, kStartTwoChannel}));
+    EXPECT_EQ(Ints(d, "checked"), (std::vector<int>{kHintToggle}));
   }
 }
 

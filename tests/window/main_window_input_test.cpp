@@ -1,15 +1,17 @@
 // The main window's input layer in process: the commands it carries out, the area copy to the clipboard,
 // the scroll bar and the cursor line of the pitch readout.
-#include <QClipboard>
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include "workspace/built_commands.h"
-#include "window/main_window.h"
-#include "workspace/workspace.h"
-#include "platform/dialogs.h"
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "../e2e/voxtrel_script.h"
 #include "../platform/gui_fixture.h"
+#include "platform/dialogs.h"
+#include "window/main_window.h"
+#include "workspace/built_commands.h"
+#include "workspace/command_codes.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 namespace {
@@ -39,8 +41,8 @@ TEST_F(MainWindowInputTest, AreaCopyPutsTheInnerRectangleOnTheClipboard) {
   window.Start(1280, 1024);
   window.OpenFileAtStart(testing::DemoPath());
   ASSERT_EQ(TheWorkspace().AnalysisMode, mode::Waveform);
-  EXPECT_EQ(window.DispatchCommand(40015), CommandOutcome::kGrayed);
-  ASSERT_EQ(window.DispatchCommand(40010), CommandOutcome::kRun);
+  EXPECT_EQ(window.DispatchCommand(kCopyArea), CommandOutcome::kGrayed);
+  ASSERT_EQ(window.DispatchCommand(kChooseArea), CommandOutcome::kRun);
   EXPECT_EQ(TheWorkspace().AnalysisMode, mode::ChooseArea);
   const QRgb under = Pixel(window, 100, 300);
   window.OnMouse(MouseAction::kLeftDown, 100, 200, Qt::NoModifier);
@@ -48,7 +50,7 @@ TEST_F(MainWindowInputTest, AreaCopyPutsTheInnerRectangleOnTheClipboard) {
   window.OnMouse(MouseAction::kMove, 300, 400, Qt::NoModifier);
   window.OnMouse(MouseAction::kLeftUp, 300, 400, Qt::NoModifier);
   EXPECT_EQ(TheWorkspace().AnalysisMode, mode::AreaChosen);
-  EXPECT_TRUE(window.IsCommandEnabled(40015));
+  EXPECT_TRUE(window.IsCommandEnabled(kCopyArea));
   // The outline of the last move is drawn, the one of the move before is put back.
   EXPECT_EQ(Pixel(window, 100, 200), qRgb(200, 0, 200) & 0xffffff);
   EXPECT_EQ(Pixel(window, 300, 400), qRgb(200, 0, 200) & 0xffffff);
@@ -56,16 +58,16 @@ TEST_F(MainWindowInputTest, AreaCopyPutsTheInnerRectangleOnTheClipboard) {
   EXPECT_NE(Pixel(window, 180, 300), qRgb(200, 0, 200) & 0xffffff);
 
   QGuiApplication::clipboard()->clear();
-  ASSERT_EQ(window.DispatchCommand(40015), CommandOutcome::kRun);
+  ASSERT_EQ(window.DispatchCommand(kCopyArea), CommandOutcome::kRun);
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_EQ(copied.size(), QSize(199, 199));
   EXPECT_EQ(copied.pixel(0, 0) & 0xffffff, Pixel(window, 101, 201));
   EXPECT_EQ(copied.pixel(198, 198) & 0xffffff, Pixel(window, 299, 399));
 
   // Choosing again puts the picture back under the outline; copying then has no area.
-  ASSERT_EQ(window.DispatchCommand(40010), CommandOutcome::kRun);
+  ASSERT_EQ(window.DispatchCommand(kChooseArea), CommandOutcome::kRun);
   EXPECT_EQ(Pixel(window, 100, 300), under);
-  ASSERT_EQ(window.DispatchCommand(40015), CommandOutcome::kRun);
+  ASSERT_EQ(window.DispatchCommand(kCopyArea), CommandOutcome::kRun);
   ASSERT_FALSE(dialogs_.messages().empty());
   EXPECT_EQ(dialogs_.messages().back().text, "复制区域未定义");
   EXPECT_EQ(dialogs_.messages().back().icon, MessageIcon::kError);
@@ -84,7 +86,7 @@ TEST_F(MainWindowInputTest, ScrollBarShowsTheThumbOfTheView) {
   EXPECT_EQ(Pixel(window, 400, 115), 0xffffffu);
   EXPECT_EQ(Pixel(window, 1255, 115), grey);
   window.OnKeyDown(Qt::Key_Right, QString());
-  window.DispatchCommand(40013);  // to SelStart one detail band on
+  window.DispatchCommand(kForwardToMark);  // to SelStart one detail band on
   EXPECT_EQ(TheWorkspace().ViewStart, 13640);
   const int thumb_x = 30 + 13640 * 1220 / 529200;
   EXPECT_EQ(Pixel(window, thumb_x + 130, 115), grey);

@@ -1,13 +1,15 @@
 // The menu bar of the main window mirrors the command table and the menu state.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <gtest/gtest.h>
 
-#include "window/main_window.h"
-#include "workspace/workspace.h"
-#include "platform/dialogs.h"
 #include "../platform/gui_fixture.h"
+#include "platform/dialogs.h"
+#include "window/main_window.h"
+#include "workspace/command_codes.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 namespace {
@@ -59,14 +61,14 @@ TEST_F(MainWindowMenu, BarFollowsTheTableAndTheState) {
   EXPECT_FALSE(hints.enabled);
 
   window.OpenFileAtStart(std::string(VOXTREL_SOURCE_DIR) + "/resources/demo/demo.wav");
-  ASSERT_EQ(window.DispatchCommand(40021), CommandOutcome::kRun);
+  ASSERT_EQ(window.DispatchCommand(kHintToggle), CommandOutcome::kRun);
   titles.clear();
   menus = Menus(window, &titles);
   EXPECT_TRUE(menus[0][1].enabled);   // 120 after a load
   EXPECT_TRUE(menus[8][1].enabled);   // the hint toggle
   EXPECT_FALSE(menus[8][1].checked);  // and its check mark follows HintsOn
   EXPECT_FALSE(menus[2][0].enabled);  // 220: no handler in this window yet
-  EXPECT_EQ(window.DispatchCommand(220), CommandOutcome::kGrayed);
+  EXPECT_EQ(window.DispatchCommand(kFastPitch), CommandOutcome::kGrayed);
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "../platform/gui_fixture.h"
-#include "window/main_window.h"
-#include "workspace/view_pitch.h"
-#include "workspace/workspace.h"
 #include "dsp/spectrogram_state.h"
 #include "platform/dialogs.h"
+#include "window/main_window.h"
+#include "workspace/command_codes.h"
+#include "workspace/view_pitch.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 namespace {
@@ -88,8 +89,8 @@ TEST_F(PitchViewCommands, RepeatPitchComputesTheFastTrackAgain) {
 TEST_F(PitchViewCommands, RegisterAddsBothCodes) {
   std::map<CommandCode, std::function<void()>> handlers;
   RegisterPitchViewCommands(*window_, dialogs_, handlers);
-  EXPECT_EQ(handlers.count(40005), 1u);
-  EXPECT_EQ(handlers.count(40103), 1u);
+  EXPECT_EQ(handlers.count(kFrequencyPitch), 1u);
+  EXPECT_EQ(handlers.count(kRepeatPitch), 1u);
 }
 
 }  // namespace

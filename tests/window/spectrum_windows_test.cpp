@@ -1,20 +1,20 @@
 #include "window/spectrum_windows.h"
 
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
-#include <QImage>
-#include <gtest/gtest.h>
-
 #include "../platform/gui_fixture.h"
-#include "workspace/workspace.h"
 #include "dsp/fft.h"
 #include "dsp/spectrogram_state.h"
-#include "dsp/spectrum_settings.h"
 #include "platform/dialogs.h"
 #include "window/spectrum_commands.h"
+#include "workspace/spectrum_settings.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 namespace {
@@ -71,7 +71,7 @@ class SpectrumWindowsTest : public GuiTest {
 
 TEST_F(SpectrumWindowsTest, RefusesASelectionUnder2000Samples) {
   TheWorkspace().SelEnd = TheWorkspace().SelStart + 1999;
-  EXPECT_EQ(RunSpectrogramCommand(kWideBandCommand, 60, prompts_), nullptr);
+  EXPECT_EQ(RunSpectrogramCommand(kWideBandSpectrogram, 60, prompts_), nullptr);
   ASSERT_EQ(prompts_.told.size(), 1u);
   EXPECT_EQ(prompts_.told[0].first, "错误");
   EXPECT_EQ(prompts_.told[0].second, "处理段未定义！");
@@ -82,7 +82,7 @@ TEST_F(SpectrumWindowsTest, RefusesASelectionUnder2000Samples) {
 
 TEST_F(SpectrumWindowsTest, QuestionsChooseTheWindowAndThePlacement) {
   prompts_.answers = {false};  // one spectrogram
-  SpectrumWindow* single = RunSpectrogramCommand(kWideBandCommand, 60, prompts_);
+  SpectrumWindow* single = RunSpectrogramCommand(kWideBandSpectrogram, 60, prompts_);
   ASSERT_NE(single, nullptr);
   EXPECT_EQ(single->kind(), SpectrumWindow::Kind::kSingle);
   EXPECT_EQ(single->windowTitle().toStdString(), "单谱图窗口");
@@ -95,7 +95,7 @@ TEST_F(SpectrumWindowsTest, QuestionsChooseTheWindowAndThePlacement) {
 
   prompts_.asked.clear();
   prompts_.answers = {true, false};  // two, right half
-  SpectrumWindow* two = RunSpectrogramCommand(kNarrowBandCommand, 60, prompts_);
+  SpectrumWindow* two = RunSpectrogramCommand(kNarrowBandSpectrogram, 60, prompts_);
   ASSERT_NE(two, nullptr);
   EXPECT_EQ(two->kind(), SpectrumWindow::Kind::kTwo);
   EXPECT_EQ(two->placement(), kRightPlacement);
@@ -107,14 +107,14 @@ TEST_F(SpectrumWindowsTest, QuestionsChooseTheWindowAndThePlacement) {
   TheSpectrogramState().SpectrogramStyle = kWaterfallStyle;
   prompts_.asked.clear();
   prompts_.answers = {true};
-  SpectrumWindow* waterfall = RunSpectrogramCommand(kWideBandCommand, 60, prompts_);
+  SpectrumWindow* waterfall = RunSpectrogramCommand(kWideBandSpectrogram, 60, prompts_);
   ASSERT_NE(waterfall, nullptr);
   EXPECT_EQ(waterfall->placement(), kLeftPlacement);
   EXPECT_EQ(prompts_.asked.size(), 1u);
   EXPECT_EQ(TwoSpectrumWindow(), waterfall);  // opening again replaced the earlier one
   prompts_.asked.clear();
   prompts_.answers = {false};
-  ASSERT_NE(RunSpectrogramCommand(kFilterBankCommand, 60, prompts_), nullptr);
+  ASSERT_NE(RunSpectrogramCommand(kFilterBankSpectrogram, 60, prompts_), nullptr);
   EXPECT_EQ(prompts_.asked.size(), 1u);
   EXPECT_EQ(TheSpectrogramState().SpectrogramStyle, kGreyScaleStyle);
   EXPECT_EQ(TheSpectrogramState().FrameLength, 16000 / 250);
@@ -127,7 +127,7 @@ TEST_F(SpectrumWindowsTest, FirstPaintDrawsLaterPaintsCopyTheSnapshot) {
   ws.SelStart = 1000;
   ws.SelEnd = 4000;
   prompts_.answers = {false};
-  SpectrumWindow* w = RunSpectrogramCommand(kWideBandCommand, 60, prompts_);
+  SpectrumWindow* w = RunSpectrogramCommand(kWideBandSpectrogram, 60, prompts_);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->needs_drawing());
   const QImage first = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -150,13 +150,13 @@ TEST_F(SpectrumWindowsTest, FirstPaintDrawsLaterPaintsCopyTheSnapshot) {
 
 TEST_F(SpectrumWindowsTest, TheLeftSpectrogramStaysBesideTheRightOne) {
   prompts_.answers = {true, true};
-  SpectrumWindow* left = RunSpectrogramCommand(kWideBandCommand, 60, prompts_);
+  SpectrumWindow* left = RunSpectrogramCommand(kWideBandSpectrogram, 60, prompts_);
   ASSERT_NE(left, nullptr);
   const QImage left_image = left->grab().toImage().convertToFormat(QImage::Format_RGB32);
   prompts_.answers = {true, false};
   TheWorkspace().SelStart = 16000 / 10;  // the drawing moved the selection's end; mark it again
   TheWorkspace().SelEnd = 16000 / 10 + 16000 / 2;
-  SpectrumWindow* right = RunSpectrogramCommand(kLpcSpectrumCommand, 60, prompts_);
+  SpectrumWindow* right = RunSpectrogramCommand(kLpcSpectrum, 60, prompts_);
   ASSERT_NE(right, nullptr);
   const QImage both = right->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const int half = 1024 / 2;
@@ -170,7 +170,7 @@ TEST_F(SpectrumWindowsTest, TheLeftSpectrogramStaysBesideTheRightOne) {
 
 TEST_F(SpectrumWindowsTest, KeysShadeAndRenewTheSnapshot) {
   prompts_.answers = {false};
-  SpectrumWindow* w = RunSpectrogramCommand(kWideBandCommand, 60, prompts_);
+  SpectrumWindow* w = RunSpectrogramCommand(kWideBandSpectrogram, 60, prompts_);
   ASSERT_NE(w, nullptr);
   w->grab();
   const QImage before = w->snapshot();
@@ -185,7 +185,7 @@ TEST_F(SpectrumWindowsTest, KeysShadeAndRenewTheSnapshot) {
   // The cepstrum takes no keys.
   TheWorkspace().SelEnd = TheWorkspace().SelStart + 8000;
   prompts_.answers = {false};
-  SpectrumWindow* c = RunSpectrogramCommand(kCepstrumCommand, 60, prompts_);
+  SpectrumWindow* c = RunSpectrogramCommand(kCepstrum, 60, prompts_);
   ASSERT_NE(c, nullptr);
   c->grab();
   const QImage cepstrum = c->snapshot();
@@ -196,7 +196,7 @@ TEST_F(SpectrumWindowsTest, KeysShadeAndRenewTheSnapshot) {
 
 TEST_F(SpectrumWindowsTest, MouseReadoutAndCrosshair) {
   prompts_.answers = {false};
-  SpectrumWindow* w = RunSpectrogramCommand(kWideBandCommand, 60, prompts_);
+  SpectrumWindow* w = RunSpectrogramCommand(kWideBandSpectrogram, 60, prompts_);
   ASSERT_NE(w, nullptr);
   w->grab();
   w->HandleMouseMove(300, 150);
@@ -217,7 +217,7 @@ TEST_F(SpectrumWindowsTest, FilterBankRefusesALongSegmentAfterThePaint) {
   ws.SelStart = 1000;
   ws.SelEnd = 1000 + 70000;
   prompts_.answers = {true};
-  SpectrumWindow* w = RunSpectrogramCommand(kFilterBankCommand, 60, prompts_);
+  SpectrumWindow* w = RunSpectrogramCommand(kFilterBankSpectrogram, 60, prompts_);
   ASSERT_NE(w, nullptr);
   w->grab();
   EXPECT_TRUE(prompts_.told.empty());  // never from inside the paint
@@ -232,14 +232,14 @@ TEST_F(SpectrumWindowsTest, QuestionsGoThroughTheProgramDialogs) {
   DialogsPrompts prompts(dialogs);
   dialogs.QueueButton(DialogAnswer::kYes);
   dialogs.QueueButton(DialogAnswer::kNo);
-  SpectrumWindow* w = RunSpectrogramCommand(kFormantsCommand, 60, prompts);
+  SpectrumWindow* w = RunSpectrogramCommand(kFormants, 60, prompts);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->placement(), kRightPlacement);
   ASSERT_EQ(dialogs.messages().size(), 2u);
   EXPECT_EQ(dialogs.messages()[0].caption, "谱图个数选择");
   EXPECT_EQ(dialogs.messages()[1].text, "谱图画在左边(Yes)?右边(No)？");
   TheWorkspace().SelEnd = TheWorkspace().SelStart + 100;
-  EXPECT_EQ(RunSpectrogramCommand(kFormantsCommand, 60, prompts), nullptr);
+  EXPECT_EQ(RunSpectrogramCommand(kFormants, 60, prompts), nullptr);
   EXPECT_EQ(dialogs.messages().back().caption, "错误");
   EXPECT_EQ(dialogs.messages().back().text, "处理段未定义！");
 }

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/menu_state.h"
 #include "shipped_menu_table.h"
+#include "workspace/command_codes.h"
+#include "workspace/menu_state.h"
 
 namespace voxtrel {
 namespace {
@@ -18,17 +19,18 @@ TEST(CommandTable, ShippedTableHasElevenMenusAndEveryCommand) {
   for (size_t i = 0; i < sizes.size(); ++i) EXPECT_EQ(table.menus[i].items.size(), sizes[i]) << i;
   ASSERT_NE(table.Find(130), nullptr);
   EXPECT_EQ(table.Find(130)->text, "声音文件另存为(&A]");
-  EXPECT_EQ(table.Find(40062)->text, "人工在元音图中加入一点[J]");
-  EXPECT_TRUE(table.Find(40021)->checked);
+  EXPECT_EQ(table.Find(kAddVowelPointByHand)->text, "人工在元音图中加入一点[J]");
+  EXPECT_TRUE(table.Find(kHintToggle)->checked);
 }
 
 TEST(CommandTable, StartStateEnablesOnlyTheStartCommands) {
   CommandTable table = ShippedTable();
   MenuState state(table);
-  EXPECT_EQ(state.EnabledCodes(), (std::vector<CommandCode>{110, 140, 270, 40008}));
+  EXPECT_EQ(state.EnabledCodes(), (std::vector<CommandCode>{kOpenSound, kExit, kHelp, kAbout}));
   ApplyCreateHandlerState(table, state);
-  EXPECT_EQ(state.EnabledCodes(), (std::vector<CommandCode>{110, 140, 270, 272, 40008, 40022, 40078}));
-  EXPECT_EQ(state.CheckedCodes(), (std::vector<CommandCode>{40021}));
+  EXPECT_EQ(state.EnabledCodes(), (std::vector<CommandCode>{kOpenSound, kExit, kHelp, kStartAutoStop, kAbout,
+                                                            kStartManualStop, kOpenIpaFile}));
+  EXPECT_EQ(state.CheckedCodes(), (std::vector<CommandCode>{kHintToggle}));
 }
 
 TEST(CommandTable, RefusesMalformedLines) {
@@ -69,14 +71,14 @@ TEST(MenuState, LoadedSignalStateFollowsRateAndLength) {
   for (const Case& c : cases) {
     MenuState state(table);
     ApplyLoadedSignalState({c.rate, c.count, 1572864, c.clip, false, true}, state);
-    EXPECT_EQ(state.IsEnabled(212), c.expect_212) << c.rate;
-    EXPECT_EQ(state.IsEnabled(40057), c.expect_212) << c.rate;
-    EXPECT_EQ(state.IsEnabled(40013), c.expect_40013) << c.rate;
-    EXPECT_EQ(state.IsEnabled(40003), c.expect_40003) << c.rate;
-    EXPECT_EQ(state.IsEnabled(120), c.expect_120) << c.rate;
-    EXPECT_TRUE(state.IsEnabled(220));
-    EXPECT_FALSE(state.IsEnabled(160));
-    EXPECT_EQ(state.IsEnabled(40029), c.rate < 22100);
+    EXPECT_EQ(state.IsEnabled(kFrameParameters), c.expect_212) << c.rate;
+    EXPECT_EQ(state.IsEnabled(kAddVowelPoint), c.expect_212) << c.rate;
+    EXPECT_EQ(state.IsEnabled(kForwardToMark), c.expect_40013) << c.rate;
+    EXPECT_EQ(state.IsEnabled(kPaste), c.expect_40003) << c.rate;
+    EXPECT_EQ(state.IsEnabled(kSaveSound), c.expect_120) << c.rate;
+    EXPECT_TRUE(state.IsEnabled(kFastPitch));
+    EXPECT_FALSE(state.IsEnabled(kPlayRange));
+    EXPECT_EQ(state.IsEnabled(kEnterPitchStatistics), c.rate < 22100);
   }
 }
 

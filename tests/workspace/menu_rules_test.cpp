@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/built_commands.h"
-#include "workspace/workspace.h"
 #include "shipped_menu_table.h"
+#include "workspace/built_commands.h"
+#include "workspace/command_codes.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 namespace {
@@ -31,18 +32,23 @@ std::vector<CommandCode> Effective(const MenuState& state) {
 
 TEST(MenuRules, StartStateIsTheStartCommandsAndTheirSiblings) {
   const MenuState state = StartMenuState(ShippedTable());
-  EXPECT_EQ(state.EnabledCodes(), (std::vector<CommandCode>{110, 140, 270, 272, 40008, 40022, 40060, 40078, 40083,
-                                                           40084, 40110, 40112, 40116}));
-  EXPECT_EQ(state.CheckedCodes(), (std::vector<CommandCode>{40021}));
+  EXPECT_EQ(
+      state.EnabledCodes(),
+      (std::vector<CommandCode>{kOpenSound, kExit, kHelp, kStartAutoStop, kAbout, kStartManualStop,
+                                kOpenPalatogramFile, kOpenIpaFile, kPalatogramIndex, kPalatogramIntroduction,
+                                kOpenTwoChannelWav, kStartTwoChannel, kOpenTwoChannelNsp}));
+  EXPECT_EQ(state.CheckedCodes(), (std::vector<CommandCode>{kHintToggle}));
   // What the user can choose: of those, the ones this build carries out.
-  EXPECT_EQ(Effective(state), (std::vector<CommandCode>{110, 140, 270, 272, 40008, 40022, 40083, 40084, 40112}));
+  EXPECT_EQ(Effective(state),
+            (std::vector<CommandCode>{kOpenSound, kExit, kHelp, kStartAutoStop, kAbout, kStartManualStop,
+                                      kPalatogramIndex, kPalatogramIntroduction, kStartTwoChannel}));
 }
 
 TEST(MenuRules, BuiltCommandsAreMenuCommands) {
   const CommandTable table = ShippedTable();
   for (CommandCode code : BuiltCommands()) EXPECT_NE(table.Find(code), nullptr) << code;
-  EXPECT_FALSE(IsBuilt(212));
-  EXPECT_TRUE(IsBuilt(40027));
+  EXPECT_FALSE(IsBuilt(kFrameParameters));
+  EXPECT_TRUE(IsBuilt(kGoToPlace));
 }
 
 TEST(MenuRules, TopBandRangeOf501SamplesOffersTheRangeCommands) {
@@ -59,13 +65,13 @@ TEST(MenuRules, TopBandRangeOf501SamplesOffersTheRangeCommands) {
   for (const Case& c : cases) {
     MenuState state = LoadedState(c.rate, 10 * c.rate);
     state.Apply(TopBandMarkRule(c.length, c.rate));
-    EXPECT_EQ(state.IsEnabled(160), c.play) << c.length << " " << c.rate;
-    EXPECT_EQ(state.IsEnabled(40024), c.play);
-    EXPECT_EQ(state.IsEnabled(40050), c.pitch_save);
-    EXPECT_EQ(state.IsEnabled(40068), c.vowel);
-    EXPECT_EQ(state.IsEnabled(40056), c.vowel);
-    EXPECT_EQ(state.IsEnabled(40067), c.vowel);
-    EXPECT_EQ(state.IsEnabled(40115), c.filter);
+    EXPECT_EQ(state.IsEnabled(kPlayRange), c.play) << c.length << " " << c.rate;
+    EXPECT_EQ(state.IsEnabled(kPlayReverse), c.play);
+    EXPECT_EQ(state.IsEnabled(kSavePitchData), c.pitch_save);
+    EXPECT_EQ(state.IsEnabled(kSaveFormantData), c.vowel);
+    EXPECT_EQ(state.IsEnabled(kVowelSegmentChart), c.vowel);
+    EXPECT_EQ(state.IsEnabled(kGlottalWave), c.vowel);
+    EXPECT_EQ(state.IsEnabled(kFilterRange), c.filter);
   }
 }
 
@@ -73,29 +79,29 @@ TEST(MenuRules, HighRateFileLeavesFrameAndVowelChartItemsGrayed) {
   const CommandTable table = ShippedTable();
   MenuState state = LoadedState(44100, 44100 * 3);
   state.Apply(TopBandMarkRule(5000, 44100));
-  EXPECT_FALSE(state.IsEnabled(212));
-  EXPECT_FALSE(state.IsEnabled(40089));
-  EXPECT_FALSE(state.IsEnabled(40029));
+  EXPECT_FALSE(state.IsEnabled(kFrameParameters));
+  EXPECT_FALSE(state.IsEnabled(kCompareFrames));
+  EXPECT_FALSE(state.IsEnabled(kEnterPitchStatistics));
   for (const CommandEntry& item : table.menus[4].items) {  // 元音图
     EXPECT_FALSE(state.IsEnabled(item.code)) << item.code;
   }
-  EXPECT_TRUE(state.IsEnabled(220));
-  EXPECT_TRUE(state.IsEnabled(40103));
+  EXPECT_TRUE(state.IsEnabled(kFastPitch));
+  EXPECT_TRUE(state.IsEnabled(kRepeatPitch));
 
   MenuState low = LoadedState(16000, 16000 * 3);
-  EXPECT_TRUE(low.IsEnabled(212));
-  EXPECT_TRUE(low.IsEnabled(40062));
-  EXPECT_FALSE(low.IsEnabled(40013));  // three seconds are too short to page through
-  EXPECT_TRUE(LoadedState(16000, 16000 * 6).IsEnabled(40013));
+  EXPECT_TRUE(low.IsEnabled(kFrameParameters));
+  EXPECT_TRUE(low.IsEnabled(kAddVowelPointByHand));
+  EXPECT_FALSE(low.IsEnabled(kForwardToMark));  // three seconds are too short to page through
+  EXPECT_TRUE(LoadedState(16000, 16000 * 6).IsEnabled(kForwardToMark));
 }
 
 TEST(MenuRules, TwoChannelItemsFollowTheLoadedChannels) {
-  EXPECT_FALSE(LoadedState(11025, 50000).IsEnabled(40111));
+  EXPECT_FALSE(LoadedState(11025, 50000).IsEnabled(kShowTwoChannel));
   const MenuState two = LoadedState(11025, 50000, true);
-  EXPECT_TRUE(two.IsEnabled(40111));
-  EXPECT_TRUE(two.IsEnabled(40113));
-  EXPECT_TRUE(two.IsEnabled(40114));
-  EXPECT_FALSE(LoadedState(11025, 0, true).IsEnabled(40114));
+  EXPECT_TRUE(two.IsEnabled(kShowTwoChannel));
+  EXPECT_TRUE(two.IsEnabled(kSaveTwoChannel));
+  EXPECT_TRUE(two.IsEnabled(kSwapChannels));
+  EXPECT_FALSE(LoadedState(11025, 0, true).IsEnabled(kSwapChannels));
 }
 
 TEST(MenuRules, DetailMarksEnableEditingOnlyForAnOrderedPair) {
@@ -114,10 +120,10 @@ TEST(MenuRules, DetailMarksEnableEditingOnlyForAnOrderedPair) {
     MenuState state = LoadedState(c.rate, 100000);
     state.Apply(DetailMarkRule(100, 5000, 100, 5000, c.rate));
     state.Apply(DetailMarkRule(c.left, c.right, c.left, c.right, c.rate));
-    EXPECT_EQ(state.IsEnabled(40001), c.editing) << c.left << " " << c.right;
-    EXPECT_EQ(state.IsEnabled(40074), c.editing);
-    EXPECT_EQ(state.IsEnabled(160), c.play);
-    EXPECT_EQ(state.IsEnabled(40081), c.synth);
+    EXPECT_EQ(state.IsEnabled(kCut), c.editing) << c.left << " " << c.right;
+    EXPECT_EQ(state.IsEnabled(kAddDuration), c.editing);
+    EXPECT_EQ(state.IsEnabled(kPlayRange), c.play);
+    EXPECT_EQ(state.IsEnabled(kSynthesizePitch), c.synth);
   }
 }
 
@@ -125,30 +131,31 @@ TEST(MenuRules, RecordingAndPlaybackTakeTheirSiblingsAlong) {
   MenuState state = LoadedState(11025, 100000);
   state.Apply(TopBandMarkRule(2000, 11025));
   state.Apply(RecordingStartRule());
-  EXPECT_FALSE(state.IsEnabled(272));
-  EXPECT_FALSE(state.IsEnabled(40112));
-  EXPECT_FALSE(state.IsEnabled(40056));
-  EXPECT_TRUE(state.IsEnabled(274));
+  EXPECT_FALSE(state.IsEnabled(kStartAutoStop));
+  EXPECT_FALSE(state.IsEnabled(kStartTwoChannel));
+  EXPECT_FALSE(state.IsEnabled(kVowelSegmentChart));
+  EXPECT_TRUE(state.IsEnabled(kStopRecording));
   state.Apply(RecordingEndRule());
-  EXPECT_TRUE(state.IsEnabled(272));
-  EXPECT_TRUE(state.IsEnabled(40112));
-  EXPECT_TRUE(state.IsEnabled(40110));
+  EXPECT_TRUE(state.IsEnabled(kStartAutoStop));
+  EXPECT_TRUE(state.IsEnabled(kStartTwoChannel));
+  EXPECT_TRUE(state.IsEnabled(kOpenTwoChannelWav));
 
   state.Apply(PlaybackStartRule());
-  EXPECT_FALSE(state.IsEnabled(40112));
-  EXPECT_FALSE(state.IsEnabled(40115));
+  EXPECT_FALSE(state.IsEnabled(kStartTwoChannel));
+  EXPECT_FALSE(state.IsEnabled(kFilterRange));
   PlaybackContext played;
   played.sel_start = 1000;
   played.sel_end = 2000;
   played.range_start = 1000;
   played.range_end = 2000;
   state.Apply(PlaybackEndRule(played));
-  EXPECT_TRUE(state.IsEnabled(40112));
-  EXPECT_TRUE(state.IsEnabled(40067));
-  EXPECT_TRUE(state.IsEnabled(40115));
+  EXPECT_TRUE(state.IsEnabled(kStartTwoChannel));
+  EXPECT_TRUE(state.IsEnabled(kGlottalWave));
+  EXPECT_TRUE(state.IsEnabled(kFilterRange));
 
   state.Apply(ViewMovedRule());
-  for (CommandCode code : {160, 40081, 40024, 40050, 40068, 40052, 40056, 40067, 40115}) {
+  for (CommandCode code : {kPlayRange, kSynthesizePitch, kPlayReverse, kSavePitchData, kSaveFormantData,
+                           kFiveDegreePlot, kVowelSegmentChart, kGlottalWave, kFilterRange}) {
     EXPECT_FALSE(state.IsEnabled(code)) << code;
   }
 }
@@ -156,30 +163,30 @@ TEST(MenuRules, RecordingAndPlaybackTakeTheirSiblingsAlong) {
 TEST(MenuRules, EditingEvents) {
   MenuState state = LoadedState(11025, 100000);
   state.Apply(EditingRule(EditEvent::kSelectAll, {}));
-  EXPECT_TRUE(state.IsEnabled(40001));
-  EXPECT_TRUE(state.IsEnabled(40004));
+  EXPECT_TRUE(state.IsEnabled(kCut));
+  EXPECT_TRUE(state.IsEnabled(kClearSelection));
   state.Apply(EditingRule(EditEvent::kCut, {}));
-  EXPECT_FALSE(state.IsEnabled(40001));
-  EXPECT_FALSE(state.IsEnabled(40004));
-  EXPECT_TRUE(state.IsEnabled(40003));
-  EXPECT_TRUE(state.IsEnabled(40036));
+  EXPECT_FALSE(state.IsEnabled(kCut));
+  EXPECT_FALSE(state.IsEnabled(kClearSelection));
+  EXPECT_TRUE(state.IsEnabled(kPaste));
+  EXPECT_TRUE(state.IsEnabled(kUndoEdit));
   state.Apply(EditingRule(EditEvent::kUndo, {}));
-  EXPECT_FALSE(state.IsEnabled(40036));
+  EXPECT_FALSE(state.IsEnabled(kUndoEdit));
   // A converted signal longer than one screen cannot be saved under its old name.
   state.Apply(EditingRule(EditEvent::kRateConversion, {138915, 11025, 1260}));
-  EXPECT_TRUE(state.IsEnabled(120));
+  EXPECT_TRUE(state.IsEnabled(kSaveSound));
   state.Apply(EditingRule(EditEvent::kRateConversion, {138916, 11025, 1260}));
-  EXPECT_FALSE(state.IsEnabled(120));
-  EXPECT_EQ(AreaChosenRule(), (MenuChanges{{40015, true}}));
+  EXPECT_FALSE(state.IsEnabled(kSaveSound));
+  EXPECT_EQ(AreaChosenRule(), (MenuChanges{{kCopyArea, true}}));
 }
 
 TEST(MenuRules, RecordingAndWholePlaybackFilterCommands) {
-  EXPECT_EQ(FilterCommand(mode::Recording, 274), CommandFilter::kCarryOut);
-  EXPECT_EQ(FilterCommand(mode::Recording, 140), CommandFilter::kIgnore);
-  EXPECT_EQ(FilterCommand(mode::PlayAll, 40025), CommandFilter::kIgnore);
-  EXPECT_EQ(FilterCommand(mode::PlayAll, 220), CommandFilter::kRefreshPlayback);
-  EXPECT_EQ(FilterCommand(mode::Waveform, 220), CommandFilter::kCarryOut);
-  EXPECT_EQ(FilterCommand(mode::RecordingEnded, 40025), CommandFilter::kCarryOut);
+  EXPECT_EQ(FilterCommand(mode::Recording, kStopRecording), CommandFilter::kCarryOut);
+  EXPECT_EQ(FilterCommand(mode::Recording, kExit), CommandFilter::kIgnore);
+  EXPECT_EQ(FilterCommand(mode::PlayAll, kStopPlaying), CommandFilter::kIgnore);
+  EXPECT_EQ(FilterCommand(mode::PlayAll, kFastPitch), CommandFilter::kRefreshPlayback);
+  EXPECT_EQ(FilterCommand(mode::Waveform, kFastPitch), CommandFilter::kCarryOut);
+  EXPECT_EQ(FilterCommand(mode::RecordingEnded, kStopPlaying), CommandFilter::kCarryOut);
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "workspace/area_copy.h"
-#include "workspace/workspace.h"
 #include "input_fixture.h"
+#include "workspace/area_copy.h"
+#include "workspace/command_codes.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 namespace {
@@ -104,18 +105,18 @@ TEST(MouseInput, DetailBandMarksSetTheEditingRange) {
   EXPECT_EQ(r.next.range_end, -1000);
   EXPECT_TRUE(r.redraw_bands);
   EXPECT_TRUE(r.range_readout);
-  EXPECT_TRUE(Changes(r.menu, 40001, false));
+  EXPECT_TRUE(Changes(r.menu, kCut, false));
 
   r = OnRightDown(r.next, 220, 600);
   EXPECT_EQ(r.next.right_mark, 200 * 11 + 5000);
   EXPECT_EQ(r.next.range_end, 7200);
-  EXPECT_TRUE(Changes(r.menu, 40001, true));
+  EXPECT_TRUE(Changes(r.menu, kCut, true));
   EXPECT_TRUE(Changes(r.menu, 160, true));
   EXPECT_TRUE(r.repaint);
 
   // A left mark moved past the right one takes the editing items away.
   r = OnLeftDown(r.next, 400, 600, false);
-  EXPECT_TRUE(Changes(r.menu, 40001, false));
+  EXPECT_TRUE(Changes(r.menu, kCut, false));
 
   InputState tail = LoadedInput(6000);
   tail.sel_start = 5900;

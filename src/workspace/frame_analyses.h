@@ -27,14 +27,15 @@ inline constexpr int kTrackColumnsPerSecond = 100;  // one formant frame per 10-
 struct FrameSpectrum {
   int frame_length = 0;
   std::array<double, kCepstrumLength> values{};  // 256 dB values, or 512 cepstrum values
-  int count = 0;                                  // values used
+  int count = 0;                                 // values used
 };
 
 // The command code whose settings a kind uses.
 int CommandForKind(SpectrumKind kind);
 
 // InitSpectralTables() must have run.
-FrameSpectrum SpectrumOfFrame(SpectrumKind kind, Samples signal, int sample_rate, int amplitude_peak, int start);
+FrameSpectrum SpectrumOfFrame(SpectrumKind kind, Samples signal, int sample_rate, int amplitude_peak,
+                              int start);
 
 Formants FormantsOfFrame(Samples signal, int sample_rate, int amplitude_peak, int start);
 

@@ -1,12 +1,12 @@
-#include "dsp/frame_analyses.h"
+#include "workspace/frame_analyses.h"
 
 #include <span>
 
 #include "dsp/cepstrum.h"
 #include "dsp/frame_spectrum.h"
 #include "dsp/lpc.h"
-#include "dsp/spectrum_settings.h"
 #include "dsp/window_shapes.h"
+#include "workspace/spectrum_settings.h"
 
 namespace voxtrel {
 
@@ -21,15 +21,20 @@ SpectrumSettings SettingsOf(int command, int sample_rate) {
 
 int CommandForKind(SpectrumKind kind) {
   switch (kind) {
-    case SpectrumKind::kFrame: return kNarrowBandCommand;
-    case SpectrumKind::kLpc: return kLpcSpectrumCommand;
-    case SpectrumKind::kCepstrum: return kCepstrumCommand;
-    case SpectrumKind::kHomomorphic: return kHomomorphicCommand;
+    case SpectrumKind::kFrame:
+      return kNarrowBandSpectrogram;
+    case SpectrumKind::kLpc:
+      return kLpcSpectrum;
+    case SpectrumKind::kCepstrum:
+      return kCepstrum;
+    case SpectrumKind::kHomomorphic:
+      return kHomomorphicSpectrum;
   }
-  return kNarrowBandCommand;
+  return kNarrowBandSpectrogram;
 }
 
-FrameSpectrum SpectrumOfFrame(SpectrumKind kind, Samples signal, int sample_rate, int amplitude_peak, int start) {
+FrameSpectrum SpectrumOfFrame(SpectrumKind kind, Samples signal, int sample_rate, int amplitude_peak,
+                              int start) {
   const SpectrumSettings settings = SettingsOf(CommandForKind(kind), sample_rate);
   AnalysisWindow window{};
   BuildWindow(settings.frame_length, settings.window_p, window);
@@ -65,7 +70,7 @@ int64_t ColumnStart(int64_t column, int sample_rate) { return column * sample_ra
 
 std::vector<Formants> FormantTrack(Samples signal, int sample_rate, int amplitude_peak, int first_column,
                                    int count) {
-  const SpectrumSettings settings = SettingsOf(kFormantsCommand, sample_rate);
+  const SpectrumSettings settings = SettingsOf(kFormants, sample_rate);
   SpectralContext context;  // the LPC spectrum reads no window
   context.sample_rate = sample_rate;
   context.amplitude_peak = amplitude_peak;
@@ -82,7 +87,7 @@ std::vector<Formants> FormantTrack(Samples signal, int sample_rate, int amplitud
 }
 
 Formants FormantsOfFrame(Samples signal, int sample_rate, int amplitude_peak, int start) {
-  const SpectrumSettings settings = SettingsOf(kFormantsCommand, sample_rate);
+  const SpectrumSettings settings = SettingsOf(kFormants, sample_rate);
   SpectralContext context;
   context.sample_rate = sample_rate;
   context.amplitude_peak = amplitude_peak;

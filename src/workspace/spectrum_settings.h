@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+#include "workspace/command_codes.h"
+
 namespace voxtrel {
 
 enum class SpectrumWindowShape { kSine, kHamming };
@@ -30,22 +32,12 @@ struct SpectrumSettingsEntry {
 
 inline constexpr int kLowRateLimit = 12000;
 
-inline constexpr int kWideBandCommand = 170;
-inline constexpr int kNarrowBandCommand = 180;
-inline constexpr int kLpcSpectrumCommand = 190;
-inline constexpr int kHomomorphicCommand = 200;
-inline constexpr int kCepstrumCommand = 205;
-inline constexpr int kFormantsCommand = 210;
-inline constexpr int kNarrowBandCorrectionCommand = 40042;
-inline constexpr int kCepstrumCorrectionCommand = 40108;
-inline constexpr int kFilterBankCommand = 40066;
-
 std::span<const SpectrumSettingsEntry> SpectrumSettingsTable();
 const SpectrumSettingsEntry* FindSpectrumSettings(int command);
 
 struct SpectrumSettings {
-  int frame_length = 0;  // FrameLength
-  double window_p = 0;   // BuildWindow's p
+  int frame_length = 0;        // FrameLength
+  double window_p = 0;         // BuildWindow's p
   std::optional<double> gain;  // SpectrumGain; empty when the drawing computes it
 };
 
