@@ -21,7 +21,6 @@
 #include "cli/cli_sound.h"
 #include "dsp/band_curves.h"
 #include "dsp/fft.h"
-#include "dsp/spectrogram_state.h"
 #include "platform/fonts.h"
 #include "window/spectrum_commands.h"
 #include "workspace/spectrum_settings.h"
@@ -96,7 +95,6 @@ int RunSpectrogram(const std::vector<std::string>& raw, std::ostream& out, std::
   }
 
   ResetWorkspace();
-  ResetSpectrogramState();
   Workspace& ws = TheWorkspace();
   const SoundFileResult opened = OpenSoundForBatch(ws, parsed->file, 0);
   if (!IsLoaded(opened)) return ReportRefusal(opened, err);

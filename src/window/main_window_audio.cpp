@@ -14,7 +14,6 @@
 #include "workspace/workspace.h"
 #include "audio/gain_test.h"
 #include "audio/recording_level.h"
-#include "dsp/spectrogram_state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/wave_devices.h"
@@ -398,7 +397,7 @@ void MainWindowAudio::SettingsCommand() {
   Workspace& ws = TheWorkspace();
   SettingsValues current;
   current.sample_rate = ws.SampleRate;
-  current.spectrogram_style = TheSpectrogramState().SpectrogramStyle;
+  current.spectrogram_style = ws.SpectrogramStyle;
   current.start_level_percent = StartLevelPercentFromThreshold(ws.RecThreshold);
   SettingsDialog dialog(&w_, current, &remembered_rate_button_);
 
@@ -417,7 +416,6 @@ void MainWindowAudio::SettingsCommand() {
   if (!accepted) return;
 
   const SettingsValues chosen = dialog.Working();
-  TheSpectrogramState().SpectrogramStyle = chosen.spectrogram_style;
   w_.Apply(ApplySettings(ws, chosen));
 }
 

@@ -115,6 +115,7 @@ WorkspaceChange AcceptTake(Workspace& ws, const RecordingEnd& end, std::span<con
 
 WorkspaceChange ApplySettings(Workspace& ws, const SettingsValues& chosen) {
   ws.SampleRate = chosen.sample_rate;
+  ws.SpectrogramStyle = chosen.spectrogram_style;
   const RecordingLevels levels = RecordingLevelsFromPercent(chosen.start_level_percent);
   ws.RecGain = levels.gain;
   ws.RecThreshold = levels.threshold;

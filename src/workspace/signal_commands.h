@@ -6,7 +6,7 @@
 //                   channel whatever was loaded; LastFileName = path even when the file is refused
 //   OpenNextFile    40093: the numbered successor of the last opened file (raw files too)
 //   AcceptTake      the end of a recording with a take of at least 2000 samples
-//   ApplySettings   215 after its dialog was confirmed: rate, start level (Thrsh.dat) and, when the rate
+//   ApplySettings   215 after its dialog was confirmed: rate, spectrogram style, start level (Thrsh.dat) and, when the rate
 //                   differs from the one the view was analysed at, the view read afresh at the new rate
 //
 // A loaded signal (file or take) starts at its beginning with no marks, mode 1, the menu of a loaded

@@ -48,4 +48,33 @@ SpectrumSettings ResolveSpectrumSettings(const SpectrumSettingsEntry& entry, int
   return s;
 }
 
+bool IsSpectrogramCommand(int command) {
+  switch (command) {
+    case kWideBandSpectrogram:
+    case kNarrowBandSpectrogram:
+    case kLpcSpectrum:
+    case kHomomorphicSpectrum:
+    case kCepstrum:
+    case kFormants:
+    case kFilterBankSpectrogram:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<SpectrogramParams> SpectrogramCommandParams(Workspace& ws, int command, double energy_max_db) {
+  const SpectrumSettingsEntry* entry = FindSpectrumSettings(command);
+  if (entry == nullptr || !IsSpectrogramCommand(command)) return std::nullopt;
+  const SpectrumSettings settings = ResolveSpectrumSettings(*entry, ws.SampleRate, energy_max_db);
+  SpectrogramParams params;
+  params.mode = entry->analysis_mode;
+  params.frame_length = settings.frame_length;
+  params.gain = settings.gain.value_or(0.0);
+  if (!entry->window_built_when_drawing) BuildWindow(settings.frame_length, settings.window_p, params.window);
+  if (command == kFilterBankSpectrogram) ws.SpectrogramStyle = kGreyScaleStyle;
+  params.style = ws.SpectrogramStyle;
+  return params;
+}
+
 }  // namespace voxtrel

@@ -9,7 +9,9 @@
 #include <optional>
 #include <span>
 
+#include "dsp/window_shapes.h"
 #include "workspace/command_codes.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 
@@ -44,5 +46,23 @@ struct SpectrumSettings {
 // The settings of one entry at the given rate and largest frame energy of the view.
 SpectrumSettings ResolveSpectrumSettings(const SpectrumSettingsEntry& entry, int sample_rate,
                                          double energy_max_db);
+
+// What a spectral command hands the window that draws its view, as one value: nothing is left in a
+// process-wide store for the window to find.
+struct SpectrogramParams {
+  int mode = 0;                        // AnalysisMode of the view (11 … 19)
+  int style = kGreyScaleStyle;         // SpectrogramStyle
+  int frame_length = 0;                // FrameLength
+  double gain = 0.0;                   // SpectrumGain (the filter bank computes its own)
+  AnalysisWindow window{};             // built here unless the drawing builds its own
+};
+
+// True when the command is one of the spectrogram commands.
+bool IsSpectrogramCommand(int command);
+
+// The workspace half of a spectrogram command (170, 180, 190, 200, 205, 210, 40066): its settings at the
+// workspace's rate and the view's EnergyMaxDb; the filter bank also sets SpectrogramStyle to grey scale.
+// Nothing for a command that is not a spectrogram command.
+std::optional<SpectrogramParams> SpectrogramCommandParams(Workspace& ws, int command, double energy_max_db);
 
 }  // namespace voxtrel

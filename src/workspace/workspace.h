@@ -21,6 +21,7 @@
 #include "audio/threshold_file.h"
 #include "dsp/band_curves.h"
 #include "dsp/signal_view.h"
+#include "dsp/spectrogram.h"
 #include "sound/sound_limits.h"
 #include "workspace/scroll_bar.h"
 
@@ -37,6 +38,9 @@ inline constexpr int16_t MaxClientHeight = 800;
 // rounded down (110 at 11,025 Hz), so a full view has a few columns more than the band's 1240 pixels: at
 // rates of 4,000 Hz and above at most 1240 × 41 / 40 = 1271. The curve holds them all.
 inline constexpr int32_t AmplitudeCurveSize = (MaxClientWidth - LeftMargin) * 41 / 40 + 1;  // 1272
+
+// ---- Spectral displays ----------------------------------------------------------------------------
+inline constexpr int kGreyStoreCount = 3;  // one grey store per placement of a spectrogram
 
 // ---- Editing store ----------------------------------------------------------------------------------
 inline constexpr int32_t InitialClipBytes = 100;
@@ -153,6 +157,16 @@ struct Workspace {
   // The frequency-domain pitch of the view (periods at SampleRate per 10 ms frame from ViewStart, 0 = none),
   // shown in mode 16 and read by the frame parameters until the next run (pitch_commands.h).
   std::vector<float> FreqPeriods;
+
+  // ---- Spectral displays (spectrum windows) ----------------------------------------------------------
+  int16_t SpectrogramStyle = kGreyScaleStyle;  // chosen in the settings; the filter bank forces grey scale
+  int16_t SpectrogramPlacement = kSinglePlacement;  // where the last spectrogram was placed
+  // What the last drawing of each placement left: 256 grey levels per column, row k of column j at
+  // [j·256 + k] (the keys D and L re-shade it).
+  std::array<std::vector<int16_t>, kGreyStoreCount> GreyStore;
+  std::vector<int16_t> ColumnEnergyDb;  // column energies of the last wide- or narrow-band spectrogram
+  int16_t ColumnsPerSecond = 0;         // its column rate
+  int32_t SpectrogramEnd = 0;           // where the last spectrogram ended
 
   // ---- Sound files ----------------------------------------------------------------------------------
   std::string LastFileName;      // last name chosen in a sound-file dialog or opened as the next file

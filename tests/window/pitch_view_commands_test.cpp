@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "../platform/gui_fixture.h"
-#include "dsp/spectrogram_state.h"
 #include "platform/dialogs.h"
 #include "window/main_window.h"
 #include "workspace/command_codes.h"
@@ -22,7 +21,6 @@ class PitchViewCommands : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    ResetSpectrogramState();
     StartOptions options;
     options.data_directory = std::string(VOXTREL_SOURCE_DIR) + "/resources";
     window_ = std::make_unique<MainWindow>(options, &dialogs_);
