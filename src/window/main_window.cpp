@@ -28,6 +28,7 @@
 #include "window/pitch_view_commands.h"
 #include "workspace/built_commands.h"
 #include "workspace/command_codes.h"
+#include "workspace/display_commands.h"
 #include "workspace/input_state.h"
 #include "workspace/menu_rules.h"
 #include "workspace/signal_commands.h"
@@ -126,8 +127,8 @@ void MainWindow::RegisterHandlers() {
   handlers_[kExit] = [this] { close(); };
   handlers_[kHelp] = [this] { HelpCommand(); };
   handlers_[kAbout] = [this] { AboutCommand(); };
-  handlers_[kHintToggle] = [this] { HintToggleCommand(); };
-  handlers_[kCurveKind] = [this] { CurveKindCommand(); };
+  handlers_[kHintToggle] = [this] { Apply(ToggleHints(TheWorkspace())); };
+  handlers_[kCurveKind] = [this] { Apply(CycleCurveKind(TheWorkspace())); };
   handlers_[kIpaIndex] = [this] { ShippedTextCommand(kIpaIndexFile); };
   handlers_[kPalatogramIndex] = [this] { ShippedTextCommand(kPalatogramIndexFile); };
   handlers_[kPalatogramIntroduction] = [this] { ShippedTextCommand(kPalatogramIntroFile); };
@@ -310,6 +311,7 @@ void MainWindow::AnalyzeView() {
 void MainWindow::Apply(const WorkspaceChange& change) {
   if (change.menu_state) menu_state_ = *change.menu_state;
   menu_state_.Apply(change.menu);
+  for (const MenuItemState& check : change.checks) menu_state_.SetChecked(check.command, check.enabled);
   if (change.title) setWindowTitle(QString::fromStdString(*change.title));
   switch (change.redraw) {
     case Redraw::kNone:
@@ -325,6 +327,9 @@ void MainWindow::Apply(const WorkspaceChange& change) {
       break;
     case Redraw::kOverview:
       PaintWaveformBands(1, false);
+      break;
+    case Redraw::kTexts:
+      if (TheWorkspace().AnalysisMode == mode::Waveform) RedrawTexts();
       break;
   }
   if (change.snapshot) SnapshotClient();
@@ -414,59 +419,33 @@ void MainWindow::OpenNextCommand() { Apply(OpenNextFile(TheWorkspace(), StartCho
 void MainWindow::SaveSoundCommand(bool ask) {
   Workspace& ws = TheWorkspace();
   if (ws.SampleCount > SignalCapacity) return;
-  const bool would_overwrite_source = ws.LoadedPartOfFile && WithWavSuffix(ws.LastFileName) == ws.CurrentFileName;
   std::string name = ws.LastFileName;
-  if (ask || name.empty() || would_overwrite_source) {
+  const SaveNameQuestion question = SaveAsks(ws, ask);
+  if (question != SaveNameQuestion::kNone) {
     FileDialogRequest request;
-    request.title = S(ask || would_overwrite_source ? sound_text::kSaveAsTitle : sound_text::kSaveTitle);
+    request.title = S(question == SaveNameQuestion::kSaveAs ? sound_text::kSaveAsTitle : sound_text::kSaveTitle);
     request.filters = {{S(sound_text::kSaveFilter), S(sound_text::kSavePattern)}};
     request.must_exist = false;
     std::optional<std::string> chosen = dialogs_->SaveFile(request);
     if (!chosen) {
-      Message(S(sound_text::kFileNameErrorCaption), S(sound_text::kSaveFailed), true);
-      SnapshotClient();
+      Apply(SaveCancelled());
       return;
     }
     name = *chosen;
-    ws.LastFileName = name;
   }
-  const std::string path = WithWavSuffix(name);
-  bool with_pitch = false;
-  if (!ws.TwoChannelLoaded && WholePitchComputed(ws.PitchCurve, ws.SampleCount, ws.SampleRate, ws.TimeScale)) {
-    with_pitch = dialogs_->Message(S(sound_text::kSavePitchCaption), S(sound_text::kSavePitchQuestion),
-                                   MessageIcon::kQuestion, MessageButtons::kYesNo) == DialogAnswer::kYes;
-  }
-  const SoundFileResult result = SaveWorkspaceSound(ws, path, with_pitch);
-  if (result != SoundFileResult::kSaved) {
-    Message(S(SoundFileCaption(result)), S(SoundFileMessage(result)), SoundFileMessageIsError(result));
-    SnapshotClient();
-    return;
-  }
-  ws.LoadedPartOfFile = false;  // the signal is now the whole of the file just written
-  setWindowTitle(QString::fromStdString(SignalTitle(path)));
-  PaintClient();
-  SnapshotClient();
+  const bool with_pitch =
+      SaveOffersPitch(ws) && dialogs_->Message(S(sound_text::kSavePitchCaption), S(sound_text::kSavePitchQuestion),
+                                               MessageIcon::kQuestion, MessageButtons::kYesNo) == DialogAnswer::kYes;
+  Apply(SaveSound(ws, name, question != SaveNameQuestion::kNone, with_pitch));
 }
 
-void MainWindow::HintToggleCommand() {
+// Both bands drawn over what they show, so that their texts follow HintsOn.
+void MainWindow::RedrawTexts() {
   Workspace& ws = TheWorkspace();
-  ws.HintsOn = ws.HintsOn ? 0 : 1;
-  menu_state_.SetChecked(kHintToggle, ws.HintsOn != 0);
-  if (ws.AnalysisMode == mode::Waveform) {
-    Canvas canvas(&surface_);
-    const BandInputs in = InputsFrom(ws);
-    curves_ = DrawOverview(canvas, in, 0);
-    ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves_, ws.DetailDivisor, false));
-  }
-  SnapshotClient();
-}
-
-void MainWindow::CurveKindCommand() {
-  Workspace& ws = TheWorkspace();
-  ws.CurveKind = static_cast<int16_t>((ws.CurveKind + 1) % 3);
-  ws.AnalysisMode = mode::Waveform;
-  PaintWaveformBands(1, true);
-  SnapshotClient();
+  Canvas canvas(&surface_);
+  const BandInputs in = InputsFrom(ws);
+  curves_ = DrawOverview(canvas, in, 0);
+  ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves_, ws.DetailDivisor, false));
 }
 
 void MainWindow::HelpCommand() {

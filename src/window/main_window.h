@@ -117,8 +117,7 @@ class MainWindow : public QMainWindow {
   void OpenSoundCommand(const std::string* chosen_path);
   void OpenNextCommand();
   void SaveSoundCommand(bool ask);
-  void HintToggleCommand();
-  void CurveKindCommand();
+  void RedrawTexts();
   void AboutCommand();
   void ShippedTextCommand(const char* name);
 

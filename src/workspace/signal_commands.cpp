@@ -6,6 +6,7 @@
 #include "audio/recording_level.h"
 #include "audio/threshold_file.h"
 #include "sound/sound_file_messages.h"
+#include "sound/sound_file_writer.h"
 #include "workspace/command_codes.h"
 #include "workspace/sound_store.h"
 
@@ -80,6 +81,39 @@ WorkspaceChange OpenNextFile(Workspace& ws, const StartChooser& choose_start) {
   // A headerless file is read from byte 44 on and without its last samples, so it is part of its file too.
   ws.LoadedPartOfFile = r != SoundFileResult::kLoaded || !StartsWithRiff(path);
   return FileLoaded(ws, r);
+}
+
+SaveNameQuestion SaveAsks(const Workspace& ws, bool ask) {
+  const bool would_overwrite_source = ws.LoadedPartOfFile && WithWavSuffix(ws.LastFileName) == ws.CurrentFileName;
+  if (ask || would_overwrite_source) return SaveNameQuestion::kSaveAs;
+  return ws.LastFileName.empty() ? SaveNameQuestion::kSave : SaveNameQuestion::kNone;
+}
+
+bool SaveOffersPitch(const Workspace& ws) {
+  return !ws.TwoChannelLoaded && WholePitchComputed(ws.PitchCurve, ws.SampleCount, ws.SampleRate, ws.TimeScale);
+}
+
+WorkspaceChange SaveSound(Workspace& ws, const std::string& name, bool name_was_asked, bool with_pitch) {
+  if (name_was_asked) ws.LastFileName = name;
+  const std::string path = WithWavSuffix(name);
+  const SoundFileResult result = SaveWorkspaceSound(ws, path, with_pitch);
+  if (result != SoundFileResult::kSaved) {
+    WorkspaceChange change = Refused(result);
+    change.snapshot = true;
+    return change;
+  }
+  ws.LoadedPartOfFile = false;  // the signal is now the whole of the file just written
+  WorkspaceChange change;
+  change.title = SignalTitle(path);
+  change.redraw = Redraw::kModePaint;
+  change.snapshot = true;
+  return change;
+}
+
+WorkspaceChange SaveCancelled() {
+  WorkspaceChange change = Told(S(sound_text::kFileNameErrorCaption), S(sound_text::kSaveFailed), true);
+  change.snapshot = true;
+  return change;
 }
 
 WorkspaceChange AcceptTake(Workspace& ws, const RecordingEnd& end, std::span<const int16_t> channel1,

@@ -38,6 +38,19 @@ WorkspaceChange OpenNextFile(Workspace& ws, const StartChooser& choose_start);
 WorkspaceChange AcceptTake(Workspace& ws, const RecordingEnd& end, std::span<const int16_t> channel1,
                            std::span<const int16_t> channel2);
 
+// 120 and 130 (ask = true). How the save asks for a name: not at all (the last name is used), as "save"
+// (no name yet) or as "save as" (asked for, or the signal is only part of the file of that name, which a
+// save would destroy).
+enum class SaveNameQuestion { kNone, kSave, kSaveAs };
+SaveNameQuestion SaveAsks(const Workspace& ws, bool ask);
+// The pitch trailer is offered when the pitch of the whole mono signal is known.
+bool SaveOffersPitch(const Workspace& ws);
+// The save itself, to `name` with ".wav" (LastFileName = name when it was asked for): the title names the
+// file and the bands are shown again; a failure says why and leaves everything else as it was.
+WorkspaceChange SaveSound(Workspace& ws, const std::string& name, bool name_was_asked, bool with_pitch);
+// The save dialog was cancelled.
+WorkspaceChange SaveCancelled();
+
 // What the settings dialog sets.
 struct SettingsValues {
   int32_t sample_rate = 11025;

@@ -3,7 +3,8 @@
 // workspace and returns one of these; the window turns it into menu items, the title, painting and
 // message boxes in one place (MainWindow::Apply), in this order:
 //
-//   1. the menu: `menu_state` replaces the whole state when set, then `menu` changes items in order;
+//   1. the menu: `menu_state` replaces the whole state when set, then `menu` changes items in order and
+//      `checks` sets or clears check marks (MenuItemState::enabled is the mark);
 //   2. the title;
 //   3. the picture: `redraw`, then a snapshot of the drawing area when `snapshot` is set;
 //   4. the messages, in order;
@@ -36,11 +37,13 @@ enum class Redraw {
   kBands,      // the top band (erase 1) and the decorated detail band with the kept g0 (DetailDivisor)
   kTopBand,    // the top band drawn over what is there (erase 0), g0 kept
   kOverview,   // the top band alone after clearing the drawing area (erase 1), g0 derived afresh
+  kTexts,      // in mode 1, the texts again: the top band drawn over (erase 0), the detail band undecorated
 };
 
 struct WorkspaceChange {
   std::optional<MenuState> menu_state;
   MenuChanges menu;
+  std::vector<MenuItemState> checks;
   std::optional<std::string> title;  // the whole window title
   Redraw redraw = Redraw::kNone;
   bool snapshot = false;

@@ -135,5 +135,34 @@ TEST_F(SignalCommands, NewRateReadsTheStoreAfreshOnlyWhenItDiffers) {
   std::filesystem::current_path(before);
 }
 
+TEST_F(SignalCommands, SaveAsksForANameWhenItWouldDestroyTheRestOfTheFile) {
+  Workspace& ws = TheWorkspace();
+  ws.LastFileName = "/old/a7";
+  ws.LoadedPartOfFile = false;
+  EXPECT_EQ(SaveAsks(ws, false), SaveNameQuestion::kNone);
+  EXPECT_EQ(SaveAsks(ws, true), SaveNameQuestion::kSaveAs);
+  ws.LoadedPartOfFile = true;  // "/old/a7" + ".wav" is the file the signal is a part of
+  EXPECT_EQ(SaveAsks(ws, false), SaveNameQuestion::kSaveAs);
+  ws.LastFileName.clear();
+  ws.LoadedPartOfFile = false;
+  EXPECT_EQ(SaveAsks(ws, false), SaveNameQuestion::kSave);
+}
+
+TEST_F(SignalCommands, SavedSignalIsTheWholeOfItsFile) {
+  Workspace& ws = TheWorkspace();
+  ws.LoadedPartOfFile = true;
+  const WorkspaceChange failed = SaveSound(ws, dir_.File("no/such/folder/x"), true, false);
+  ASSERT_EQ(failed.messages.size(), 1u);
+  EXPECT_FALSE(failed.title);
+  EXPECT_TRUE(ws.LoadedPartOfFile);
+
+  const WorkspaceChange saved = SaveSound(ws, dir_.File("b3"), true, false);
+  EXPECT_TRUE(saved.messages.empty());
+  EXPECT_EQ(saved.title, SignalTitle(dir_.File("b3.wav")));
+  EXPECT_FALSE(ws.LoadedPartOfFile);
+  EXPECT_EQ(ws.LastFileName, dir_.File("b3"));
+  EXPECT_EQ(ws.CurrentFileName, dir_.File("b3.wav"));
+}
+
 }  // namespace
 }  // namespace voxtrel
