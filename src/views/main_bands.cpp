@@ -133,7 +133,7 @@ void DrawOverviewTexts(Canvas& c, const BandInputs& in, const BandCurves& curves
 
 void DrawTimeAxis(Canvas& c, const BandInputs& in) {
   c.SelectPen(PenStyle::kSolid, 1, kBlack);
-  for (const TimeTick& tick : TimeAxisTicks(in.view_start, in.sample_rate, in.time_scale, in.client_width)) {
+  for (const TimeTick& tick : TimeAxisTicks(in)) {
     c.MoveTo(tick.x, kTopBandBaseline);
     c.LineTo(tick.x, 90);
     c.TextOut(tick.x + 3, 88, Format("%d", tick.seconds));

@@ -3,7 +3,7 @@
 // the middle band (DrawPitchCurve, ShowPitchReadout) and the lower detail waveform (DrawDetail), plus the
 // two bevelled boxes other views use. Each function draws through a Canvas from the values in a
 // BandInputs and returns what it computed; none of them keeps state or touches the workspace. The
-// numbers behind the pictures are in app/band_curves.h.
+// numbers behind the pictures are in dsp/band_curves.h.
 //
 // Layout (client coordinates; ClientWidth 1260, ClientHeight 800, MiddleHeight 260, DetailTop 395 on a
 // 1280 × 1024 screen):
