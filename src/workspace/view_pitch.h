@@ -52,6 +52,18 @@ ViewColumns ColumnsOfView(const ViewPitchRequest& request);
 bool ViewPitchKnown(const ViewColumns& columns, std::span<const float> pitch_curve);
 // The fast method over the view, without touching any curve.
 ViewPitchResult ExtractViewPitch(const ViewPitchRequest& request, PitchExtractor& extractor);
+// Which columns of the pitch curve are known, as paging through the views makes them known (columns past
+// the curve are never known).
+class KnownColumns {
+ public:
+  explicit KnownColumns(std::span<const float> pitch_curve);
+  bool AllKnown(const ViewColumns& columns) const;  // every column p0 … p1 − 1
+  void Mark(int64_t from, int64_t to);              // columns from … to − 1 become known
+
+ private:
+  std::vector<unsigned char> known_;
+};
+
 // Writes the view's tracks into the curves at its columns.
 void WriteViewPitch(const ViewPitchResult& result, std::span<float> pitch_curve, std::span<float> pitch_curve_backup);
 
