@@ -32,6 +32,7 @@
 #include "workspace/input_state.h"
 #include "workspace/menu_rules.h"
 #include "workspace/signal_commands.h"
+#include "workspace/start_commands.h"
 #include "workspace/sound_store.h"
 #include "workspace/view_analysis.h"
 #include "workspace/view_pitch.h"
@@ -48,10 +49,6 @@ constexpr char kHelpFolder[] = "help";
 constexpr char kHelpContentsKeyword[] = "目录";
 constexpr char kHelpFailed[] = "不能调入帮助";
 constexpr char kPictureFailed[] = "画图错误";
-constexpr char kSmallScreenCaption[] = "警告";
-constexpr char kSmallScreen[] = "显示器分辨率不低于1024*720!";
-constexpr int kMinScreenWidth = 1024;
-constexpr int kMinScreenHeight = 720;
 constexpr char kIpaIndexFile[] = "Ipacode.txt";
 constexpr char kPalatogramIndexFile[] = "PalaIndx.txt";
 constexpr char kPalatogramIntroFile[] = "Epg.wri";
@@ -168,48 +165,19 @@ void MainWindow::Start(int screen_width, int screen_height) {
   audio_->Reset();
   ResetWorkspace();
   Workspace& ws = TheWorkspace();
-  ws.ScreenWidth = static_cast<int16_t>(std::clamp(screen_width, 0, 32767));
-  ws.ScreenHeight = static_cast<int16_t>(std::clamp(screen_height, 0, 32767));
-  menu_state_ = MenuState(table_);
   input_->Reset();
   setWindowTitle(QString::fromUtf8(kWindowTitle));
   if (!table_error_.empty()) Message("", table_error_, true);
-
-  CreateHandler();
+  const WorkspaceChange created = CreateWorkspace(ws, screen_width, screen_height, table_);
 
   surface_ = QImage(ws.ClientWidth + LeftMargin, ws.ClientHeight, QImage::Format_RGB32);
   surface_.fill(Qt::white);
   backing_store_ = surface_.copy();
   client_->setFixedSize(surface_.size());
   resize(ws.ScreenWidth, ws.ScreenHeight);
-
   InitSpectralTables();
-  ws.AnalysisMode = mode::StartScreen;
+  Apply(created);
   PaintClient();
-  SyncMenu();
-}
-
-// The window's create handler. On a screen below 1024 × 720 the user is warned; the rest still runs, so
-// the layout values are derived and the start commands enabled on small screens too.
-void MainWindow::CreateHandler() {
-  Workspace& ws = TheWorkspace();
-  ws.SampleRate = DefaultSampleRate;
-  ws.LeftMark = MarkUnset;
-  ws.RightMark = MarkUnset;
-  if (ws.ScreenWidth < kMinScreenWidth || ws.ScreenHeight < kMinScreenHeight) {
-    dialogs_->Message(kSmallScreenCaption, kSmallScreen, MessageIcon::kError);
-  }
-  const ScreenLayout layout = LayoutForScreen(ws.ScreenWidth, ws.ScreenHeight);
-  ws.ClientWidth = layout.ClientWidth;
-  ws.ClientHeight = layout.ClientHeight;
-  ws.MiddleHeight = layout.MiddleHeight;
-  ws.DetailTop = layout.DetailTop;
-  ws.DetailBaseline = layout.DetailBaseline;
-  menu_state_ = StartMenuState(table_);
-  if (std::optional<RecordingLevels> levels = ReadThresholdFile(kThresholdFileName)) {
-    ws.RecGain = levels->gain;
-    ws.RecThreshold = levels->threshold;
-  }
 }
 
 // ---- Painting ------------------------------------------------------------------------------------------

@@ -105,7 +105,6 @@ class MainWindow : public QMainWindow {
   void BuildMenuBar();
   void RegisterHandlers();
   void SyncMenu();
-  void CreateHandler();
   void StartScreenPicture();
   void PaintStartScreen();
   // keep_divisor: draw the detail band with the kept g0 (the keys scale it) instead of deriving it afresh.
