@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QMenuBar>
 #include <algorithm>
-#include <charconv>
 
 #include "audio/threshold_file.h"
 #include "dsp/band_curves.h"
@@ -26,11 +25,13 @@
 #include "window/main_window_audio.h"
 #include "window/main_window_input.h"
 #include "window/pitch_view_commands.h"
+#include "window/start_second_prompt.h"
 #include "workspace/built_commands.h"
 #include "workspace/command_codes.h"
 #include "workspace/display_commands.h"
 #include "workspace/input_state.h"
 #include "workspace/menu_rules.h"
+#include "workspace/navigation.h"
 #include "workspace/signal_commands.h"
 #include "workspace/start_commands.h"
 #include "workspace/sound_store.h"
@@ -324,16 +325,6 @@ namespace {
 
 std::string S(std::string_view v) { return std::string(v); }
 
-// The seconds typed into the start dialog: an unsigned number, 0 when it is not one.
-uint64_t ParseSeconds(const std::string& text) {
-  size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return 0;
-  uint64_t value = 0;
-  auto [ptr, ec] = std::from_chars(text.data() + begin, text.data() + text.size(), value);
-  (void)ptr;
-  return ec == std::errc() ? value : 0;
-}
-
 }  // namespace
 
 // The start of a mono file longer than the store: the message, then the start dialog showing the file's
@@ -342,11 +333,8 @@ static int32_t ChooseStart(Dialogs* dialogs, const WavLayout& layout) {
   const Workspace& ws = TheWorkspace();
   dialogs->Message("", S(sound_text::kLongFile), MessageIcon::kError);
   const int64_t total = layout.FileSampleCount();
-  const int64_t max_seconds = StartChoiceMaxSeconds(total, layout.sample_rate);
-  TextPromptRequest prompt{"DIALOG4", S(sound_text::kStartDialogTitle), S(sound_text::kStartDialogLabel),
-                           std::to_string(max_seconds)};
-  std::optional<std::string> answer = dialogs->PromptText(prompt);
-  const uint64_t seconds = answer ? ParseSeconds(*answer)
+  const std::optional<std::string> answer = AskStartSecond(*dialogs, StartChoiceMaxSeconds(total, layout.sample_rate));
+  const uint64_t seconds = answer ? ParseLeadingSeconds(*answer)
                                   : static_cast<uint64_t>(ws.ViewStart / std::max(1, layout.sample_rate));
   return ChooseStartSample(total, layout.sample_rate, seconds);
 }

@@ -13,6 +13,7 @@
 #include "window/client_widget.h"
 #include "window/main_window.h"
 #include "window/spectrum_commands.h"
+#include "window/start_second_prompt.h"
 #include "workspace/area_copy.h"
 #include "workspace/mouse_input.h"
 #include "workspace/navigation.h"
@@ -227,10 +228,7 @@ void MainWindowInput::BackOneScreenCommand() { Perform(React(TheWorkspace(), Bac
 // view where it is.
 void MainWindowInput::GoToPlaceCommand() {
   const Workspace& ws = TheWorkspace();
-  const int64_t total_seconds = StartChoiceMaxSeconds(ws.SampleCount, ws.SampleRate);
-  TextPromptRequest prompt{"DIALOG4", std::string(sound_text::kStartDialogTitle),
-                           std::string(sound_text::kStartDialogLabel), std::to_string(total_seconds)};
-  const std::optional<std::string> answer = dialogs_.PromptText(prompt);
+  const std::optional<std::string> answer = AskStartSecond(dialogs_, StartChoiceMaxSeconds(ws.SampleCount, ws.SampleRate));
   if (!answer) return;
   const uint64_t seconds = ParseSecondsField(*answer);
   Perform(React(TheWorkspace(), [seconds](const InputState& s) { return GoToSecond(s, seconds); }), 0, 0);
