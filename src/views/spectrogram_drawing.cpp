@@ -127,8 +127,7 @@ void DrawFilterBank(Canvas& canvas, const SpectrogramDrawInput& in, AnalysisWind
   result.plot = plot;
   canvas.Rectangle(plot.plot_left - 1, kPictureTop, plot.plot_right + 1, kCaptionY);
   FilterBankInput fb;
-  fb.signal = in.signal;
-  fb.sample_rate = in.sample_rate;
+  static_cast<SignalView&>(fb) = in;
   fb.amplitude_peak = in.amplitude_peak;
   fb.sel_start = result.span.sel_start;
   fb.sel_end = result.span.sel_end;

@@ -4,25 +4,21 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "window/client_widget.h"
-#include "workspace/command_codes.h"
-#include "window/main_window.h"
-#include "workspace/menu_rules.h"
-#include "workspace/signal_commands.h"
-#include "workspace/sound_commands.h"
-#include "window/settings_dialog.h"
-#include "workspace/workspace.h"
 #include "audio/gain_test.h"
 #include "audio/recording_level.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/wave_devices.h"
-#include "sound/sound_file_messages.h"
+#include "window/client_widget.h"
+#include "window/main_window.h"
+#include "window/settings_dialog.h"
+#include "workspace/command_codes.h"
+#include "workspace/signal_commands.h"
+#include "workspace/sound_commands.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 namespace {
-
-// Commands.
 
 // Texts.
 constexpr char kAutoStopText[] = "发声后自动开始录音，无声约1秒或按 T 键停止录音";
