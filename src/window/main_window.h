@@ -1,7 +1,9 @@
 #pragma once
 // The main window: the menu built from the command table, the drawing area with its surface and backing
-// store, the create handler and the start sequence, the paint handler by mode, the view-analysis sequence
-// and the commands of the shell and of the sound files.
+// store, the start sequence, the paint handler by mode, and the handlers of the shell and sound-file
+// commands. What a command does to the recording is a function of workspace/ that returns a
+// WorkspaceChange; the handler asks the command's questions through Dialogs, calls it, and Apply shows the
+// change (menu, title, picture, messages, view analysis) in one place.
 //
 // Drawing: every command draws into the surface (ClientWidth + 20) × ClientHeight through a Canvas and then
 // calls SnapshotClient, which copies the surface into BackingStore. A paint request (window shown, exposed,
