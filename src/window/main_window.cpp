@@ -298,7 +298,7 @@ void MainWindow::Apply(const WorkspaceChange& change) {
       PaintWaveformBands(1, false);
       break;
     case Redraw::kTexts:
-      if (TheWorkspace().AnalysisMode == mode::Waveform) RedrawTexts();
+      RedrawTexts();
       break;
   }
   if (change.snapshot) SnapshotClient();

@@ -12,7 +12,7 @@ WorkspaceChange ToggleHints(Workspace& ws) {
   ws.HintsOn = ws.HintsOn ? 0 : 1;
   WorkspaceChange change;
   change.checks.push_back({kHintToggle, HintCheckRule(ws.HintsOn)});
-  change.redraw = Redraw::kTexts;
+  if (ws.AnalysisMode == mode::Waveform) change.redraw = Redraw::kTexts;
   change.snapshot = true;
   return change;
 }

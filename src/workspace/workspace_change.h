@@ -37,7 +37,7 @@ enum class Redraw {
   kBands,      // the top band (erase 1) and the decorated detail band with the kept g0 (DetailDivisor)
   kTopBand,    // the top band drawn over what is there (erase 0), g0 kept
   kOverview,   // the top band alone after clearing the drawing area (erase 1), g0 derived afresh
-  kTexts,      // in mode 1, the texts again: the top band drawn over (erase 0), the detail band undecorated
+  kTexts,      // the texts again: the top band drawn over (erase 0), the detail band undecorated, g0 kept
 };
 
 struct WorkspaceChange {
