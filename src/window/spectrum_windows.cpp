@@ -86,13 +86,10 @@ void SpectrumWindow::DrawFirst() {
   Canvas canvas(&surface_);
   SpectrogramDrawResult result = DrawSpectrogram(canvas, in, params_.window);
   ++drawings_;
-  ws.SelStart = result.span.sel_start;
-  ws.SelEnd = result.span.sel_end;
-  ws.SpectrogramEnd = result.span.end;
-  ws.ColumnsPerSecond = static_cast<int16_t>(result.span.columns_per_second);
-  if (result.energies_written) ws.ColumnEnergyDb = std::move(result.energy_db);
-  if (result.grey_written) ws.GreyStore[static_cast<size_t>(std::clamp(placement_, 0, kGreyStoreCount - 1))] = std::move(result.grey);
   record_ = RecordOf(in, result);
+  StoreSpectrogram(ws, placement_, result.span,
+                   result.energies_written ? std::optional(std::move(result.energy_db)) : std::nullopt,
+                   result.grey_written ? std::optional(std::move(result.grey)) : std::nullopt);
   TakeSnapshot();
   if (result.refused && prompts_ != nullptr) {
     // The message is shown once the paint is over, never from inside it.
@@ -154,7 +151,7 @@ void SpectrumWindow::HandleKey(char key) {
   if (needs_drawing_) return;
   Workspace& ws = TheWorkspace();
   Canvas canvas(&surface_);
-  auto& store = ws.GreyStore[static_cast<size_t>(std::clamp(placement_, 0, kGreyStoreCount - 1))];
+  std::vector<int16_t>& store = GreyStoreOf(ws, placement_);
   switch (key) {
     case 'D':
     case 'd':

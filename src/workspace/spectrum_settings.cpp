@@ -77,4 +77,18 @@ std::optional<SpectrogramParams> SpectrogramCommandParams(Workspace& ws, int com
   return params;
 }
 
+std::vector<int16_t>& GreyStoreOf(Workspace& ws, int placement) {
+  return ws.GreyStore[static_cast<size_t>(std::clamp(placement, 0, kGreyStoreCount - 1))];
+}
+
+void StoreSpectrogram(Workspace& ws, int placement, const SpectrogramSpan& span,
+                      std::optional<std::vector<int16_t>> energies, std::optional<std::vector<int16_t>> grey) {
+  ws.SelStart = span.sel_start;
+  ws.SelEnd = span.sel_end;
+  ws.SpectrogramEnd = span.end;
+  ws.ColumnsPerSecond = static_cast<int16_t>(span.columns_per_second);
+  if (energies) ws.ColumnEnergyDb = std::move(*energies);
+  if (grey) GreyStoreOf(ws, placement) = std::move(*grey);
+}
+
 }  // namespace voxtrel

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "dsp/window_shapes.h"
 #include "workspace/command_codes.h"
@@ -64,5 +65,13 @@ bool IsSpectrogramCommand(int command);
 // workspace's rate and the view's EnergyMaxDb; the filter bank also sets SpectrogramStyle to grey scale.
 // Nothing for a command that is not a spectrogram command.
 std::optional<SpectrogramParams> SpectrogramCommandParams(Workspace& ws, int command, double energy_max_db);
+
+// The grey store of a placement (0 single window, 1 left, 2 right half).
+std::vector<int16_t>& GreyStoreOf(Workspace& ws, int placement);
+
+// What a drawn spectrogram leaves in the workspace: SelStart and SelEnd as its span ended them,
+// SpectrogramEnd and ColumnsPerSecond, and its column energies and grey levels when it computed them.
+void StoreSpectrogram(Workspace& ws, int placement, const SpectrogramSpan& span,
+                      std::optional<std::vector<int16_t>> energies, std::optional<std::vector<int16_t>> grey);
 
 }  // namespace voxtrel
