@@ -38,8 +38,7 @@ MainWindowInput::MainWindowInput(MainWindow& window, Dialogs& dialogs)
 MainWindowInput::~MainWindowInput() { CloseSpectrumWindows(); }
 
 void MainWindowInput::RegisterSpectralCommands(std::map<CommandCode, std::function<void()>>& handlers) {
-  for (CommandCode code : {kWideBandSpectrogram, kNarrowBandSpectrogram, kLpcSpectrum, kHomomorphicSpectrum,
-                           kCepstrum, kFormants, kFilterBankSpectrogram}) {
+  for (const CommandCode code : kSpectrogramCommands) {
     handlers[code] = [this, code] {
       RunSpectrogramCommand(code, window_.curves().energy_max_db, *spectrum_prompts_);
     };

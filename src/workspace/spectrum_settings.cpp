@@ -49,18 +49,8 @@ SpectrumSettings ResolveSpectrumSettings(const SpectrumSettingsEntry& entry, int
 }
 
 bool IsSpectrogramCommand(int command) {
-  switch (command) {
-    case kWideBandSpectrogram:
-    case kNarrowBandSpectrogram:
-    case kLpcSpectrum:
-    case kHomomorphicSpectrum:
-    case kCepstrum:
-    case kFormants:
-    case kFilterBankSpectrogram:
-      return true;
-    default:
-      return false;
-  }
+  return std::find(std::begin(kSpectrogramCommands), std::end(kSpectrogramCommands), command) !=
+         std::end(kSpectrogramCommands);
 }
 
 std::optional<SpectrogramParams> SpectrogramCommandParams(Workspace& ws, int command, double energy_max_db) {

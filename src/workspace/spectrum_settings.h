@@ -58,7 +58,11 @@ struct SpectrogramParams {
   AnalysisWindow window{};             // built here unless the drawing builds its own
 };
 
-// True when the command is one of the spectrogram commands.
+// The spectrogram commands: each opens a spectrum window on the selection.
+inline constexpr CommandCode kSpectrogramCommands[] = {kWideBandSpectrogram, kNarrowBandSpectrogram, kLpcSpectrum,
+                                                       kHomomorphicSpectrum, kCepstrum,           kFormants,
+                                                       kFilterBankSpectrogram};
+// True when the command is one of them.
 bool IsSpectrogramCommand(int command);
 
 // The workspace half of a spectrogram command (170, 180, 190, 200, 205, 210, 40066): its settings at the
