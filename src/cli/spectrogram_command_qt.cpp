@@ -22,7 +22,6 @@
 #include "cli/cli_sound.h"
 #include "dsp/band_curves.h"
 #include "dsp/fft.h"
-#include "dsp/spectrogram_state.h"
 #include "platform/fonts.h"
 #include "text/atomic_file.h"
 #include "window/spectrum_commands.h"
@@ -98,7 +97,6 @@ int RunSpectrogram(const std::vector<std::string>& raw, std::ostream& out, std::
   }
 
   ResetWorkspace();
-  ResetSpectrogramState();
   Workspace& ws = TheWorkspace();
   const SoundFileResult opened = OpenSoundForBatch(ws, parsed->file, 0);
   if (!IsLoaded(opened)) return ReportRefusal(opened, err);
@@ -117,14 +115,7 @@ int RunSpectrogram(const std::vector<std::string>& raw, std::ostream& out, std::
   const BandCurves curves = ComputeBandCurves(signal, ws.ViewStart, ws.ViewLength, rate, ws.TimeScale);
   ws.AmplitudePeak = curves.amplitude_peak;
   PitchExtractor extractor;
-  ViewPitchRequest request;
-  request.signal = signal;
-  request.sample_rate = rate;
-  request.view_start = ws.ViewStart;
-  request.view_length = ws.ViewLength;
-  request.time_scale = ws.TimeScale;
-  request.client_width = ws.ClientWidth;
-  AnalyzeViewPitch(request, ws.PitchCurve, ws.PitchCurveBackup, extractor);
+  AnalyzeViewPitch(ViewOf(ws), ws.PitchCurve, ws.PitchCurveBackup, extractor);
   ws.SelStart = static_cast<int32_t>(sel_start);
   ws.SelEnd = static_cast<int32_t>(sel_end);
   ws.AnalysisMode = mode::Waveform;

@@ -2,6 +2,7 @@
 
 #include "dsp/fft.h"
 #include "dsp/semitones.h"
+#include "dsp/signal_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,9 +183,20 @@ int DetailGain(int g0, int client_height) {
 int DetailBaseline(int client_height, int detail_top) { return (client_height + detail_top + 20) / 2; }
 
 std::vector<TimeTick> TimeAxisTicks(int32_t view_start, int32_t sample_rate, int time_scale, int client_width) {
+  SignalView view;
+  view.view_start = view_start;
+  view.sample_rate = sample_rate;
+  view.time_scale = time_scale;
+  view.client_width = client_width;
+  return TimeAxisTicks(view);
+}
+
+std::vector<TimeTick> TimeAxisTicks(const SignalView& view) {
   std::vector<TimeTick> ticks;
-  if (sample_rate <= 0 || time_scale <= 0) return ticks;
-  const int64_t c0 = int64_t{view_start} * time_scale / sample_rate;
+  const int time_scale = view.time_scale;
+  const int client_width = view.client_width;
+  if (view.sample_rate <= 0 || time_scale <= 0) return ticks;
+  const int64_t c0 = view.FirstColumn();
   int64_t x, label;
   if (c0 % time_scale == 0) {
     x = LeftMargin + time_scale;

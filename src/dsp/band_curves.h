@@ -111,6 +111,9 @@ struct TimeTick {
   int x = 0;
   int seconds = 0;
 };
+struct SignalView;
+std::vector<TimeTick> TimeAxisTicks(const SignalView& view);
+// The same for a view that starts at view_start in a band client_width pixels wide.
 std::vector<TimeTick> TimeAxisTicks(int32_t view_start, int32_t sample_rate, int time_scale, int client_width);
 
 // The pitch panel of the middle band.

@@ -29,6 +29,7 @@
 #include <span>
 #include <vector>
 
+#include "dsp/signal_view.h"
 #include "dsp/window_shapes.h"
 #include "dsp/spectral_context.h"
 
@@ -39,12 +40,9 @@ inline constexpr int32_t kFilterBankLead = 50;
 inline constexpr int kFilterBankBands = 255;
 inline constexpr char kSegmentTooLongMessage[] = "所选段太长！";
 
-struct FilterBankInput {
-  Samples signal;            // SignalBuffer; reads outside it give 0
-  int sample_rate = 11025;   // SampleRate
+// The view (signal, SampleRate, the selection SelStart … SelEnd) and the picture's settings.
+struct FilterBankInput : SignalView {
   int amplitude_peak = 0;    // AmplitudePeak
-  int32_t sel_start = 0;     // SelStart
-  int32_t sel_end = 0;       // SelEnd
   int column_count = 0;      // PlotRight − PlotLeft
   int frame_length = 0;      // N
 };

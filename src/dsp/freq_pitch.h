@@ -23,6 +23,7 @@
 #include <span>
 #include <vector>
 
+#include "dsp/signal_view.h"
 #include "dsp/spectral_context.h"
 
 namespace voxtrel {
@@ -33,13 +34,9 @@ int FreqPitchDecimation(int32_t sample_rate);
 // M = min(⌊view_length / (SampleRate·0.01)⌋, ClientWidth − 20), at most the frame capacity.
 int FreqPitchFrames(int32_t sample_rate, int64_t view_length, int32_t client_width);
 
-struct FreqPitchRequest {
-  std::span<const int16_t> signal;    // SignalBuffer[0 ... SampleCount − 1]
-  int32_t sample_rate = 11025;        // SampleRate
-  int32_t view_start = 0;             // ViewStart
-  int32_t view_length = 0;            // ViewLength
+// The view (signal, SampleRate, ViewStart, ViewLength, ClientWidth) and what the method reads besides.
+struct FreqPitchRequest : SignalView {
   int amplitude_peak = 0;             // AmplitudePeak of the view
-  int32_t client_width = 1260;        // ClientWidth
   std::span<const float> fast_track;  // PitchTrack of the view from the fast method (frames from ViewStart)
 };
 

@@ -59,6 +59,7 @@
 
 #include "dsp/window_shapes.h"
 #include "dsp/formants.h"
+#include "dsp/signal_view.h"
 #include "dsp/spectral_context.h"
 
 namespace voxtrel {
@@ -117,13 +118,9 @@ SpectrogramSpan ResolveSpectrogramSpan(int32_t sel_start, int32_t sel_end, int32
 // The wide-band window length at this rate for a pitch period (0 or 1 where there is no pitch).
 int WideBandWindowLength(int sample_rate, double pitch_period);
 
-// What a spectrogram reads.
-struct SpectrogramInput {
-  Samples signal;            // SignalBuffer; reads outside it give 0
-  int sample_rate = 11025;   // SampleRate
-  int32_t view_start = 0;    // ViewStart
-  int32_t view_length = 0;   // ViewLength
-  int time_scale = 100;      // TimeScale
+// What a spectrogram reads: the view (signal, SampleRate, ViewStart, ViewLength, TimeScale) and the
+// analysis.
+struct SpectrogramInput : SignalView {
   int amplitude_peak = 0;    // AmplitudePeak
   std::span<const float> pitch_track;  // PitchTrack: periods per 10 ms frame from ViewStart
   int mode = spectrogram_mode::kWideBand;

@@ -58,6 +58,9 @@ class Dialogs {
   virtual std::optional<std::string> PromptText(const TextPromptRequest& request) = 0;
   // The About box (form DIALOG3).
   virtual void About() = 0;
+  // True when a dialog form is operated by a line of text (the controls and buttons to use, answered
+  // through PromptText with the form's name) instead of being shown: scripts and tests.
+  virtual bool OperatesFormsFromText() const { return false; }
 };
 
 // Real dialogs owned by `parent`.
@@ -107,6 +110,7 @@ class ScriptedDialogs : public Dialogs {
   std::optional<std::string> SaveFile(const FileDialogRequest& request) override;
   std::optional<std::string> PromptText(const TextPromptRequest& request) override;
   void About() override;
+  bool OperatesFormsFromText() const override { return true; }
 
   const std::vector<MessageRecord>& messages() const { return messages_; }
   // Titles of the other dialogs shown (file dialogs, prompts, About), in order.

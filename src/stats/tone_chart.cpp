@@ -15,8 +15,8 @@ std::optional<int> SemitonePixels(double f, double lo) {
   return static_cast<int>(kSemitoneFactor * std::log10(f / lo) * kSemitonePixels);
 }
 
-std::vector<GridLine> SemitoneGrid(double lo) {
-  std::vector<GridLine> grid;
+std::vector<ToneGridLine> SemitoneGrid(double lo) {
+  std::vector<ToneGridLine> grid;
   const double base = lo > 0.0 ? kSemitoneFactor * std::log10(lo / kSemitoneReferenceHz) : 0.0;
   for (int k = 0; k < kSemitoneGridLines; ++k) {
     grid.push_back({kChartBase - kSemitoneGridStep * k, static_cast<int>(std::trunc(base + 3.0 * k))});
@@ -24,8 +24,8 @@ std::vector<GridLine> SemitoneGrid(double lo) {
   return grid;
 }
 
-std::vector<GridLine> FiveDegreeGrid() {
-  std::vector<GridLine> grid;
+std::vector<ToneGridLine> FiveDegreeGrid() {
+  std::vector<ToneGridLine> grid;
   for (int band = 1; band <= 5; ++band) grid.push_back({kChartBase - static_cast<int>(kChartPixelsPerDegree) * band, band});
   return grid;
 }

@@ -38,7 +38,7 @@ struct ChartPoint {
 // A contour as pen-down runs: a value without pitch breaks the line.
 using ChartRuns = std::vector<std::vector<ChartPoint>>;
 
-struct GridLine {
+struct ToneGridLine {
   int y = 0;
   int label = 0;  // band number or semitones above 64 Hz
 };
@@ -54,7 +54,7 @@ struct ToneChart {
   bool five_degree = true;  // the coordinates shown: the file's, flipped by the switch
   bool short_panel = false;
   int lo = 0, hi_long = 0, hi_short = 0, top = 0;
-  std::vector<GridLine> grid;  // five-degree: y = 170 … 30 labelled 1 … 5; semitone: 205 − 25k
+  std::vector<ToneGridLine> grid;  // five-degree: y = 170 … 30 labelled 1 … 5; semitone: 205 − 25k
   std::vector<PatternCurve> curves;
 };
 
@@ -71,8 +71,8 @@ ToneChartResult ToneChartOf(const BinFile& bin, bool swap);
 std::optional<int> FiveDegreePixels(double f, double lo, double hi, double full = kChartFiveDegreePixels);
 std::optional<int> SemitonePixels(double f, double lo);
 // Semitone grid: lines at 205 − 25k labelled trunc(39.86·log10(Lo/64) + 3k), k = 0 … 7.
-std::vector<GridLine> SemitoneGrid(double lo);
-std::vector<GridLine> FiveDegreeGrid();
+std::vector<ToneGridLine> SemitoneGrid(double lo);
+std::vector<ToneGridLine> FiveDegreeGrid();
 
 // Points of one syllable position in a group plot: n = trunc(3·duration/10) points from x0, one per pixel.
 inline int GroupPlotPoints(int duration_ms) { return duration_ms > 0 ? 3 * duration_ms / 10 : 0; }

@@ -133,7 +133,7 @@ void DrawOverviewTexts(Canvas& c, const BandInputs& in, const BandCurves& curves
 
 void DrawTimeAxis(Canvas& c, const BandInputs& in) {
   c.SelectPen(PenStyle::kSolid, 1, kBlack);
-  for (const TimeTick& tick : TimeAxisTicks(in.view_start, in.sample_rate, in.time_scale, in.client_width)) {
+  for (const TimeTick& tick : TimeAxisTicks(in)) {
     c.MoveTo(tick.x, kTopBandBaseline);
     c.LineTo(tick.x, 90);
     c.TextOut(tick.x + 3, 88, Format("%d", tick.seconds));
@@ -173,30 +173,15 @@ void DrawIpaItems(Canvas& c, const BandInputs& in) {
 
 BandInputs BandInputsFromWorkspace(const Workspace& ws) {
   BandInputs in;
-  const auto count =
-      std::min<size_t>(static_cast<size_t>(std::max<int32_t>(ws.SampleCount, 0)), ws.SignalBuffer.size());
-  in.signal = std::span<const int16_t>(ws.SignalBuffer.data(), count);
-  in.sample_rate = ws.SampleRate;
-  in.time_scale = ws.TimeScale;
-  in.view_start = ws.ViewStart;
-  in.view_length = ws.ViewLength;
-  in.sel_start = ws.SelStart;
-  in.sel_end = ws.SelEnd;
-  in.left_mark = ws.LeftMark;
-  in.right_mark = ws.RightMark;
-  in.detail_step = ws.DetailStep;
-  in.client_width = ws.ClientWidth;
-  in.client_height = ws.ClientHeight;
-  in.middle_height = ws.MiddleHeight;
-  in.detail_top = ws.DetailTop;
+  static_cast<SignalView&>(in) = ViewOf(ws);
+  static_cast<BandLayout&>(in) = BandLayoutOf(ws);
   in.curve_kind = ws.CurveKind;
   in.hints_on = ws.HintsOn != 0;
   in.ipa_text_shown = ws.IpaTextShown != 0;
   in.clip_valid = ws.ClipValid != 0;
   in.analysis_mode = ws.AnalysisMode;
-  // p0 = ViewStart · TimeScale / SampleRate, the first column of the view in the whole-signal curve.
-  const int64_t p0 = ws.SampleRate > 0 ? int64_t{ws.ViewStart} * ws.TimeScale / ws.SampleRate : 0;
-  const auto first = static_cast<size_t>(std::clamp<int64_t>(p0, 0, PitchCurveSize));
+  // The pitch curves from the view's first column, where the view analysis leaves its tracks.
+  const auto first = static_cast<size_t>(std::clamp<int32_t>(in.FirstColumn(), 0, PitchCurveSize));
   in.pitch_line = std::span<const float>(ws.PitchCurve).subspan(first);
   in.pitch_dots = std::span<const float>(ws.PitchCurveBackup).subspan(first);
   return in;

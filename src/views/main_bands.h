@@ -3,7 +3,7 @@
 // the middle band (DrawPitchCurve, ShowPitchReadout) and the lower detail waveform (DrawDetail), plus the
 // two bevelled boxes other views use. Each function draws through a Canvas from the values in a
 // BandInputs and returns what it computed; none of them keeps state or touches the workspace. The
-// numbers behind the pictures are in app/band_curves.h.
+// numbers behind the pictures are in dsp/band_curves.h.
 //
 // Layout (client coordinates; ClientWidth 1260, ClientHeight 800, MiddleHeight 260, DetailTop 395 on a
 // 1280 × 1024 screen):
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dsp/band_curves.h"
+#include "dsp/signal_view.h"
 #include "workspace/workspace.h"
 #include "platform/canvas.h"
 
@@ -33,21 +34,9 @@ struct IpaMark {
 };
 
 // The workspace values the bands read. The main window fills one from its workspace for each drawing.
-struct BandInputs {
-  std::span<const int16_t> signal;  // SignalBuffer[0 … SampleCount − 1]; reads past it give 0
-  int32_t sample_rate = 11025;      // SampleRate
-  int time_scale = 100;             // TimeScale
-  int32_t view_start = 0;           // ViewStart
-  int32_t view_length = 0;          // ViewLength
-  int32_t sel_start = 0;            // SelStart: also the first sample of the detail band
-  int32_t sel_end = 0;              // SelEnd
-  int32_t left_mark = MarkUnset;   // LeftMark
-  int32_t right_mark = MarkUnset;  // RightMark
-  int detail_step = 11;             // DetailStep (taken as at least 1)
-  int client_width = 1260;          // ClientWidth
-  int client_height = 800;          // ClientHeight
-  int middle_height = 260;          // MiddleHeight
-  int detail_top = 395;             // DetailTop
+// The view (signal, rate, view, scale, selection, width) is the SignalView the struct starts with; the
+// marks, detail step and band heights its BandLayout.
+struct BandInputs : SignalView, BandLayout {
   int curve_kind = 2;               // CurveKind: 0 amplitude, 1 log energy, 2 waveform envelope
   bool hints_on = true;             // HintsOn
   bool ipa_text_shown = false;      // IpaTextShown: the top-band hint gives way to the IPA items

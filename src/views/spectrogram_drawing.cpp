@@ -127,8 +127,7 @@ void DrawFilterBank(Canvas& canvas, const SpectrogramDrawInput& in, AnalysisWind
   result.plot = plot;
   canvas.Rectangle(plot.plot_left - 1, kPictureTop, plot.plot_right + 1, kCaptionY);
   FilterBankInput fb;
-  fb.signal = in.signal;
-  fb.sample_rate = in.sample_rate;
+  static_cast<SignalView&>(fb) = in;
   fb.amplitude_peak = in.amplitude_peak;
   fb.sel_start = result.span.sel_start;
   fb.sel_end = result.span.sel_end;
@@ -196,11 +195,7 @@ SpectrogramDrawResult DrawSpectrogram(Canvas& canvas, const SpectrogramDrawInput
 
   canvas.Rectangle(plot.plot_left - 1, kPictureTop - 1, plot.plot_right, kFrameBottom);
   SpectrogramInput input;
-  input.signal = in.signal;
-  input.sample_rate = in.sample_rate;
-  input.view_start = in.view_start;
-  input.view_length = in.view_length;
-  input.time_scale = in.time_scale;
+  static_cast<SignalView&>(input) = in;
   input.amplitude_peak = in.amplitude_peak;
   input.pitch_track = in.pitch_track;
   input.mode = in.mode;
@@ -273,11 +268,8 @@ SpectrogramDrawResult DrawPalatogramSpectrogram(Canvas& canvas, const Spectrogra
   // Past the view the signal reads as silence; the store itself is left as it is.
   const int64_t view_end = std::clamp<int64_t>(int64_t{in.view_start} + in.view_length, 0,
                                                static_cast<int64_t>(in.signal.size()));
+  static_cast<SignalView&>(input) = in;
   input.signal = in.signal.subspan(0, static_cast<size_t>(view_end));
-  input.sample_rate = in.sample_rate;
-  input.view_start = in.view_start;
-  input.view_length = in.view_length;
-  input.time_scale = in.time_scale;
   input.amplitude_peak = in.amplitude_peak;
   input.pitch_track = in.pitch_track;
   input.mode = spectrogram_mode::kPalatogramView;

@@ -37,15 +37,9 @@ inline constexpr char kTwoWindowHint[] =
 inline constexpr char kNoWaterfallText[] = "本谱图没有立体图";
 
 // What DrawSpectrogram reads: the workspace values and the command's settings.
-struct SpectrogramDrawInput {
-  Samples signal;                      // SignalBuffer (reads outside it give 0)
-  int sample_rate = 11025;             // SampleRate
-  int32_t view_start = 0;              // ViewStart
-  int32_t view_length = 0;             // ViewLength
-  int time_scale = 100;                // TimeScale
+// The view (signal, rate, view, scale, selection) is the SignalView the struct starts with.
+struct SpectrogramDrawInput : SignalView {
   int amplitude_peak = 0;              // AmplitudePeak
-  int32_t sel_start = 0;               // SelStart
-  int32_t sel_end = 0;                 // SelEnd
   int client_height = 800;             // the main window's ClientHeight
   bool hints_on = true;                // HintsOn
   std::span<const float> pitch_track;  // PitchTrack from ViewStart

@@ -55,9 +55,9 @@ void Stroke(Canvas& c, const ChartRuns& runs) {
   }
 }
 
-void Grid(Canvas& c, bool five_degree, const std::vector<GridLine>& grid, int x0, int x1, bool labels) {
+void Grid(Canvas& c, bool five_degree, const std::vector<ToneGridLine>& grid, int x0, int x1, bool labels) {
   c.SelectPen(PenStyle::kSolid, 1, kBlack);
-  for (const GridLine& g : grid) {
+  for (const ToneGridLine& g : grid) {
     HLine(c, x0, x1, g.y);
     if (!labels) continue;
     if (five_degree) c.TextOut(30, g.y + 14, Format("%d", g.label));

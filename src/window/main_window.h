@@ -1,7 +1,9 @@
 #pragma once
 // The main window: the menu built from the command table, the drawing area with its surface and backing
-// store, the create handler and the start sequence, the paint handler by mode, the view-analysis sequence
-// and the commands of the shell and of the sound files.
+// store, the start sequence, the paint handler by mode, and the handlers of the shell and sound-file
+// commands. What a command does to the recording is a function of workspace/ that returns a
+// WorkspaceChange; the handler asks the command's questions through Dialogs, calls it, and Apply shows the
+// change (menu, title, picture, messages, view analysis) in one place.
 //
 // Drawing: every command draws into the surface (ClientWidth + 20) × ClientHeight through a Canvas and then
 // calls SnapshotClient, which copies the surface into BackingStore. A paint request (window shown, exposed,
@@ -25,6 +27,7 @@
 #include "workspace/command_table.h"
 #include "workspace/dib_picture.h"
 #include "workspace/menu_state.h"
+#include "workspace/workspace_change.h"
 #include "dsp/pitch_extractor.h"
 
 class QAction;
@@ -69,8 +72,10 @@ class MainWindow : public QMainWindow {
   void PaintClient();
   // Copies the drawing area of the surface into BackingStore.
   void SnapshotClient();
-  // The view-analysis sequence after the shown signal changed.
+  // The view-analysis sequence after the shown signal changed (workspace/view_analysis.h).
   void AnalyzeView();
+  // Shows what a command did: menu, title, picture, messages, then the view analysis when it asks for it.
+  void Apply(const WorkspaceChange& change);
 
   const QImage& surface() const { return surface_; }
   const QImage& backing_store() const { return backing_store_; }
@@ -87,38 +92,35 @@ class MainWindow : public QMainWindow {
   const std::string& command_table_error() const { return table_error_; }
   // The window was closed (command 140 or the window manager): the program ends.
   bool quit_requested() const { return quit_requested_; }
+  // What the bands are drawn from: the workspace, with the view's pitch tracks in the pitch panel.
+  BandInputs CurrentBandInputs() const;
+  // The curves the top band computed when it was last drawn.
+  const BandCurves& curves() const { return curves_; }
+  // Command 270, also the key F1.
+  void HelpCommand();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  friend class MainWindowAudio;  // the sound commands (main_window_audio.cpp)
-  friend class MainWindowInput;  // mouse, keys, scroll bar and navigation (app/main_window_input.h)
-
   void LoadCommandTable();
   void BuildMenuBar();
   void RegisterHandlers();
   void SyncMenu();
-  void CreateHandler();
   void StartScreenPicture();
   void PaintStartScreen();
   // keep_divisor: draw the detail band with the kept g0 (the keys scale it) instead of deriving it afresh.
   void PaintWaveformBands(int erase_mode, bool decorate, bool keep_divisor = false);
-  BandInputs CurrentBandInputs() const;
   void DrawPicture(DibPicture& picture, int x, int y, int zoom);
   void Message(const std::string& caption, const std::string& text, bool error_icon);
-  void SetTitleForFile(const std::string& path);
 
   // Commands.
   void OpenSoundCommand(const std::string* chosen_path);
   void OpenNextCommand();
   void SaveSoundCommand(bool ask);
-  void HintToggleCommand();
-  void CurveKindCommand();
-  void HelpCommand();
+  void RedrawTexts();
   void AboutCommand();
   void ShippedTextCommand(const char* name);
-  void AfterSignalLoaded(bool after_file_open);
 
   Dialogs* dialogs_;
   std::unique_ptr<MainWindowInput> input_;
@@ -133,18 +135,9 @@ class MainWindow : public QMainWindow {
   QImage backing_store_;
   DibPicture start_picture_;
 
-  // The detail divisor kept between redraws, and what the top band computed last.
-  int detail_divisor_ = 1;
+  // What the top band computed last.
   BandCurves curves_;
-  int analyze_runs_ = 0;
-  int last_analysis_rate_ = 0;
-  // Tracks of the view (one value per 10-ms column from ViewStart): the raw and the smoothed periods.
-  std::vector<float> pitch_raw_track_;
-  std::vector<float> pitch_track_;
   PitchExtractor pitch_extractor_;
-  // The loaded signal is only part of the file it came from (a stretch of a long file, or channel 1 of a
-  // two-channel file): saving it under that file's name would lose the rest.
-  bool loaded_part_of_file_ = false;
   bool quit_requested_ = false;
   // Recording, playback and the settings dialog.
   std::unique_ptr<MainWindowAudio> audio_;

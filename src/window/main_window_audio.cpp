@@ -4,25 +4,21 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "window/client_widget.h"
-#include "workspace/command_codes.h"
-#include "window/main_window.h"
-#include "workspace/menu_rules.h"
-#include "window/settings_dialog.h"
-#include "workspace/workspace.h"
 #include "audio/gain_test.h"
 #include "audio/recording_level.h"
-#include "dsp/spectrogram_state.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/wave_devices.h"
-#include "sound/sound_file_messages.h"
+#include "window/client_widget.h"
+#include "window/main_window.h"
+#include "window/settings_dialog.h"
+#include "workspace/command_codes.h"
+#include "workspace/signal_commands.h"
+#include "workspace/sound_commands.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 namespace {
-
-// Commands.
-constexpr CommandCode kNavigationItems[] = {kForwardToMark, kGoToPlace, kBackOneScreen};
 
 // Texts.
 constexpr char kAutoStopText[] = "发声后自动开始录音，无声约1秒或按 T 键停止录音";
@@ -30,14 +26,12 @@ constexpr char kManualStopText[] = "发声后自动开始录音,手动（可按 
 constexpr char kMicrophoneAdvice[] = "建议把话筒放在嘴的侧前方，离嘴约3－5厘米处";
 constexpr char kRecordingEndedText[] = "录音结束";
 constexpr char kStopPlayingText[] = "T 键停止放音";
-constexpr char kNewRecordingTitle[] = "新录的语音";
 constexpr char kSettingsTitle[] = "参数设置";
 constexpr char kTextFace[] = "宋体";
 constexpr int kTextHeight = 16;
 
 constexpr Rgb kDisplayGreen{0, 128, 0};
 constexpr int kDisplayTimerMs = 10;
-constexpr int kSecondsOfNavigation = 6;  // navigation items are offered for signals longer than this
 
 int16_t WorkspaceMode() { return TheWorkspace().AnalysisMode; }
 
@@ -54,8 +48,8 @@ void DrawGainTestBox(QImage& surface, const std::string& text) {
 
 }  // namespace
 
-MainWindowAudio::MainWindowAudio(MainWindow& window)
-    : w_(window), wave_in_(CreateWaveIn()), wave_out_(CreateWaveOut()) {
+MainWindowAudio::MainWindowAudio(MainWindow& window, Dialogs& dialogs)
+    : w_(window), dialogs_(dialogs), wave_in_(CreateWaveIn()), wave_out_(CreateWaveOut()) {
   recorder_ = std::make_unique<WaveRecorder>(*wave_in_);
   player_ = std::make_unique<WavePlayer>(*wave_out_);
   recorder_->SetEndHandler([this](const RecordingEnd& end) { OnRecordingEnd(end); });
@@ -76,8 +70,7 @@ MainWindowAudio::~MainWindowAudio() {
   player_.reset();
 }
 
-void MainWindowAudio::RegisterHandlers() {
-  auto& h = w_.handlers_;
+void MainWindowAudio::RegisterHandlers(std::map<CommandCode, std::function<void()>>& h) {
   h[kStartAutoStop] = [this] { StartRecording(1, false); };
   h[kStartManualStop] = [this] { StartRecording(1, true); };
   h[kStartTwoChannel] = [this] { StartRecording(2, false); };
@@ -114,22 +107,17 @@ bool MainWindowAudio::OnKey(int key) {
   return false;
 }
 
-void MainWindowAudio::Apply(const std::vector<MenuItemState>& items) {
-  for (const MenuItemState& item : items) w_.menu_state_.Set(item.command, item.enabled);
-}
-
 void MainWindowAudio::ShowDeviceMessage(const DeviceMessage& message) {
-  w_.dialogs_->Message(message.caption, message.text, MessageIcon::kError);
+  dialogs_.Message(message.caption, message.text, MessageIcon::kError);
 }
 
 // ---- Recording -----------------------------------------------------------------------------------------
 
 void MainWindowAudio::StartRecording(int channels, bool manual_stop) {
   Workspace& ws = TheWorkspace();
-  menu_before_session_ = w_.menu_state_;
-  Apply(RecordingStartRule());
+  menu_before_session_ = w_.menu_state();
   {
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     canvas.FillRect(0, 0, canvas.width(), canvas.height(), kWhite);
     canvas.SelectNullBrush();
     canvas.Rectangle(19, 230, ws.ClientWidth + 1, ws.ClientHeight);
@@ -146,17 +134,17 @@ void MainWindowAudio::StartRecording(int channels, bool manual_stop) {
   settings.sample_rate = ws.SampleRate;
   settings.channels = channels;
   settings.levels = {ws.RecGain, ws.RecThreshold};
+  w_.Apply(RecordingStarted(ws));
   StartSession(settings);
 }
 
 void MainWindowAudio::StartGainTest() {
   Workspace& ws = TheWorkspace();
-  menu_before_session_ = w_.menu_state_;
+  menu_before_session_ = w_.menu_state();
   levels_before_test_ = {ws.RecGain, ws.RecThreshold};
-  DrawGainTestBox(w_.surface_, kGainTestingText);
-  ws.RecGain = DefaultRecGain;
-  ws.RecThreshold = DefaultRecThreshold;
+  DrawGainTestBox(w_.mutable_surface(), kGainTestingText);
   strip_chart_.reset();
+  w_.Apply(GainTestStarted(ws));
 
   RecorderSettings settings;
   settings.kind = RecorderKind::kGainTest;
@@ -166,9 +154,6 @@ void MainWindowAudio::StartGainTest() {
 }
 
 void MainWindowAudio::StartSession(const RecorderSettings& settings) {
-  TheWorkspace().AnalysisMode = mode::Recording;
-  w_.SnapshotClient();
-  w_.SyncMenu();
   if (std::optional<DeviceMessage> error = recorder_->StartRecorder(settings)) {
     // Nothing will ever arrive from a device that did not open: say why and end the session now.
     ShowDeviceMessage(*error);
@@ -182,7 +167,7 @@ void MainWindowAudio::StopRecording() {
 
 void MainWindowAudio::DrawStripChartFrame() {
   const Workspace& ws = TheWorkspace();
-  Canvas canvas(&w_.surface_);
+  Canvas canvas(&w_.mutable_surface());
   canvas.Rectangle(kStripChartLeft, kStripChartTop, ws.ClientWidth, kStripChartBottom);
   canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
   canvas.MoveTo(kStripChartLeft + 1, kStripChartZeroY);
@@ -199,7 +184,7 @@ void MainWindowAudio::OnStoredBlock(std::span<const int16_t> channel1) {
       DrawStripChartFrame();
       continue;
     }
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
     canvas.MoveTo(e.x, e.y_from);
     canvas.LineTo(e.x, e.y_to + 1);
@@ -207,10 +192,10 @@ void MainWindowAudio::OnStoredBlock(std::span<const int16_t> channel1) {
 }
 
 void MainWindowAudio::OnRecordedBlock() {
-  if (WorkspaceMode() == mode::Recording) Apply(RecordingBlockRule());
+  w_.Apply(RecordingBlock(TheWorkspace()));
   if (strip_chart_) {
     if (!chart_ready_) DrawStripChartFrame();
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     SelectTextFont(canvas);
     char text[48];
     std::snprintf(text, sizeof text, "L=%.2lf Sec",
@@ -218,15 +203,14 @@ void MainWindowAudio::OnRecordedBlock() {
     canvas.TextOut(200, 275, text);
   }
   // No snapshot per block: nothing repaints from BackingStore while recording, and the end takes one.
-  w_.client_->update();
-  w_.SyncMenu();
+  w_.client()->update();
 }
 
 void MainWindowAudio::OnRecordingEnd(const RecordingEnd& end) {
   Workspace& ws = TheWorkspace();
   ws.AnalysisMode = mode::RecordingEnded;
   {
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     SelectTextFont(canvas);
     canvas.TextOut(250, ws.ClientHeight - 20, kRecordingEndedText);
   }
@@ -239,122 +223,33 @@ void MainWindowAudio::OnRecordingEnd(const RecordingEnd& end) {
       EndGainTest(end);
       break;
     case RecordingEnd::Kind::kGainTestStopped:
-      // A test cut short measured nothing: the levels in use before it come back.
-      ws.RecGain = levels_before_test_.gain;
-      ws.RecThreshold = levels_before_test_.threshold;
-      RestoreAfterSession();
+      w_.Apply(GainTestStopped(ws, menu_before_session_, levels_before_test_));
       break;
     case RecordingEnd::Kind::kDiscarded:
-      RestoreAfterSession();
+      w_.Apply(SessionDiscarded(ws, menu_before_session_));
       break;
   }
   // After the end sequence, so that the window already shows what was kept when the user reads why.
-  if (end.device_lost) ShowDeviceMessage(*end.device_lost);
-  w_.SyncMenu();
-}
-
-// The signal loaded before the session stays with its view and its menu; only the end of recording is
-// shown in the menu. Without a signal the window shows the end of the session.
-void MainWindowAudio::RestoreAfterSession() {
-  Workspace& ws = TheWorkspace();
-  w_.menu_state_ = menu_before_session_;
-  Apply(RecordingEndRule());
-  ws.AnalysisMode = mode::Waveform;
-  if (ws.SampleCount > 0) {
-    w_.PaintClient();
-  } else {
-    ws.ViewLength = 0;
-    ws.AmplitudePeak = 0;
-  }
-  w_.SnapshotClient();
+  if (end.device_lost) w_.Apply(Told(end.device_lost->caption, end.device_lost->text, true));
 }
 
 void MainWindowAudio::EndGainTest(const RecordingEnd& end) {
-  Workspace& ws = TheWorkspace();
-  w_.menu_state_ = menu_before_session_;
-  Apply(RecordingEndRule());
-  DrawGainTestBox(w_.surface_, kGainTestFinishedText);
-  w_.SnapshotClient();
-  switch (end.gain_test.outcome) {
-    case GainTestResult::Outcome::kTooLow:
-      w_.dialogs_->Message("", kGainTooLowText, MessageIcon::kNone);
-      break;
-    case GainTestResult::Outcome::kTooHigh:
-      w_.dialogs_->Message("", kGainTooHighText, MessageIcon::kNone);
-      break;
-    case GainTestResult::Outcome::kOk: {
-      // The recorder has written Thrsh.dat; when it could not, the values hold until the program ends.
-      ws.RecGain = end.gain_test.levels.gain;
-      ws.RecThreshold = end.gain_test.levels.threshold;
-      Canvas canvas(&w_.surface_);
-      SelectTextFont(canvas);
-      canvas.TextOut(100, ws.ClientHeight / 2 - 85, GainTestSummary(end.gain_test.levels));
-      break;
-    }
+  const Workspace& ws = TheWorkspace();
+  const WorkspaceChange change = GainTestEnded(TheWorkspace(), end, menu_before_session_);
+  DrawGainTestBox(w_.mutable_surface(), kGainTestFinishedText);
+  if (end.gain_test.outcome == GainTestResult::Outcome::kOk) {
+    Canvas canvas(&w_.mutable_surface());
+    SelectTextFont(canvas);
+    canvas.TextOut(100, ws.ClientHeight / 2 - 85, GainTestSummary(end.gain_test.levels));
   }
-  w_.SnapshotClient();
+  w_.Apply(change);
 }
 
 void MainWindowAudio::AcceptTake(const RecordingEnd& end) {
-  Workspace& ws = TheWorkspace();
-  const std::span<const int16_t> channel1 = recorder_->Channel1();
-  const int32_t count = static_cast<int32_t>(std::min<size_t>(channel1.size(), SignalCapacity));
-  std::copy_n(channel1.begin(), count, ws.SignalBuffer.begin());
-  std::fill(ws.SignalBuffer.begin() + count, ws.SignalBuffer.end(), 0);
-  if (end.channels == 2) {
-    const std::span<const int16_t> channel2 = recorder_->Channel2();
-    const size_t n = std::min(channel2.size(), ws.Channel2Buffer.size());
-    std::copy_n(channel2.begin(), n, ws.Channel2Buffer.begin());
-    std::fill(ws.Channel2Buffer.begin() + static_cast<std::ptrdiff_t>(n), ws.Channel2Buffer.end(), 0);
-    ws.TwoChannelLoaded = 1;
-  } else {
-    ws.TwoChannelLoaded = 0;
-  }
-  ws.SampleRate = end.sample_rate;
-  ws.SampleCount = count;
-  ws.ViewStart = ws.SelStart = ws.SelEnd = 0;
-  ws.LeftMark = ws.RightMark = MarkUnset;
-  ws.RangeStart = ws.RangeEnd = 0;
-  UpdateViewLength(ws);
-  std::copy_n(ws.SignalBuffer.begin(), ws.ViewLength, ws.AuxBuffer.begin());
-  ws.PitchCurve.fill(PitchNotComputed);
-  ws.PitchCurveBackup.fill(PitchNotComputed);
-  ws.PitchLoaded = 0;
-  ws.IpaTextShown = 0;
-  // A new recording has no file: the next save asks for a name.
-  ws.LastFileName.clear();
-  ws.CurrentFileName.clear();
-  w_.loaded_part_of_file_ = false;
-  w_.pitch_track_.clear();
-  w_.pitch_raw_track_.clear();
-
-  LoadedSignalFacts facts;
-  facts.sample_rate = ws.SampleRate;
-  facts.sample_count = ws.SampleCount;
-  facts.signal_capacity = SignalCapacity;
-  facts.clip_valid = ws.ClipValid != 0;
-  facts.after_file_open = false;
-  facts.two_channel_loaded = ws.TwoChannelLoaded != 0;
-  ApplyLoadedSignalState(facts, w_.menu_state_);
-  w_.menu_state_.Set(kPaste, ws.ClipValid != 0);
-  w_.menu_state_.Enable(kPlayAll);
-  const bool long_signal = ws.SampleCount > kSecondsOfNavigation * ws.SampleRate;
-  for (const CommandCode code : kNavigationItems) w_.menu_state_.Set(code, long_signal);
-  Apply(RecordingEndRule());
-
-  const std::string_view prefix = sound_text::kWindowTitlePrefix;
-  w_.setWindowTitle(QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size())) +
-                    QString::fromUtf8(kNewRecordingTitle));
-  ws.AnalysisMode = mode::Waveform;
-  w_.AnalyzeView();
+  w_.Apply(voxtrel::AcceptTake(TheWorkspace(), end, recorder_->Channel1(), recorder_->Channel2()));
 }
 
 // ---- Playback ------------------------------------------------------------------------------------------
-
-PlaybackContext MainWindowAudio::Context() const {
-  const Workspace& ws = TheWorkspace();
-  return {ws.RangeStart, ws.RangeEnd, ws.SelStart, ws.SelEnd, ws.SampleRate};
-}
 
 // A device that did not open leaves nothing playing: the message, and the menu as after a stop.
 bool MainWindowAudio::PlaybackFailed(const std::optional<DeviceMessage>& error) {
@@ -363,27 +258,20 @@ bool MainWindowAudio::PlaybackFailed(const std::optional<DeviceMessage>& error) 
   display_timer_.stop();
   segment_display_.reset();
   whole_display_.reset();
-  w_.dialogs_->Message(error->caption, error->text, MessageIcon::kError);
-  Apply(PlaybackEndRule(Context()));
-  if (ws.AnalysisMode == mode::PlayAll) {
-    ws.AnalysisMode = mode::Waveform;
-    w_.PaintClient();
-  }
-  w_.SnapshotClient();
+  dialogs_.Message(error->caption, error->text, MessageIcon::kError);
+  w_.Apply(PlaybackEnded(ws, ws.AnalysisMode == mode::PlayAll));
   return true;
 }
 
 void MainWindowAudio::PlayAll() {
   Workspace& ws = TheWorkspace();
-  Apply(PlaybackStartRule());
-  w_.PaintWaveformBands(1, false);
-  ws.SelEnd = ws.SelStart;
+  w_.Apply(Redrawn(Redraw::kOverview));  // the top band as it stands, before the playback moves SelEnd
+  w_.Apply(PlaybackStarted(ws, true));
   play_kind_ = PlayKind::kWholeSignal;
-  ws.AnalysisMode = mode::PlayAll;
   const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
   if (PlaybackFailed(player_->PlayBlock(signal, 0, ws.SampleCount, PlayDirection::kForward, ws.SampleRate))) return;
   {
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     canvas.Rectangle(19, ws.MiddleHeight + 205, ws.ClientWidth + 1, ws.MiddleHeight + 335);
     SelectTextFont(canvas);
     canvas.TextOut(300, ws.MiddleHeight + 213, kStopPlayingText);
@@ -396,7 +284,7 @@ void MainWindowAudio::PlayAll() {
 
 void MainWindowAudio::PlayRange() {
   Workspace& ws = TheWorkspace();
-  Apply(PlaybackStartRule());
+  w_.Apply(PlaybackStarted(ws, false));
   play_kind_ = PlayKind::kPartial;
   const int32_t first = std::clamp(ws.RangeStart, int32_t{0}, ws.SampleCount);
   const int32_t end = std::clamp(ws.RangeEnd, first, ws.SampleCount);
@@ -407,7 +295,7 @@ void MainWindowAudio::PlayRange() {
   segment_display_.emplace(played_, ws.SampleRate, ws.ClientWidth / 2, ws.AmplitudePeak, ws.DetailBaseline);
   const DisplayRect frame = segment_display_->Frame();
   {
-    Canvas canvas(&w_.surface_);
+    Canvas canvas(&w_.mutable_surface());
     canvas.Rectangle(frame.left, frame.top, frame.right, frame.bottom);
   }
   display_timer_.start();
@@ -416,7 +304,7 @@ void MainWindowAudio::PlayRange() {
 
 void MainWindowAudio::PlayReverse() {
   Workspace& ws = TheWorkspace();
-  Apply(PlaybackStartRule());
+  w_.Apply(PlaybackStarted(ws, false));
   play_kind_ = PlayKind::kReverse;
   const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
   if (PlaybackFailed(player_->PlayBlock(signal, ws.RangeStart, ws.RangeEnd, PlayDirection::kReverse, ws.SampleRate))) {
@@ -428,7 +316,7 @@ void MainWindowAudio::PlayReverse() {
 void MainWindowAudio::DrawWindow(const std::vector<int16_t>& samples, const PlaybackWindow& window,
                                  const DisplayRect& frame, int baseline, int divisor) {
   const int left = frame.left;
-  Canvas canvas(&w_.surface_);
+  Canvas canvas(&w_.mutable_surface());
   canvas.Rectangle(frame.left, frame.top, frame.right, frame.bottom);
   canvas.SetClip(frame.left, frame.top, frame.right, frame.bottom);
   canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
@@ -442,7 +330,7 @@ void MainWindowAudio::DrawWindow(const std::vector<int16_t>& samples, const Play
   if (points.size() == 1) canvas.SetPixel(points[0].x, points[0].y, kDisplayGreen);
   if (points.size() > 1) canvas.Polyline(points);
   canvas.ClearClip();
-  w_.client_->update();
+  w_.client()->update();
 }
 
 void MainWindowAudio::OnDisplayTimer() {
@@ -466,7 +354,7 @@ void MainWindowAudio::OnDisplayTimer() {
       DrawWindow(shown, {0, window->count}, half, ws.DetailBaseline, whole_display_->Scale());
       // The view refreshes all the time here, not only when a command is chosen: the stop hint, which lies
       // in its half of the band, is written again so that it stays readable.
-      Canvas canvas(&w_.surface_);
+      Canvas canvas(&w_.mutable_surface());
       SelectTextFont(canvas);
       canvas.TextOut(300, ws.MiddleHeight + 213, kStopPlayingText);
     }
@@ -476,13 +364,10 @@ void MainWindowAudio::OnDisplayTimer() {
 }
 
 // Whatever played, the window goes back to the waveform bands.
-void MainWindowAudio::EndOfPlayback() {
-  Workspace& ws = TheWorkspace();
+void MainWindowAudio::StopDisplays() {
   display_timer_.stop();
   segment_display_.reset();
   whole_display_.reset();
-  ws.AnalysisMode = mode::Waveform;
-  w_.PaintClient();
 }
 
 void MainWindowAudio::OnPlayed(const std::optional<DeviceMessage>& stop_error) {
@@ -490,22 +375,18 @@ void MainWindowAudio::OnPlayed(const std::optional<DeviceMessage>& stop_error) {
     const PlaybackWindow last = segment_display_->Finish();
     DrawWindow(played_, last, segment_display_->Frame(), TheWorkspace().DetailBaseline, segment_display_->Divisor());
   }
-  if (stop_error) w_.dialogs_->Message(stop_error->caption, stop_error->text, MessageIcon::kError);
-  EndOfPlayback();
-  Apply(PlaybackEndRule(Context()));
-  w_.SnapshotClient();
-  w_.SyncMenu();
+  if (stop_error) dialogs_.Message(stop_error->caption, stop_error->text, MessageIcon::kError);
+  StopDisplays();
+  w_.Apply(PlaybackEnded(TheWorkspace(), true));
 }
 
 void MainWindowAudio::StopPlaying() {
-  Apply(PlaybackEndRule(Context()));
   const bool was_playing = !player_->Stopped() || WorkspaceMode() == mode::PlayAll;
   if (std::optional<DeviceMessage> error = player_->StopPlayer()) {
-    w_.dialogs_->Message(error->caption, error->text, MessageIcon::kError);
+    dialogs_.Message(error->caption, error->text, MessageIcon::kError);
   }
-  if (was_playing) EndOfPlayback();
-  w_.SnapshotClient();
-  w_.SyncMenu();
+  if (was_playing) StopDisplays();
+  w_.Apply(PlaybackEnded(TheWorkspace(), was_playing));
 }
 
 // ---- Settings ------------------------------------------------------------------------------------------
@@ -514,15 +395,15 @@ void MainWindowAudio::SettingsCommand() {
   Workspace& ws = TheWorkspace();
   SettingsValues current;
   current.sample_rate = ws.SampleRate;
-  current.spectrogram_style = TheSpectrogramState().SpectrogramStyle;
+  current.spectrogram_style = ws.SpectrogramStyle;
   current.start_level_percent = StartLevelPercentFromThreshold(ws.RecThreshold);
   SettingsDialog dialog(&w_, current, &remembered_rate_button_);
 
   bool accepted = false;
-  if (auto* scripted = dynamic_cast<ScriptedDialogs*>(w_.dialogs_)) {
+  if (dialogs_.OperatesFormsFromText()) {
     // A script answers the dialog with the controls it operates, e.g. "283 up up ok".
     TextPromptRequest request{"DIALOG1", kSettingsTitle, "", ""};
-    if (std::optional<std::string> operations = scripted->PromptText(request)) {
+    if (std::optional<std::string> operations = dialogs_.PromptText(request)) {
       std::string error;
       accepted = dialog.ApplyScript(*operations, &error);
       if (!error.empty()) std::fprintf(stderr, "voxtrel: DIALOG1: %s\n", error.c_str());
@@ -533,28 +414,7 @@ void MainWindowAudio::SettingsCommand() {
   if (!accepted) return;
 
   const SettingsValues chosen = dialog.Working();
-  ws.SampleRate = chosen.sample_rate;
-  TheSpectrogramState().SpectrogramStyle = chosen.spectrogram_style;
-  const RecordingLevels levels = RecordingLevelsFromPercent(chosen.start_level_percent);
-  ws.RecGain = levels.gain;
-  ws.RecThreshold = levels.threshold;
-  // When the file cannot be written the values hold until the program ends.
-  WriteThresholdFile(kThresholdFileName, levels);
-
-  // The store is now read at the new rate: the view, the marks and the pitch follow it.
-  if (ws.SampleRate == w_.last_analysis_rate_ || ws.SampleCount < kMinTakeSamples) return;
-  const int32_t screen = static_cast<int32_t>(int64_t{ws.ClientWidth - LeftMargin} * ws.SampleRate / ws.TimeScale);
-  ws.ViewLength = std::min(screen, ws.SampleCount);
-  ws.LeftMark = ws.RightMark = MarkUnset;
-  ws.ViewStart = ws.SelStart = 0;
-  std::fill_n(ws.SignalBuffer.begin(), ClearedLeadSamples, 0);
-  std::copy_n(ws.SignalBuffer.begin(), ws.ViewLength, ws.AuxBuffer.begin());
-  ws.PitchCurve.fill(PitchNotComputed);
-  ws.PitchLoaded = 0;
-  for (const CommandCode code : kNavigationItems) w_.menu_state_.Set(code, ws.SampleCount >= screen);
-  w_.pitch_track_.clear();
-  w_.pitch_raw_track_.clear();
-  w_.AnalyzeView();
+  w_.Apply(ApplySettings(ws, chosen));
 }
 
 }  // namespace voxtrel

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's sound: recording (272, 40022, 40112, 274, the key T in mode 5), the gain test (40104),
+// The main window's sound (what each step does to the workspace is in workspace/sound_commands.h): recording (272, 40022, 40112, 274, the key T in mode 5), the gain test (40104),
 // playback (40023, 160, 40024, 40025, the key T in mode 6) and the settings dialog (215).
 //
 // The devices report on the GUI thread (audio/wave_in.h, wave_out.h), so every handler here runs like a
@@ -12,6 +12,8 @@
 // were. A device that cannot be opened gives its message and ends the session at once.
 
 #include <QTimer>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,17 +31,18 @@
 
 namespace voxtrel {
 
+class Dialogs;
 class MainWindow;
 
 class MainWindowAudio {
  public:
-  explicit MainWindowAudio(MainWindow& window);
+  MainWindowAudio(MainWindow& window, Dialogs& dialogs);
   ~MainWindowAudio();
   MainWindowAudio(const MainWindowAudio&) = delete;
   MainWindowAudio& operator=(const MainWindowAudio&) = delete;
 
   // Adds the sound commands to the window's handler table.
-  void RegisterHandlers();
+  void RegisterHandlers(std::map<CommandCode, std::function<void()>>& handlers);
   // The key T in modes 5 and 6; false when the key is not the sound's.
   bool OnKey(int key);
   // The window starts again: any recording or playback ends without its end sequence.
@@ -56,7 +59,6 @@ class MainWindowAudio {
   void OnRecordingEnd(const RecordingEnd& end);
   void AcceptTake(const RecordingEnd& end);
   void EndGainTest(const RecordingEnd& end);
-  void RestoreAfterSession();
   void DrawStripChartFrame();
 
   // Playback.
@@ -69,17 +71,16 @@ class MainWindowAudio {
   // One window of the moving display: the frame cleared, the samples in green, clipped to the frame.
   void DrawWindow(const std::vector<int16_t>& samples, const PlaybackWindow& window, const DisplayRect& frame,
                   int baseline, int divisor);
-  PlaybackContext Context() const;
   bool PlaybackFailed(const std::optional<DeviceMessage>& error);
-  void EndOfPlayback();
+  void StopDisplays();
 
   // Settings.
   void SettingsCommand();
 
-  void Apply(const std::vector<MenuItemState>& items);
   void ShowDeviceMessage(const DeviceMessage& message);
 
   MainWindow& w_;
+  Dialogs& dialogs_;
   std::unique_ptr<WaveIn> wave_in_;
   std::unique_ptr<WaveOut> wave_out_;
   std::unique_ptr<WaveRecorder> recorder_;

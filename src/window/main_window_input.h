@@ -1,9 +1,8 @@
 #pragma once
-// The main window's mouse, keys, scroll bar and navigation: it gathers what the reactions of
-// app/mouse_input.h and app/key_input.h read, runs them, stores their results back into the workspace and
-// the window, and carries out the drawing, menu changes and commands they ask for. It also owns the
-// commands 40010 and 40015 (area copy), 40013, 40014 and 40027 (navigation), and routes the spectrogram
-// commands to their windows.
+// The main window's mouse, keys, scroll bar and navigation: it runs the reactions of
+// workspace/mouse_input.h, key_input.h and navigation.h on the workspace (React), and carries out the
+// drawing, menu changes and commands they ask for. It also owns the commands 40010 and 40015 (area copy),
+// 40013, 40014 and 40027 (navigation), and routes the spectrogram commands to their windows.
 //
 // Pixels drawn over the picture between redraws (the red cursor line of the pitch readout and the outline
 // of the area being chosen) are saved before they are drawn and put back when they move; any redraw of
@@ -24,13 +23,14 @@ class QString;
 
 namespace voxtrel {
 
+class Dialogs;
 class DialogsPrompts;
 class MainWindow;
 enum class MouseAction;
 
 class MainWindowInput {
  public:
-  explicit MainWindowInput(MainWindow& window);
+  MainWindowInput(MainWindow& window, Dialogs& dialogs);
   ~MainWindowInput();
 
   void Reset();
@@ -42,11 +42,10 @@ class MainWindowInput {
   void OnMouse(MouseAction action, int x, int y, Qt::KeyboardModifiers modifiers);
   void OnKeyDown(int key, const QString& text);
 
-  // The scroll strip under the top band; the thumb is recomputed unless it is being dragged.
+  // The scroll strip under the top band, with the workspace's thumb (UpdateScrollThumb).
   void DrawScrollBar(Canvas& canvas);
-  // The view was analysed afresh: the pitch axis is in hertz again, and saved pixels are stale.
+  // The view was analysed afresh: saved pixels are stale.
   void ViewAnalyzed();
-  bool pitch_axis_semitones() const { return pitch_axis_semitones_; }
 
   // Commands.
   void ForwardToMarkCommand();  // 40013
@@ -61,8 +60,6 @@ class MainWindowInput {
     QRgb color;
   };
 
-  InputState Gather() const;
-  void Store(const InputState& state);
   void Perform(const InputResult& result, int x, int y);
   void MoveLine(const LineMove& move, Rgb color);
   void MoveCursorLine(int x);
@@ -71,10 +68,7 @@ class MainWindowInput {
   void DrawRangeReadout();
 
   MainWindow& window_;
-  ScrollThumb thumb_;
-  int drag_origin_x_ = 0;
-  AreaSelection area_;
-  bool pitch_axis_semitones_ = false;
+  Dialogs& dialogs_;
   std::vector<SavedPixel> cursor_pixels_;
   std::vector<SavedPixel> outline_pixels_;
   // The spectrum windows ask and tell through this as long as they are open.

@@ -321,12 +321,10 @@ std::string ScriptRunner::DumpJson() const {
   QWidget* tool = LatestToolWindow();
   j << "\"toolWindow\":" << JsonString(tool ? tool->windowTitle().toStdString() : std::string()) << ",";
   j << "\"PitchCurve\":[";
-  if (ws.SampleRate > 0) {
-    const int64_t p0 = std::clamp<int64_t>(int64_t{ws.ViewStart} * ws.TimeScale / ws.SampleRate, 0, PitchCurveSize);
-    const int64_t p1 = std::clamp<int64_t>((int64_t{ws.ViewStart} + ws.ViewLength) * ws.TimeScale / ws.SampleRate, p0,
-                                           PitchCurveSize);
-    for (int64_t p = p0; p < p1; ++p) j << (p > p0 ? "," : "") << JsonFloat(ws.PitchCurve[p]);
-  }
+  const SignalView view = ViewOf(ws);
+  const int32_t p0 = std::clamp(view.FirstColumn(), 0, PitchCurveSize);
+  const int32_t p1 = std::clamp(view.EndColumn(), p0, PitchCurveSize);
+  for (int32_t p = p0; p < p1; ++p) j << (p > p0 ? "," : "") << JsonFloat(ws.PitchCurve[p]);
   j << "]}";
   return j.str();
 }

@@ -20,8 +20,6 @@ struct RateButton {
 constexpr RateButton kRateButtons[] = {{280, 8000}, {282, 11025}, {283, 16000}, {284, 22050}};
 constexpr int kGreyScaleButton = 285;
 constexpr int kWaterfallButton = 286;
-constexpr int16_t kGreyScaleStyle = 1;
-constexpr int16_t kWaterfallStyle = 0;
 
 int ButtonForRate(int32_t rate) {
   for (const RateButton& b : kRateButtons) {

@@ -15,17 +15,13 @@
 #include <string>
 #include <string_view>
 
+#include "workspace/signal_commands.h"
+
 namespace Ui {
 class DIALOG1;
 }
 
 namespace voxtrel {
-
-struct SettingsValues {
-  int32_t sample_rate = 11025;
-  int16_t spectrogram_style = 1;  // 1 grey scale, 0 three-dimensional
-  int16_t start_level_percent = 100;
-};
 
 class SettingsDialog : public QDialog {
  public:

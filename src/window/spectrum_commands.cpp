@@ -1,6 +1,5 @@
 #include "window/spectrum_commands.h"
 
-#include "dsp/spectrogram_state.h"
 #include "platform/dialogs.h"
 #include "workspace/spectrum_settings.h"
 #include "workspace/workspace.h"
@@ -15,33 +14,12 @@ void DialogsPrompts::Tell(const std::string& caption, const std::string& text) {
   dialogs_.Message(caption, text, MessageIcon::kNone, MessageButtons::kOk);
 }
 
-bool IsSpectrogramCommand(int command) {
-  switch (command) {
-    case kWideBandSpectrogram:
-    case kNarrowBandSpectrogram:
-    case kLpcSpectrum:
-    case kHomomorphicSpectrum:
-    case kCepstrum:
-    case kFormants:
-    case kFilterBankSpectrogram:
-      return true;
-    default:
-      return false;
-  }
-}
-
 SpectrumWindow* RunSpectrogramCommand(int command, double energy_max_db, SpectrumPrompts& prompts) {
-  const SpectrumSettingsEntry* entry = FindSpectrumSettings(command);
-  if (entry == nullptr || !IsSpectrogramCommand(command)) return nullptr;
   Workspace& ws = TheWorkspace();
-  SpectrogramState& st = TheSpectrogramState();
-  const SpectrumSettings settings = ResolveSpectrumSettings(*entry, ws.SampleRate, energy_max_db);
-  st.FrameLength = static_cast<int16_t>(settings.frame_length);
-  if (settings.gain) st.SpectrumGain = *settings.gain;
-  if (!entry->window_built_when_drawing) BuildWindow(settings.frame_length, settings.window_p, st.Window);
-  if (command == kFilterBankSpectrogram) st.SpectrogramStyle = kGreyScaleStyle;
-  ws.AnalysisMode = static_cast<int16_t>(entry->analysis_mode);
-  SpectrumWindow* window = OpenSpectrumWindow(entry->analysis_mode, prompts);
+  const std::optional<SpectrogramParams> params = SpectrogramCommandParams(ws, command, energy_max_db);
+  if (!params) return nullptr;
+  ws.AnalysisMode = static_cast<int16_t>(params->mode);
+  SpectrumWindow* window = OpenSpectrumWindow(*params, prompts);
   ws.AnalysisMode = mode::Waveform;
   return window;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The spectrogram commands of the menu: wide band (170), narrow band (180), LPC (190), homomorphic (200),
-// cepstrum (205), formants (210) and the filter bank (40066). Each sets FrameLength, SpectrumGain and the
-// analysis window from the settings table, sets AnalysisMode to its spectral mode while it opens the
-// spectrum window, and sets mode 1 as soon as the launcher returns. The filter bank also forces the
-// grey-scale style.
+// cepstrum (205), formants (210) and the filter bank (40066). Each takes FrameLength, SpectrumGain and the
+// analysis window from the settings table (SpectrogramCommandParams, workspace/spectrum_settings.h) and
+// hands them to the spectrum window it opens; AnalysisMode is its spectral mode while the window opens and
+// 1 as soon as the launcher returns. The filter bank also forces the grey-scale style.
 
 
 #include "window/spectrum_windows.h"
+#include "workspace/spectrum_settings.h"
 
 namespace voxtrel {
 
@@ -25,8 +26,6 @@ class DialogsPrompts : public SpectrumPrompts {
   Dialogs& dialogs_;
 };
 
-// True when the command is one of the spectrogram commands.
-bool IsSpectrogramCommand(int command);
 // energy_max_db: EnergyMaxDb of the view (the LPC and formant gains fall with it). Returns the window
 // opened, or null when the launcher refused.
 SpectrumWindow* RunSpectrogramCommand(int command, double energy_max_db, SpectrumPrompts& prompts);

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "workspace/workspace.h"
-#include "dsp/spectrogram_state.h"
 #include "platform/tool_windows.h"
 #include "ui_DIALOGE.h"
 #include "ui_DIALOGF.h"
@@ -31,40 +30,30 @@ constexpr int kSingleWindowReadoutInset = 150;
 
 // The view's pitch periods, one per 10 ms frame from ViewStart, as the view analysis left them in the
 // pitch curve (−1 where none was computed, which the spectrogram treats as no pitch).
-std::span<const float> ViewPitch(const Workspace& ws) {
-  const int column = ws.SampleRate >= ws.TimeScale && ws.TimeScale > 0
-                         ? static_cast<int>(int64_t{ws.ViewStart} * ws.TimeScale / ws.SampleRate)
-                         : 0;
+std::span<const float> ViewPitch(const Workspace& ws, const SignalView& view) {
+  const int32_t column = view.FirstColumn();
   if (column < 0 || column >= PitchCurveSize) return {};
   return std::span<const float>(ws.PitchCurve).subspan(static_cast<size_t>(column));
 }
 
-SpectrogramDrawInput InputFromWorkspace(const Workspace& ws, const SpectrogramState& st, int mode,
-                                        int placement) {
+SpectrogramDrawInput InputFromWorkspace(const Workspace& ws, const SpectrogramParams& params, int placement) {
   SpectrogramDrawInput in;
-  in.signal = std::span<const int16_t>(ws.SignalBuffer).subspan(0, static_cast<size_t>(std::clamp(
-                                                                        ws.SampleCount, 0, SignalCapacity)));
-  in.sample_rate = ws.SampleRate;
-  in.view_start = ws.ViewStart;
-  in.view_length = ws.ViewLength;
-  in.time_scale = ws.TimeScale;
+  static_cast<SignalView&>(in) = ViewOf(ws);
   in.amplitude_peak = ws.AmplitudePeak;
-  in.sel_start = ws.SelStart;
-  in.sel_end = ws.SelEnd;
   in.client_height = ws.ClientHeight;
   in.hints_on = ws.HintsOn != 0;
-  in.pitch_track = ViewPitch(ws);
-  in.mode = mode;
-  in.style = st.SpectrogramStyle;
+  in.pitch_track = ViewPitch(ws, in);
+  in.mode = params.mode;
+  in.style = params.style;
   in.placement = placement;
-  in.frame_length = st.FrameLength;
-  in.gain = st.SpectrumGain;
+  in.frame_length = params.frame_length;
+  in.gain = params.gain;
   return in;
 }
 }  // namespace
 
-SpectrumWindow::SpectrumWindow(Kind kind, int mode, int placement, SpectrumPrompts* prompts)
-    : QDialog(nullptr), kind_(kind), mode_(mode), placement_(placement), prompts_(prompts) {
+SpectrumWindow::SpectrumWindow(Kind kind, const SpectrogramParams& params, int placement, SpectrumPrompts* prompts)
+    : QDialog(nullptr), kind_(kind), params_(params), placement_(placement), prompts_(prompts) {
   if (kind == Kind::kSingle) {
     Ui::DIALOGF form;
     form.setupUi(this);
@@ -87,24 +76,20 @@ SpectrumWindow::~SpectrumWindow() = default;
 
 void SpectrumWindow::DrawFirst() {
   Workspace& ws = TheWorkspace();
-  SpectrogramState& st = TheSpectrogramState();
   const QImage& saved = SavedTwoWindowSnapshot();
   if (kind_ == Kind::kTwo && saved.size() == surface_.size()) {
     surface_ = saved.copy();
   } else {
     surface_.fill(Qt::white);
   }
-  const SpectrogramDrawInput in = InputFromWorkspace(ws, st, mode_, placement_);
+  const SpectrogramDrawInput in = InputFromWorkspace(ws, params_, placement_);
   Canvas canvas(&surface_);
-  SpectrogramDrawResult result = DrawSpectrogram(canvas, in, st.Window);
+  SpectrogramDrawResult result = DrawSpectrogram(canvas, in, params_.window);
   ++drawings_;
-  ws.SelStart = result.span.sel_start;
-  ws.SelEnd = result.span.sel_end;
-  st.SpectrogramEnd = result.span.end;
-  st.ColumnsPerSecond = static_cast<int16_t>(result.span.columns_per_second);
-  if (result.energies_written) st.ColumnEnergyDb = std::move(result.energy_db);
-  if (result.grey_written) st.GreyStore[static_cast<size_t>(std::clamp(placement_, 0, kGreyStoreCount - 1))] = std::move(result.grey);
   record_ = RecordOf(in, result);
+  StoreSpectrogram(ws, placement_, result.span,
+                   result.energies_written ? std::optional(std::move(result.energy_db)) : std::nullopt,
+                   result.grey_written ? std::optional(std::move(result.grey)) : std::nullopt);
   TakeSnapshot();
   if (result.refused && prompts_ != nullptr) {
     // The message is shown once the paint is over, never from inside it.
@@ -129,7 +114,7 @@ void SpectrumWindow::DrawHint() {
 void SpectrumWindow::paintEvent(QPaintEvent*) {
   if (!direct_) {
     Workspace& ws = TheWorkspace();
-    ws.AnalysisMode = static_cast<int16_t>(mode_);
+    ws.AnalysisMode = static_cast<int16_t>(params_.mode);
     if (needs_drawing_) {
       DrawFirst();
     } else {
@@ -164,9 +149,9 @@ void SpectrumWindow::HandleMouseMove(int x, int y) {
 
 void SpectrumWindow::HandleKey(char key) {
   if (needs_drawing_) return;
-  SpectrogramState& st = TheSpectrogramState();
+  Workspace& ws = TheWorkspace();
   Canvas canvas(&surface_);
-  auto& store = st.GreyStore[static_cast<size_t>(std::clamp(placement_, 0, kGreyStoreCount - 1))];
+  std::vector<int16_t>& store = GreyStoreOf(ws, placement_);
   switch (key) {
     case 'D':
     case 'd':
@@ -178,11 +163,8 @@ void SpectrumWindow::HandleKey(char key) {
       break;
     case 'F':
     case 'f': {
-      const Workspace& ws = TheWorkspace();
-      const auto signal = std::span<const int16_t>(ws.SignalBuffer)
-                              .subspan(0, static_cast<size_t>(std::clamp(ws.SampleCount, 0, SignalCapacity)));
-      if (OverlayFormants(canvas, record_, signal, ws.AmplitudePeak, ws.ViewLength, st.Window)) {
-        st.FrameLength = static_cast<int16_t>(FormantOverlayFrameLength(record_.sample_rate));
+      if (OverlayFormants(canvas, record_, ViewOf(ws).signal, ws.AmplitudePeak, ws.ViewLength, params_.window)) {
+        params_.frame_length = FormantOverlayFrameLength(record_.sample_rate);
         DrawSpectrumHint(canvas, placement_);
       }
       break;
@@ -209,26 +191,25 @@ void SpectrumWindow::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-SpectrumWindow* OpenSpectrumWindow(int mode, SpectrumPrompts& prompts) {
-  const Workspace& ws = TheWorkspace();
-  SpectrogramState& st = TheSpectrogramState();
+SpectrumWindow* OpenSpectrumWindow(const SpectrogramParams& params, SpectrumPrompts& prompts) {
+  Workspace& ws = TheWorkspace();
   if (int64_t{ws.SelEnd} - ws.SelStart < kMinSpectrumSelection) {
     prompts.Tell(kNoSegmentCaption, kNoSegmentMessage);
     return nullptr;
   }
-  const bool two = mode == spectrogram_mode::kFilterBank || st.SpectrogramStyle != kGreyScaleStyle ||
+  const bool two = params.mode == spectrogram_mode::kFilterBank || params.style != kGreyScaleStyle ||
                    prompts.AskYesNo(kSpectrogramCountCaption, kSpectrogramCountQuestion);
   SpectrumWindow* window = nullptr;
   if (!two) {
     if (SingleInstance()) delete SingleInstance().data();
-    st.SpectrogramPlacement = kSinglePlacement;
-    window = new SpectrumWindow(SpectrumWindow::Kind::kSingle, mode, kSinglePlacement, &prompts);
+    ws.SpectrogramPlacement = kSinglePlacement;
+    window = new SpectrumWindow(SpectrumWindow::Kind::kSingle, params, kSinglePlacement, &prompts);
     SingleInstance() = window;
   } else {
     const bool left = prompts.AskYesNo(kPlacementCaption, kPlacementQuestion);
-    st.SpectrogramPlacement = left ? kLeftPlacement : kRightPlacement;
+    ws.SpectrogramPlacement = left ? kLeftPlacement : kRightPlacement;
     if (TwoInstance()) delete TwoInstance().data();
-    window = new SpectrumWindow(SpectrumWindow::Kind::kTwo, mode, st.SpectrogramPlacement, &prompts);
+    window = new SpectrumWindow(SpectrumWindow::Kind::kTwo, params, ws.SpectrogramPlacement, &prompts);
     TwoInstance() = window;
   }
   RegisterToolWindow(window);

@@ -4,9 +4,10 @@
 // that two analyses of the selection can be compared side by side. One process-wide instance of each;
 // opening one again replaces it, closing it clears the instance.
 //
-// A window draws its spectrogram at its first paint (DrawSpectrogram over the workspace values) into its own
-// surface, writes back what the drawing changed (SelStart, SelEnd, SpectrogramEnd, ColumnsPerSecond,
-// ColumnEnergyDb, the placement's GreyStore), keeps a snapshot of the surface, and answers every later paint
+// A window draws its spectrogram at its first paint (DrawSpectrogram over the workspace values and the
+// command's SpectrogramParams) into its own surface, writes back to the workspace what the drawing changed
+// (SelStart, SelEnd, SpectrogramEnd, ColumnsPerSecond, ColumnEnergyDb, the placement's GreyStore), keeps a
+// snapshot of the surface, and answers every later paint
 // request by copying the snapshot back. The two-spectrogram window starts its first paint from the snapshot
 // of the previous two-spectrogram window, which outlives that window, so the other half stays visible.
 // While it paints, AnalysisMode is the window's mode; afterwards it is 1.
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "views/spectrogram_drawing.h"
+#include "workspace/spectrum_settings.h"
 
 namespace voxtrel {
 
@@ -46,11 +48,14 @@ class SpectrumWindow : public QDialog {
 
  public:
   enum class Kind { kSingle, kTwo };
-  SpectrumWindow(Kind kind, int mode, int placement, SpectrumPrompts* prompts);
+  // params: what the command chose for the view (mode, style, frame length, gain, analysis window); the
+  // window keeps its own copy, which the wide band and the formant overlay rebuild as they go.
+  SpectrumWindow(Kind kind, const SpectrogramParams& params, int placement, SpectrumPrompts* prompts);
   ~SpectrumWindow() override;
 
   Kind kind() const { return kind_; }
-  int mode() const { return mode_; }
+  int mode() const { return params_.mode; }
+  const SpectrogramParams& params() const { return params_; }
   int placement() const { return placement_; }
   const SpectrogramRecord& record() const { return record_; }
   bool needs_drawing() const { return needs_drawing_; }
@@ -75,7 +80,7 @@ class SpectrumWindow : public QDialog {
   void ShowDirect();
 
   Kind kind_;
-  int mode_;
+  SpectrogramParams params_;
   int placement_;
   SpectrumPrompts* prompts_;
   bool needs_drawing_ = true;
@@ -90,7 +95,7 @@ class SpectrumWindow : public QDialog {
 // The launcher behind the spectrogram commands: refuses a selection shorter than 2000 samples, asks for
 // one or two spectrograms (not for the filter bank or in waterfall style, which always use the
 // two-spectrogram window) and for the half, and (re)creates the window. Returns the new window, or null.
-SpectrumWindow* OpenSpectrumWindow(int mode, SpectrumPrompts& prompts);
+SpectrumWindow* OpenSpectrumWindow(const SpectrogramParams& params, SpectrumPrompts& prompts);
 
 SpectrumWindow* SingleSpectrumWindow();
 SpectrumWindow* TwoSpectrumWindow();

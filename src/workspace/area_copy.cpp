@@ -4,6 +4,24 @@
 
 namespace voxtrel {
 
+WorkspaceChange ChooseArea(Workspace& ws) {
+  ws.AnalysisMode = mode::ChooseArea;
+  ws.Area.first_pressed = false;
+  WorkspaceChange change;
+  change.snapshot = true;
+  return change;
+}
+
+AreaCopyRequest CopyAreaRequest(const Workspace& ws) {
+  AreaCopyRequest request;
+  if (ws.AnalysisMode != mode::AreaChosen) {
+    request.refusal = Told("", kAreaUndefined, true);
+    return request;
+  }
+  request.inside = InnerArea(ws.Area);
+  return request;
+}
+
 std::optional<AreaRect> InnerArea(const AreaSelection& area) {
   const int left = std::min(area.x1, area.x2), right = std::max(area.x1, area.x2);
   const int top = std::min(area.y1, area.y2), bottom = std::max(area.y1, area.y2);

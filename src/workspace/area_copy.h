@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "workspace/input_state.h"
+#include "workspace/workspace_change.h"
 
 namespace voxtrel {
 
@@ -21,6 +22,17 @@ struct AreaRect {
 // The inside of the rectangle with these corners; nothing when the corners share a row or a column or
 // leave no pixel between them.
 std::optional<AreaRect> InnerArea(const AreaSelection& area);
+
+// 40010: mode 7 with no corner pressed yet, and a snapshot (the window has put back a shown outline).
+WorkspaceChange ChooseArea(Workspace& ws);
+
+// 40015: the inside of the chosen area to copy; without one, what to show instead ("复制区域未定义" in a
+// mode other than 8, nothing when the corners leave no inside).
+struct AreaCopyRequest {
+  std::optional<AreaRect> inside;
+  WorkspaceChange refusal;
+};
+AreaCopyRequest CopyAreaRequest(const Workspace& ws);
 
 struct OutlinePixel {
   int x = 0, y = 0;

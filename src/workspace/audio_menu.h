@@ -1,6 +1,7 @@
 #pragma once
 // Which menu items the recorder and the player gray or enable at each step. Each function returns the
-// items it changes, in order; items it does not name keep their state.
+// items it changes, in order; items it does not name keep their state. They are written with the other
+// enabling rules in menu_rules.cpp, whose recording and playback rules start from them.
 
 #include <cstdint>
 #include <vector>

@@ -6,6 +6,47 @@
 
 namespace voxtrel {
 
+InputState InputStateOf(const Workspace& ws) {
+  InputState s;
+  static_cast<SignalView&>(s) = ViewOf(ws);
+  static_cast<BandLayout&>(s) = BandLayoutOf(ws);
+  s.sample_count = ws.SampleCount;
+  s.range_start = ws.RangeStart;
+  s.range_end = ws.RangeEnd;
+  s.mode = ws.AnalysisMode;
+  s.saved_mode = ws.SavedMode;
+  s.clip_valid = ws.ClipValid != 0;
+  s.thumb = ws.Thumb;
+  s.drag_origin_x = ws.DragOriginX;
+  s.area = ws.Area;
+  s.detail_divisor = ws.DetailDivisor;
+  s.pitch_axis_semitones = ws.PitchAxisSemitones;
+  return s;
+}
+
+void StoreInputState(Workspace& ws, const InputState& s) {
+  ws.ViewStart = s.view_start;
+  ws.ViewLength = s.view_length;
+  ws.SelStart = s.sel_start;
+  ws.SelEnd = s.sel_end;
+  ws.LeftMark = s.left_mark;
+  ws.RightMark = s.right_mark;
+  ws.RangeStart = s.range_start;
+  ws.RangeEnd = s.range_end;
+  ws.DetailStep = static_cast<int16_t>(std::clamp(s.detail_step, 1, 32767));
+  ws.AnalysisMode = s.mode;
+  ws.SavedMode = s.saved_mode;
+  ws.Thumb = s.thumb;
+  ws.DragOriginX = s.drag_origin_x;
+  ws.Area = s.area;
+  ws.DetailDivisor = std::max(1, s.detail_divisor);
+  ws.PitchAxisSemitones = s.pitch_axis_semitones;
+}
+
+void UpdateScrollThumb(Workspace& ws) {
+  if (ws.AnalysisMode != mode::ThumbDrag) ws.Thumb = ThumbFor(ws.ClientWidth, ws.SampleRate, ws.SampleCount, ws.ViewStart);
+}
+
 bool InTopBand(const InputState& s, int x, int y) {
   return x >= LeftMargin + 1 && x <= s.client_width - 1 && y >= kTopBandTop + 1 && y <= kTopBandBaseline;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the mouse and the keys of the main window read and change, and what a reaction asks the window to
-// do. The reactions themselves (app/mouse_input.h, app/key_input.h, app/navigation.h) are functions from an
-// InputState and the event to an InputResult: the new state, the menu changes, and the drawing and
-// hand-offs the window carries out. The main window copies the workspace values in and out.
+// do. The reactions themselves (mouse_input.h, key_input.h, navigation.h) are functions from an InputState
+// and the event to an InputResult: the new state, the menu changes, and the drawing and hand-offs the
+// window carries out. React runs one on the workspace and stores the new state back.
 //
 // Regions of the drawing area (inclusive):
 //   top band      x 21 … ClientWidth − 1,  y 11 … 104
@@ -16,39 +16,24 @@
 #include <optional>
 #include <string>
 
+#include "dsp/signal_view.h"
 #include "workspace/menu_rules.h"
 #include "workspace/scroll_bar.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 
-struct AreaSelection {
-  int x1 = 0, y1 = 0;  // AreaCorner1
-  int x2 = 0, y2 = 0;  // AreaCorner2
-  bool first_pressed = false;
-};
-
-struct InputState {
-  // Workspace values.
+// Workspace values: the view (SignalView: SampleRate, ViewStart, ViewLength, TimeScale, SelStart, SelEnd,
+// ClientWidth; the reactions do not read the samples), the marks and band heights (BandLayout), and the
+// rest below.
+struct InputState : SignalView, BandLayout {
   int32_t sample_count = 0;
-  int32_t sample_rate = 11025;
-  int time_scale = 100;
-  int32_t view_start = 0;
-  int32_t view_length = 0;
-  int32_t sel_start = 0;
-  int32_t sel_end = 0;
-  int32_t left_mark = -1000;
-  int32_t right_mark = -1000;
   int32_t range_start = 0;
   int32_t range_end = 0;
-  int detail_step = 11;
-  int client_width = 1260;
-  int client_height = 800;
-  int middle_height = 260;
-  int detail_top = 395;
   int16_t mode = 1;
   int16_t saved_mode = 0;
   bool clip_valid = false;
-  // Kept by the main window between events.
+  // Kept in the workspace between events.
   ScrollThumb thumb;
   int drag_origin_x = 0;  // DragOriginX
   AreaSelection area;
@@ -116,6 +101,22 @@ inline InputResult Keep(const InputState& state) {
   r.next = state;
   return r;
 }
+
+// The input state as the workspace holds it, and the state a reaction leaves stored back (DetailStep kept
+// within 1 … 32767, g0 at least 1).
+InputState InputStateOf(const Workspace& ws);
+void StoreInputState(Workspace& ws, const InputState& state);
+// Runs a reaction on the workspace's input state, stores the state it leaves and returns the rest of its
+// result for the window to carry out.
+template <class Reaction>
+InputResult React(Workspace& ws, Reaction&& reaction) {
+  InputResult result = reaction(InputStateOf(ws));
+  StoreInputState(ws, result.next);
+  return result;
+}
+
+// The thumb follows the view whenever the top band is drawn, except while it is being dragged.
+void UpdateScrollThumb(Workspace& ws);
 
 // Regions and pixel formulas.
 bool InTopBand(const InputState& s, int x, int y);

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "audio/wave_player.h"
 #include "workspace/command_codes.h"
 #include "workspace/workspace.h"
 
@@ -201,6 +202,69 @@ MenuChanges EditingRule(EditEvent event, const EditFacts& facts) {
   }
   return changes;
 }
+
+// ---- The recorder's and the player's own items (audio_menu.h); the rules below add the items that go with
+// them.
+
+std::vector<MenuItemState> RecordingStartMenu() {
+  MenuChanges items;
+  Put(items,
+      {kStartAutoStop, kStartManualStop, kPlayRange, kSynthesizePitch, kPlayReverse, kSavePitchData,
+       kSaveFormantData, kFiveDegreePlot, kPlayAll, kStopPlaying},
+      false);
+  Put(items, kStopRecording, true);
+  return items;
+}
+
+std::vector<MenuItemState> RecordingBlockMenu() {
+  MenuChanges items;
+  Put(items,
+      {kStartAutoStop, kStartManualStop, kPlayAll, kPlayRange, kSynthesizePitch, kSavePitchData,
+       kSaveFormantData, kFiveDegreePlot},
+      false);
+  return items;
+}
+
+std::vector<MenuItemState> RecordingEndMenu() {
+  MenuChanges items;
+  Put(items, {kStartAutoStop, kStartManualStop}, true);
+  Put(items, kStopRecording, false);
+  return items;
+}
+
+std::vector<MenuItemState> PlaybackStartMenu() {
+  MenuChanges items;
+  Put(items, kStopPlaying, true);
+  Put(items,
+      {kPlayRange, kSynthesizePitch, kPlayReverse, kSavePitchData, kSaveFormantData, kFiveDegreePlot,
+       kPlayAll, kStartAutoStop, kStartManualStop, kStopRecording},
+      false);
+  return items;
+}
+
+// The end and the stop of playback apply the same rules, including the rate limit on the pitch items and
+// 40081, so that a stop never offers analyses the rate does not allow.
+std::vector<MenuItemState> PlaybackDoneMenu(const PlaybackContext& c) {
+  MenuChanges items;
+  const bool low_rate = LowRate(c.sample_rate);
+  Put(items, kStopPlaying, false);
+  Put(items, {kPlayAll, kStartAutoStop, kStartManualStop}, true);
+  Put(items, kStopRecording, false);
+  if (RangePlayable(c.range_start, c.range_end)) {
+    Put(items, {kPlayRange, kPlayReverse}, true);
+    Put(items, kSynthesizePitch, low_rate);
+  } else {
+    Put(items, {kPlayRange, kSynthesizePitch, kPlayReverse}, false);
+  }
+  if (c.sel_end - c.sel_start >= kMinTopBandRange && low_rate) {
+    Put(items, {kSavePitchData, kShowPitchData, kSaveFormantData, kFiveDegreePlot}, true);
+  } else {
+    Put(items, {kSavePitchData, kSaveFormantData, kFiveDegreePlot}, false);
+  }
+  return items;
+}
+
+std::vector<MenuItemState> PlaybackStopMenu(const PlaybackContext& context) { return PlaybackDoneMenu(context); }
 
 MenuChanges RecordingStartRule() {
   MenuChanges changes = RecordingStartMenu();

@@ -2,7 +2,7 @@
 // The rules by which the main window grays and enables its menu items as the workspace changes. Each rule
 // is a function of the facts it depends on and returns the items it changes, in order; items it does not
 // name keep their state. MenuState::Apply puts the changes into the menu state; an item that is not built
-// (app/built_commands.h) still shows grayed.
+// (built_commands.h) still shows grayed.
 //
 //   1  program start            StartMenuState
 //   2  a signal is loaded       LoadedSignalRule (file open, open next, end of recording)
@@ -52,7 +52,7 @@ CommandFilter FilterCommand(int16_t analysis_mode, CommandCode code);
 // them from the start.
 MenuState StartMenuState(const CommandTable& table);
 
-// Rule 2 (LoadedSignalFacts in app/menu_state.h).
+// Rule 2 (LoadedSignalFacts in menu_state.h).
 MenuChanges LoadedSignalRule(const LoadedSignalFacts& facts);
 
 // Rule 3: a mark set with either button in the top band; length = SelEnd − SelStart.

@@ -26,7 +26,7 @@ class MenuState {
   void SetChecked(CommandCode code, bool checked);
   void Enable(const std::vector<CommandCode>& codes);
   void Gray(const std::vector<CommandCode>& codes);
-  // The changes an enabling rule returns (app/menu_rules.h), in order.
+  // The changes an enabling rule returns (menu_rules.h), in order.
   void Apply(const std::vector<MenuItemState>& changes);
 
   bool IsEnabled(CommandCode code) const;

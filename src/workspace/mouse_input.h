@@ -1,5 +1,5 @@
 #pragma once
-// The main window's reactions to the mouse, by AnalysisMode and region (app/input_state.h).
+// The main window's reactions to the mouse, by AnalysisMode and region (input_state.h).
 //
 // Left button down (first matching case):
 //   mode 7 anywhere         first corner of the area

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <utility>
 
 #include "sound/start_choice.h"
 
@@ -43,14 +45,30 @@ InputResult GoToSecond(const InputState& state, uint64_t seconds) {
   return r;
 }
 
-uint64_t ParseSecondsField(const std::string& text) {
+namespace {
+
+// The number after leading blanks and where it ends; nothing when there is none.
+std::optional<std::pair<uint64_t, size_t>> LeadingNumber(const std::string& text) {
   const size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return 0;
+  if (begin == std::string::npos) return std::nullopt;
   uint64_t value = 0;
   const auto [end, error] = std::from_chars(text.data() + begin, text.data() + text.size(), value);
-  if (error != std::errc()) return 0;
-  const size_t rest = text.find_first_not_of(" \t", static_cast<size_t>(end - text.data()));
-  return rest == std::string::npos ? value : 0;
+  if (error != std::errc()) return std::nullopt;
+  return std::pair{value, static_cast<size_t>(end - text.data())};
+}
+
+}  // namespace
+
+uint64_t ParseSecondsField(const std::string& text) {
+  const auto number = LeadingNumber(text);
+  if (!number) return 0;
+  const size_t rest = text.find_first_not_of(" \t", number->second);
+  return rest == std::string::npos ? number->first : 0;
+}
+
+uint64_t ParseLeadingSeconds(const std::string& text) {
+  const auto number = LeadingNumber(text);
+  return number ? number->first : 0;
 }
 
 }  // namespace voxtrel

@@ -33,5 +33,7 @@ InputResult GoToSecond(const InputState& state, uint64_t seconds);
 
 // The dialog's edit field as an unsigned number of seconds; 0 when it is not a number.
 uint64_t ParseSecondsField(const std::string& text);
+// The same, read as far as it is a number (the start dialog of a long file: "12 s" is 12).
+uint64_t ParseLeadingSeconds(const std::string& text);
 
 }  // namespace voxtrel

@@ -9,7 +9,7 @@
 
 namespace voxtrel {
 
-void StoreLoadedSound(Workspace& ws, LoadedSound&& sound, const std::string& path) {
+void StoreSignal(Workspace& ws, LoadedSound&& sound) {
   const size_t n = std::min<size_t>(sound.channel1.size(), SignalCapacity);
   std::copy_n(sound.channel1.begin(), n, ws.SignalBuffer.begin());
   std::fill(ws.SignalBuffer.begin() + n, ws.SignalBuffer.end(), 0);
@@ -32,12 +32,21 @@ void StoreLoadedSound(Workspace& ws, LoadedSound&& sound, const std::string& pat
   }
   ws.PitchLoaded = sound.pitch_loaded ? 1 : 0;
   ws.IpaTextShown = 0;
+}
+
+void StoreLoadedSound(Workspace& ws, LoadedSound&& sound, const std::string& path) {
+  StoreSignal(ws, std::move(sound));
   ws.CurrentFileName = path;
   ws.NextFileName = NextNumberedName(path);
 }
 
 SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, const StartChooser& choose_start) {
-  LoadedSound sound = ReadSoundFile(path, ws.TwoChannelLoaded != 0, choose_start);
+  return OpenSoundFileInto(ws, path, ws.TwoChannelLoaded != 0, choose_start);
+}
+
+SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, bool both_channels,
+                                  const StartChooser& choose_start) {
+  LoadedSound sound = ReadSoundFile(path, both_channels, choose_start);
   const SoundFileResult r = sound.result;
   if (IsLoaded(r)) StoreLoadedSound(ws, std::move(sound), path);
   return r;
@@ -58,12 +67,16 @@ void ClearSignalMargins(Workspace& ws) {
   std::fill(ws.SignalBuffer.begin() + count, ws.SignalBuffer.begin() + SignalCapacity, 0);
 }
 
-void ResetAfterOpen(Workspace& ws) {
+void ResetView(Workspace& ws) {
   ws.LeftMark = ws.RightMark = MarkUnset;
   ws.SelStart = ws.SelEnd = ws.ViewStart = 0;
   UpdateViewLength(ws);
-  ClearSignalMargins(ws);
   std::copy_n(ws.SignalBuffer.begin(), ws.ViewLength, ws.AuxBuffer.begin());
+}
+
+void ResetAfterOpen(Workspace& ws) {
+  ClearSignalMargins(ws);
+  ResetView(ws);
 }
 
 SoundFileResult SaveWorkspaceSound(Workspace& ws, const std::string& path, bool with_pitch) {

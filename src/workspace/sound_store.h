@@ -10,15 +10,21 @@
 
 namespace voxtrel {
 
-// Moves an accepted file into the store: samples (the rest of the store zeroed), channel 2 when it was
-// read, SampleRate, SampleCount, ViewStart = 0 and ViewLength, DetailStep, the pitch curve (the trailer's
-// values, every other entry -1; PitchCurveBackup a copy when a trailer came), PitchLoaded, IpaTextShown = 0,
-// CurrentFileName = path and NextFileName its numbered successor. Call only when IsLoaded(sound.result).
+// Moves a signal into the store: samples (the rest of the store zeroed), channel 2 when it was read,
+// SampleRate, SampleCount, ViewStart = 0 and ViewLength, DetailStep, the pitch curve (the trailer's values,
+// every other entry -1; PitchCurveBackup a copy when a trailer came), PitchLoaded, IpaTextShown = 0.
+void StoreSignal(Workspace& ws, LoadedSound&& sound);
+
+// StoreSignal for an accepted file, and CurrentFileName = path, NextFileName its numbered successor. Call
+// only when IsLoaded(sound.result).
 void StoreLoadedSound(Workspace& ws, LoadedSound&& sound, const std::string& path);
 
 // The file part of the open command: reads `path` (both channels when ws.TwoChannelLoaded is set) and, when
 // it is accepted, stores it. A refused file leaves the workspace exactly as it was.
 SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, const StartChooser& choose_start = {});
+// The same with the channels chosen by the caller (the ordinary open reads one whatever is loaded).
+SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, bool both_channels,
+                                  const StartChooser& choose_start);
 
 // The file part of open-next: LastFileName = NextFileName, then that file is read (raw files at the
 // current rate) and stored when accepted.
@@ -27,8 +33,12 @@ SoundFileResult OpenNextNumberedFileInto(Workspace& ws, const StartChooser& choo
 // SignalBuffer[0..99] and SignalBuffer[SampleCount .. SignalCapacity-1] = 0.
 void ClearSignalMargins(Workspace& ws);
 
-// What the open commands do to the workspace after every open, loaded or not: marks unset, selection and
-// view at the start, ViewLength, the margins cleared, AuxBuffer refreshed with the viewed samples.
+// A new signal is shown from its start: marks unset, selection and view at the start, ViewLength,
+// AuxBuffer refreshed with the viewed samples.
+void ResetView(Workspace& ws);
+
+// What the open commands do to the workspace after every open, loaded or not: the margins cleared, then
+// ResetView.
 void ResetAfterOpen(Workspace& ws);
 
 // Writes the signal store to `path` as the save command does (the caller has applied WithWavSuffix):

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "dsp/window_shapes.h"
 
@@ -46,6 +47,39 @@ SpectrumSettings ResolveSpectrumSettings(const SpectrumSettingsEntry& entry, int
   s.window_p = entry.window == Shape::kHamming ? kHammingWindow : kSineWindow;
   if (!entry.gain_computed_when_drawing) s.gain = entry.gain_base - entry.gain_per_energy_db * energy_max_db;
   return s;
+}
+
+bool IsSpectrogramCommand(int command) {
+  return std::find(std::begin(kSpectrogramCommands), std::end(kSpectrogramCommands), command) !=
+         std::end(kSpectrogramCommands);
+}
+
+std::optional<SpectrogramParams> SpectrogramCommandParams(Workspace& ws, int command, double energy_max_db) {
+  const SpectrumSettingsEntry* entry = FindSpectrumSettings(command);
+  if (entry == nullptr || !IsSpectrogramCommand(command)) return std::nullopt;
+  const SpectrumSettings settings = ResolveSpectrumSettings(*entry, ws.SampleRate, energy_max_db);
+  SpectrogramParams params;
+  params.mode = entry->analysis_mode;
+  params.frame_length = settings.frame_length;
+  params.gain = settings.gain.value_or(0.0);
+  if (!entry->window_built_when_drawing) BuildWindow(settings.frame_length, settings.window_p, params.window);
+  if (command == kFilterBankSpectrogram) ws.SpectrogramStyle = kGreyScaleStyle;
+  params.style = ws.SpectrogramStyle;
+  return params;
+}
+
+std::vector<int16_t>& GreyStoreOf(Workspace& ws, int placement) {
+  return ws.GreyStore[static_cast<size_t>(std::clamp(placement, 0, kGreyStoreCount - 1))];
+}
+
+void StoreSpectrogram(Workspace& ws, int placement, const SpectrogramSpan& span,
+                      std::optional<std::vector<int16_t>> energies, std::optional<std::vector<int16_t>> grey) {
+  ws.SelStart = span.sel_start;
+  ws.SelEnd = span.sel_end;
+  ws.SpectrogramEnd = span.end;
+  ws.ColumnsPerSecond = static_cast<int16_t>(span.columns_per_second);
+  if (energies) ws.ColumnEnergyDb = std::move(*energies);
+  if (grey) GreyStoreOf(ws, placement) = std::move(*grey);
 }
 
 }  // namespace voxtrel

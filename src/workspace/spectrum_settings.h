@@ -8,8 +8,11 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
+#include "dsp/window_shapes.h"
 #include "workspace/command_codes.h"
+#include "workspace/workspace.h"
 
 namespace voxtrel {
 
@@ -44,5 +47,35 @@ struct SpectrumSettings {
 // The settings of one entry at the given rate and largest frame energy of the view.
 SpectrumSettings ResolveSpectrumSettings(const SpectrumSettingsEntry& entry, int sample_rate,
                                          double energy_max_db);
+
+// What a spectral command hands the window that draws its view, as one value: nothing is left in a
+// process-wide store for the window to find.
+struct SpectrogramParams {
+  int mode = 0;                        // AnalysisMode of the view (11 … 19)
+  int style = kGreyScaleStyle;         // SpectrogramStyle
+  int frame_length = 0;                // FrameLength
+  double gain = 0.0;                   // SpectrumGain (the filter bank computes its own)
+  AnalysisWindow window{};             // built here unless the drawing builds its own
+};
+
+// The spectrogram commands: each opens a spectrum window on the selection.
+inline constexpr CommandCode kSpectrogramCommands[] = {kWideBandSpectrogram, kNarrowBandSpectrogram, kLpcSpectrum,
+                                                       kHomomorphicSpectrum, kCepstrum,           kFormants,
+                                                       kFilterBankSpectrogram};
+// True when the command is one of them.
+bool IsSpectrogramCommand(int command);
+
+// The workspace half of a spectrogram command (170, 180, 190, 200, 205, 210, 40066): its settings at the
+// workspace's rate and the view's EnergyMaxDb; the filter bank also sets SpectrogramStyle to grey scale.
+// Nothing for a command that is not a spectrogram command.
+std::optional<SpectrogramParams> SpectrogramCommandParams(Workspace& ws, int command, double energy_max_db);
+
+// The grey store of a placement (0 single window, 1 left, 2 right half).
+std::vector<int16_t>& GreyStoreOf(Workspace& ws, int placement);
+
+// What a drawn spectrogram leaves in the workspace: SelStart and SelEnd as its span ended them,
+// SpectrogramEnd and ColumnsPerSecond, and its column energies and grey levels when it computed them.
+void StoreSpectrogram(Workspace& ws, int placement, const SpectrogramSpan& span,
+                      std::optional<std::vector<int16_t>> energies, std::optional<std::vector<int16_t>> grey);
 
 }  // namespace voxtrel

@@ -9,12 +9,8 @@ namespace voxtrel {
 ViewFreqPitchResult ViewFrequencyPitch(const ViewPitchRequest& view, std::span<const float> fast_track,
                                        int amplitude_peak) {
   FreqPitchRequest request;
-  request.signal = view.signal;
-  request.sample_rate = view.sample_rate;
-  request.view_start = view.view_start;
-  request.view_length = view.view_length;
+  static_cast<SignalView&>(request) = view;
   request.amplitude_peak = amplitude_peak;
-  request.client_width = view.client_width;
   request.fast_track = fast_track;
   FreqPitchResult r = FrequencyDomainPitch(request);
   return {r.decimation, r.frames, std::move(r.periods)};
@@ -23,7 +19,7 @@ ViewFreqPitchResult ViewFrequencyPitch(const ViewPitchRequest& view, std::span<c
 void AdoptFrequencyPitch(const ViewPitchRequest& view, const ViewFreqPitchResult& freq, std::span<float> pitch_curve,
                          std::span<float> pitch_curve_backup, ViewPitchResult& tracks) {
   if (view.sample_rate <= 0) return;
-  const int64_t p0 = static_cast<int64_t>(std::max(view.view_start, 0)) * view.time_scale / view.sample_rate;
+  const int64_t p0 = std::max(view.FirstColumn(), 0);
   for (size_t i = 0; i < freq.periods.size(); ++i) {
     const float v = freq.periods[i];
     if (i < tracks.pitch_track.size()) tracks.pitch_track[i] = tracks.raw_track[i] = v;
@@ -40,25 +36,17 @@ int PagedFrequencyPitch(std::span<const int16_t> signal, int32_t sample_rate, st
   // As in PagedViewPitch: which views compute the fast method follows from where they lie (and where the
   // adoptions before them wrote); those views, with their frequency-domain pitch, run side by side. A view
   // whose pitch is already known takes its fast track from the curve as it stands, so it runs in order.
-  std::vector<unsigned char> known(pitch_curve.size());
-  for (size_t p = 0; p < known.size(); ++p) known[p] = pitch_curve[p] >= 0.0f;
-  auto mark = [&](int64_t from, int64_t to) {
-    for (int64_t p = std::max<int64_t>(from, 0); p < std::min<int64_t>(to, static_cast<int64_t>(known.size())); ++p) {
-      known[p] = 1;
-    }
-  };
+  KnownColumns known(pitch_curve);
   std::vector<size_t> computed;
   std::vector<long> task_of(views.size(), -1);
   for (size_t v = 0; v < views.size(); ++v) {
     const ViewColumns c = ColumnsOfView(views[v]);
-    bool all = true;
-    for (int64_t p = c.p0; p < c.p1 && all; ++p) all = p < static_cast<int64_t>(known.size()) && known[p];
-    if (!all) {
+    if (!known.AllKnown(c)) {
       task_of[v] = static_cast<long>(computed.size());
       computed.push_back(v);
-      mark(c.p0, c.p1);
+      known.Mark(c.p0, c.p1);
     }
-    mark(c.p0, c.p0 + FreqPitchFrames(sample_rate, c.length, client_width));
+    known.Mark(c.p0, c.p0 + FreqPitchFrames(sample_rate, c.length, client_width));
   }
   std::vector<ViewPitchResult> fast(computed.size());
   std::vector<ViewFreqPitchResult> freq(computed.size());

@@ -24,8 +24,11 @@ ViewColumns ColumnsOfView(const ViewPitchRequest& request) {
   if (request.sample_rate <= 0 || request.time_scale <= 0) return c;
   c.start = std::clamp<int64_t>(request.view_start, 0, count);
   c.length = std::clamp<int64_t>(request.view_length, 0, count - c.start);
-  c.p0 = c.start * request.time_scale / request.sample_rate;
-  c.p1 = (c.start + c.length) * request.time_scale / request.sample_rate;
+  SignalView inside = request;
+  inside.view_start = static_cast<int32_t>(c.start);
+  inside.view_length = static_cast<int32_t>(c.length);
+  c.p0 = inside.FirstColumn();
+  c.p1 = inside.EndColumn();
   return c;
 }
 
@@ -34,6 +37,23 @@ bool ViewPitchKnown(const ViewColumns& c, std::span<const float> pitch_curve) {
     if (!InCurve(pitch_curve, p) || pitch_curve[p] < 0.0f) return false;
   }
   return true;
+}
+
+KnownColumns::KnownColumns(std::span<const float> pitch_curve) : known_(pitch_curve.size()) {
+  for (size_t p = 0; p < known_.size(); ++p) known_[p] = pitch_curve[p] >= 0.0f;
+}
+
+bool KnownColumns::AllKnown(const ViewColumns& c) const {
+  for (int64_t p = c.p0; p < c.p1; ++p) {
+    if (p < 0 || p >= static_cast<int64_t>(known_.size()) || !known_[static_cast<size_t>(p)]) return false;
+  }
+  return true;
+}
+
+void KnownColumns::Mark(int64_t from, int64_t to) {
+  for (int64_t p = std::max<int64_t>(from, 0); p < std::min<int64_t>(to, static_cast<int64_t>(known_.size())); ++p) {
+    known_[static_cast<size_t>(p)] = 1;
+  }
 }
 
 ViewPitchResult ExtractViewPitch(const ViewPitchRequest& request, PitchExtractor& extractor) {
@@ -145,16 +165,13 @@ int PagedViewPitch(std::span<const int16_t> signal, int32_t sample_rate, std::sp
   // Which views the window would compute: a view is computed unless every column is known by then, and a
   // computed view makes all its columns known. This depends only on where the views lie, so the views can
   // be computed side by side and written in order afterwards, as one after the other.
-  std::vector<unsigned char> known(pitch_curve.size());
-  for (size_t p = 0; p < known.size(); ++p) known[p] = pitch_curve[p] >= 0.0f;
+  KnownColumns known(pitch_curve);
   std::vector<size_t> computed;
   for (size_t v = 0; v < views.size(); ++v) {
     const ViewColumns c = ColumnsOfView(views[v]);
-    bool all = true;
-    for (int64_t p = c.p0; p < c.p1 && all; ++p) all = p < static_cast<int64_t>(known.size()) && known[p];
-    if (all) continue;
+    if (known.AllKnown(c)) continue;
     computed.push_back(v);
-    for (int64_t p = c.p0; p < std::min<int64_t>(c.p1, static_cast<int64_t>(known.size())); ++p) known[p] = 1;
+    known.Mark(c.p0, c.p1);
   }
   std::vector<ViewPitchResult> results(computed.size());
   RunViewTasks(

@@ -16,17 +16,12 @@
 #include <vector>
 
 #include "dsp/pitch_extractor.h"
+#include "dsp/signal_view.h"
 
 namespace voxtrel {
 
-struct ViewPitchRequest {
-  std::span<const int16_t> signal;  // SignalBuffer[0 ... SampleCount − 1]
-  int32_t sample_rate = 11025;      // SampleRate
-  int32_t view_start = 0;           // ViewStart
-  int32_t view_length = 0;          // ViewLength
-  int16_t time_scale = 100;         // TimeScale
-  int32_t client_width = 1260;      // ClientWidth
-};
+// The view whose pitch is wanted: signal, SampleRate, ViewStart, ViewLength, TimeScale and ClientWidth.
+using ViewPitchRequest = SignalView;
 
 enum class ViewPitchAction {
   kReused,     // every column of the view was known
@@ -57,6 +52,18 @@ ViewColumns ColumnsOfView(const ViewPitchRequest& request);
 bool ViewPitchKnown(const ViewColumns& columns, std::span<const float> pitch_curve);
 // The fast method over the view, without touching any curve.
 ViewPitchResult ExtractViewPitch(const ViewPitchRequest& request, PitchExtractor& extractor);
+// Which columns of the pitch curve are known, as paging through the views makes them known (columns past
+// the curve are never known).
+class KnownColumns {
+ public:
+  explicit KnownColumns(std::span<const float> pitch_curve);
+  bool AllKnown(const ViewColumns& columns) const;  // every column p0 … p1 − 1
+  void Mark(int64_t from, int64_t to);              // columns from … to − 1 become known
+
+ private:
+  std::vector<unsigned char> known_;
+};
+
 // Writes the view's tracks into the curves at its columns.
 void WriteViewPitch(const ViewPitchResult& result, std::span<float> pitch_curve, std::span<float> pitch_curve_backup);
 

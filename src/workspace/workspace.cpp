@@ -41,6 +41,17 @@ void UpdateViewLength(Workspace& ws) {
   ws.ViewLength = ViewLengthFor(ws.SampleCount, ws.ViewStart, ws.SampleRate, ws.ClientWidth, ws.TimeScale);
 }
 
+SignalView ViewOf(const Workspace& ws) {
+  const auto count = static_cast<size_t>(std::clamp<int32_t>(ws.SampleCount, 0, SignalCapacity));
+  const std::span<const int16_t> signal(ws.SignalBuffer.data(), std::min(count, ws.SignalBuffer.size()));
+  return {signal,     ws.SampleRate, ws.ViewStart, ws.ViewLength,
+          ws.TimeScale, ws.SelStart, ws.SelEnd,    ws.ClientWidth};
+}
+
+BandLayout BandLayoutOf(const Workspace& ws) {
+  return {ws.LeftMark, ws.RightMark, ws.DetailStep, ws.ClientHeight, ws.MiddleHeight, ws.DetailTop};
+}
+
 int16_t DetailStepFor(int32_t sample_rate, int16_t time_scale) {
   if (time_scale <= 0) return 1;
   return static_cast<int16_t>(std::clamp(sample_rate / time_scale / 10, 1, 32767));

@@ -20,7 +20,10 @@
 
 #include "audio/threshold_file.h"
 #include "dsp/band_curves.h"
+#include "dsp/signal_view.h"
+#include "dsp/spectrogram.h"
 #include "sound/sound_limits.h"
+#include "workspace/scroll_bar.h"
 
 namespace voxtrel {
 
@@ -35,6 +38,9 @@ inline constexpr int16_t MaxClientHeight = 800;
 // rounded down (110 at 11,025 Hz), so a full view has a few columns more than the band's 1240 pixels: at
 // rates of 4,000 Hz and above at most 1240 × 41 / 40 = 1271. The curve holds them all.
 inline constexpr int32_t AmplitudeCurveSize = (MaxClientWidth - LeftMargin) * 41 / 40 + 1;  // 1272
+
+// ---- Spectral displays ----------------------------------------------------------------------------
+inline constexpr int kGreyStoreCount = 3;  // one grey store per placement of a spectrogram
 
 // ---- Editing store ----------------------------------------------------------------------------------
 inline constexpr int32_t InitialClipBytes = 100;
@@ -72,6 +78,13 @@ inline constexpr int16_t StatisticsDisplay = 31;
 inline constexpr int16_t RecordingEnded = -1;
 }  // namespace mode
 
+// The area of modes 7 and 8 (area copy): its two corners and whether the first has been pressed.
+struct AreaSelection {
+  int x1 = 0, y1 = 0;  // AreaCorner1
+  int x2 = 0, y2 = 0;  // AreaCorner2
+  bool first_pressed = false;
+};
+
 struct Workspace {
   Workspace();
 
@@ -107,6 +120,12 @@ struct Workspace {
   int16_t DetailTop = 395;
   int16_t DetailBaseline = 607;
 
+  // ---- Mouse and keys (input_state.h) --------------------------------------------------------------
+  ScrollThumb Thumb;        // ScrollThumbX, ScrollThumbWidth; recomputed whenever the top band is drawn
+  int DragOriginX = 0;      // where the current thumb drag started or was last followed
+  AreaSelection Area;       // AreaCorner1, AreaCorner2
+  bool PitchAxisSemitones = false;  // the pitch axis in semitones (key D); every view analysis resets it
+
   // ---- Mode -----------------------------------------------------------------------------------------
   int16_t AnalysisMode = mode::StartScreen;
   int16_t SavedMode = mode::StartScreen;
@@ -132,12 +151,38 @@ struct Workspace {
   float RecGain = DefaultRecGain;
   int16_t RecThreshold = DefaultRecThreshold;
 
+  // ---- View analysis (view_analysis.h) --------------------------------------------------------------
+  // PitchTrack and PitchRawTrack of the view: the smoothed and the raw periods, one per 10-ms column from
+  // the view's first column, as the last view analysis left them (empty before any, and after a load).
+  std::vector<float> PitchTrack;
+  std::vector<float> PitchRawTrack;
+  int DetailDivisor = 1;      // g0 of the detail band, kept between redraws (the Up and Down keys scale it)
+  int32_t AnalyzedRate = 0;   // SampleRate of the last view analysis (command 220 and the settings read it)
+  int AnalyzeRuns = 0;        // view analyses that drew the bands since the program started
+  // The frequency-domain pitch of the view (periods at SampleRate per 10 ms frame from ViewStart, 0 = none),
+  // shown in mode 16 and read by the frame parameters until the next run (pitch_commands.h).
+  std::vector<float> FreqPeriods;
+
+  // ---- Spectral displays (spectrum windows) ----------------------------------------------------------
+  int16_t SpectrogramStyle = kGreyScaleStyle;  // chosen in the settings; the filter bank forces grey scale
+  int16_t SpectrogramPlacement = kSinglePlacement;  // where the last spectrogram was placed
+  // What the last drawing of each placement left: 256 grey levels per column, row k of column j at
+  // [j·256 + k] (the keys D and L re-shade it).
+  std::array<std::vector<int16_t>, kGreyStoreCount> GreyStore;
+  std::vector<int16_t> ColumnEnergyDb;  // column energies of the last wide- or narrow-band spectrogram
+  int16_t ColumnsPerSecond = 0;         // its column rate
+  int32_t SpectrogramEnd = 0;           // where the last spectrogram ended
+
   // ---- Sound files ----------------------------------------------------------------------------------
   std::string LastFileName;      // last name chosen in a sound-file dialog or opened as the next file
   std::string CurrentFileName;   // sound file last opened or saved (window title)
   std::string NextFileName;      // numbered successor of the last opened file (open next)
   std::string SaveNextFileName;  // numbered successor of the last saved file (segment saves)
   int16_t IpaTextShown = 0;      // IPA texts are on the screen; every sound-file load clears it
+  // The loaded signal is only part of the file it came from (a stretch of a long file, channel 1 of a
+  // two-channel file, a headerless file read without its last samples): saving it under that file's name
+  // would lose the rest.
+  bool LoadedPartOfFile = false;
 };
 
 Workspace& TheWorkspace();
@@ -148,6 +193,23 @@ void ResetWorkspace();
 int32_t ViewLengthFor(int32_t sample_count, int32_t view_start, int32_t sample_rate, int32_t client_width,
                       int16_t time_scale);
 void UpdateViewLength(Workspace& ws);
+
+// What the bands and the mouse read besides the view: the detail band's marks and step, and the heights
+// of the bands. Drawing and input requests start with it after their SignalView.
+struct BandLayout {
+  int32_t left_mark = MarkUnset;   // LeftMark
+  int32_t right_mark = MarkUnset;  // RightMark
+  int detail_step = 11;            // DetailStep (taken as at least 1)
+  int client_height = MaxClientHeight;  // ClientHeight
+  int middle_height = 260;         // MiddleHeight
+  int detail_top = 395;            // DetailTop
+};
+BandLayout BandLayoutOf(const Workspace& ws);
+
+// The view as the workspace holds it: SignalBuffer[0 … SampleCount − 1] (SampleCount clamped to the
+// store), SampleRate, ViewStart, ViewLength, TimeScale, SelStart, SelEnd and ClientWidth. The span points
+// into ws.
+SignalView ViewOf(const Workspace& ws);
 
 // (SampleRate / TimeScale) / 10, at least 1.
 int16_t DetailStepFor(int32_t sample_rate, int16_t time_scale);

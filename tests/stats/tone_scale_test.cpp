@@ -22,7 +22,7 @@ TEST(ToneScaleTest, FiveDegreeOf250HzBetween100And400) {
 }
 
 TEST(ToneScaleTest, SemitoneLabelsForLo128) {
-  const std::vector<GridLine> grid = SemitoneGrid(128);
+  const std::vector<ToneGridLine> grid = SemitoneGrid(128);
   ASSERT_EQ(grid.size(), 8u);
   EXPECT_EQ(grid[0].label, 11);
   EXPECT_EQ(grid[1].label, 14);

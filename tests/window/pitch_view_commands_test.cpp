@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "../platform/gui_fixture.h"
-#include "dsp/spectrogram_state.h"
 #include "platform/dialogs.h"
 #include "window/main_window.h"
 #include "workspace/command_codes.h"
@@ -22,7 +21,6 @@ class PitchViewCommands : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    ResetSpectrogramState();
     StartOptions options;
     options.data_directory = std::string(VOXTREL_SOURCE_DIR) + "/resources";
     window_ = std::make_unique<MainWindow>(options, &dialogs_);
@@ -53,7 +51,7 @@ TEST_F(PitchViewCommands, FrequencyPitchIsShownAndKeptOnlyWhenChosen) {
   ASSERT_EQ(dialogs_.messages().size(), 1u);
   EXPECT_EQ(dialogs_.messages()[0].text, kAdoptFrequencyPitchQuestion);
   EXPECT_EQ(TheWorkspace().AnalysisMode, mode::FrequencyDomainPitch);  // stays until another command
-  const std::vector<float>& freq = TheSpectrogramState().FreqPeriods;
+  const std::vector<float>& freq = TheWorkspace().FreqPeriods;
   ASSERT_FALSE(freq.empty());
   EXPECT_GT(std::count_if(freq.begin(), freq.end(), [](float p) { return p > 5; }), 20);
   EXPECT_EQ(ViewCurve(), fast);                      // No keeps the fast track

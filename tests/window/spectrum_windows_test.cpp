@@ -10,7 +10,6 @@
 
 #include "../platform/gui_fixture.h"
 #include "dsp/fft.h"
-#include "dsp/spectrogram_state.h"
 #include "platform/dialogs.h"
 #include "window/spectrum_commands.h"
 #include "workspace/spectrum_settings.h"
@@ -43,7 +42,6 @@ class SpectrumWindowsTest : public GuiTest {
     GuiTest::SetUp();
     InitSpectralTables();
     ResetWorkspace();
-    ResetSpectrogramState();
     LoadTone(16000, 2.0);
   }
   void TearDown() override {
@@ -89,8 +87,8 @@ TEST_F(SpectrumWindowsTest, QuestionsChooseTheWindowAndThePlacement) {
   EXPECT_EQ(single->size(), QSize(1016, 420));
   EXPECT_EQ(prompts_.asked, std::vector<std::string>{"谱图个数选择|窗口中画两个谱图(Yes)?一个谱图(No)？"});
   // The command set the wide band's settings: 45 samples at 16000 Hz, gain 4.7, and mode 1 again.
-  EXPECT_EQ(TheSpectrogramState().FrameLength, 45);
-  EXPECT_DOUBLE_EQ(TheSpectrogramState().SpectrumGain, 4.7);
+  EXPECT_EQ(single->params().frame_length, 45);
+  EXPECT_DOUBLE_EQ(single->params().gain, 4.7);
   EXPECT_EQ(TheWorkspace().AnalysisMode, mode::Waveform);
 
   prompts_.asked.clear();
@@ -104,7 +102,7 @@ TEST_F(SpectrumWindowsTest, QuestionsChooseTheWindowAndThePlacement) {
   EXPECT_EQ(SingleSpectrumWindow(), single);  // the other window stays
 
   // Waterfall style: no question about the number; the filter bank forces grey scale and asks only the half.
-  TheSpectrogramState().SpectrogramStyle = kWaterfallStyle;
+  TheWorkspace().SpectrogramStyle = kWaterfallStyle;
   prompts_.asked.clear();
   prompts_.answers = {true};
   SpectrumWindow* waterfall = RunSpectrogramCommand(kWideBandSpectrogram, 60, prompts_);
@@ -114,10 +112,11 @@ TEST_F(SpectrumWindowsTest, QuestionsChooseTheWindowAndThePlacement) {
   EXPECT_EQ(TwoSpectrumWindow(), waterfall);  // opening again replaced the earlier one
   prompts_.asked.clear();
   prompts_.answers = {false};
-  ASSERT_NE(RunSpectrogramCommand(kFilterBankSpectrogram, 60, prompts_), nullptr);
+  SpectrumWindow* filter_bank = RunSpectrogramCommand(kFilterBankSpectrogram, 60, prompts_);
+  ASSERT_NE(filter_bank, nullptr);
   EXPECT_EQ(prompts_.asked.size(), 1u);
-  EXPECT_EQ(TheSpectrogramState().SpectrogramStyle, kGreyScaleStyle);
-  EXPECT_EQ(TheSpectrogramState().FrameLength, 16000 / 250);
+  EXPECT_EQ(TheWorkspace().SpectrogramStyle, kGreyScaleStyle);
+  EXPECT_EQ(filter_bank->params().frame_length, 16000 / 250);
 }
 
 TEST_F(SpectrumWindowsTest, FirstPaintDrawsLaterPaintsCopyTheSnapshot) {
@@ -134,9 +133,9 @@ TEST_F(SpectrumWindowsTest, FirstPaintDrawsLaterPaintsCopyTheSnapshot) {
   EXPECT_EQ(w->drawings(), 1);
   EXPECT_FALSE(w->needs_drawing());
   EXPECT_EQ(ws.SelEnd, 1000 + 44100);
-  EXPECT_EQ(TheSpectrogramState().SpectrogramEnd, 1000 + 44100);
+  EXPECT_EQ(TheWorkspace().SpectrogramEnd, 1000 + 44100);
   EXPECT_EQ(ws.AnalysisMode, mode::Waveform);
-  EXPECT_EQ(TheSpectrogramState().GreyStore[kSinglePlacement].size(), 974u * 256);
+  EXPECT_EQ(TheWorkspace().GreyStore[kSinglePlacement].size(), 974u * 256);
   EXPECT_EQ(w->record().end, 1000 + 44100);
 
   // Another window covers it: what is on screen is lost. Uncovering asks for a paint, which copies the
@@ -164,8 +163,8 @@ TEST_F(SpectrumWindowsTest, TheLeftSpectrogramStaysBesideTheRightOne) {
   EXPECT_EQ(both.copy(0, 20, half, 400), left_image.copy(0, 20, half, 400));
   EXPECT_NE(both.copy(half, 20, half, 260), left_image.copy(half, 20, half, 260));
   EXPECT_EQ(right->placement(), kRightPlacement);
-  EXPECT_FALSE(TheSpectrogramState().GreyStore[kLeftPlacement].empty());
-  EXPECT_FALSE(TheSpectrogramState().GreyStore[kRightPlacement].empty());
+  EXPECT_FALSE(TheWorkspace().GreyStore[kLeftPlacement].empty());
+  EXPECT_FALSE(TheWorkspace().GreyStore[kRightPlacement].empty());
 }
 
 TEST_F(SpectrumWindowsTest, KeysShadeAndRenewTheSnapshot) {
@@ -174,9 +173,9 @@ TEST_F(SpectrumWindowsTest, KeysShadeAndRenewTheSnapshot) {
   ASSERT_NE(w, nullptr);
   w->grab();
   const QImage before = w->snapshot();
-  const int16_t level = TheSpectrogramState().GreyStore[0][400 * 256 + 17];
+  const int16_t level = TheWorkspace().GreyStore[0][400 * 256 + 17];
   w->HandleKey('d');
-  EXPECT_EQ(TheSpectrogramState().GreyStore[0][400 * 256 + 17], ShadeLevel(level, ShadeDirection::kDarker));
+  EXPECT_EQ(TheWorkspace().GreyStore[0][400 * 256 + 17], ShadeLevel(level, ShadeDirection::kDarker));
   EXPECT_NE(w->snapshot(), before);
   EXPECT_EQ(w->snapshot(), w->surface());
   w->HandleKey('x');  // ignored

@@ -143,6 +143,10 @@ TEST(Navigation, CommandsMoveTheView) {
   EXPECT_EQ(ParseSecondsField("4x"), 0u);
   EXPECT_EQ(ParseSecondsField("-3"), 0u);
   EXPECT_EQ(ParseSecondsField(""), 0u);
+  // The start dialog of a long file reads as far as the number goes.
+  EXPECT_EQ(ParseLeadingSeconds(" 42 s"), 42u);
+  EXPECT_EQ(ParseLeadingSeconds("-3"), 0u);
+  EXPECT_EQ(ParseLeadingSeconds(" "), 0u);
 }
 
 TEST(RangeReadout, LengthAndAmplitudeIntegral) {

@@ -1,0 +1,29 @@
+#include "workspace/display_commands.h"
+
+#include "workspace/command_codes.h"
+
+namespace voxtrel {
+
+namespace {
+constexpr int16_t kCurveKinds = 3;  // amplitude, log energy, waveform envelope
+}  // namespace
+
+WorkspaceChange ToggleHints(Workspace& ws) {
+  ws.HintsOn = ws.HintsOn ? 0 : 1;
+  WorkspaceChange change;
+  change.checks.push_back({kHintToggle, HintCheckRule(ws.HintsOn)});
+  if (ws.AnalysisMode == mode::Waveform) change.redraw = Redraw::kTexts;
+  change.snapshot = true;
+  return change;
+}
+
+WorkspaceChange CycleCurveKind(Workspace& ws) {
+  ws.CurveKind = static_cast<int16_t>((ws.CurveKind + 1) % kCurveKinds);
+  ws.AnalysisMode = mode::Waveform;
+  WorkspaceChange change;
+  change.redraw = Redraw::kModePaint;
+  change.snapshot = true;
+  return change;
+}
+
+}  // namespace voxtrel

@@ -1,0 +1,177 @@
+#include "workspace/signal_commands.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "audio/recording_level.h"
+#include "audio/threshold_file.h"
+#include "sound/sound_file_messages.h"
+#include "sound/sound_file_writer.h"
+#include "workspace/command_codes.h"
+#include "workspace/sound_store.h"
+
+namespace voxtrel {
+namespace {
+
+constexpr CommandCode kNavigationItems[] = {kForwardToMark, kGoToPlace, kBackOneScreen};
+
+std::string S(std::string_view v) { return std::string(v); }
+
+bool StartsWithRiff(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char magic[4] = {};
+  return file.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "RIFF";
+}
+
+LoadedSignalFacts FactsOf(const Workspace& ws, bool after_file_open) {
+  LoadedSignalFacts facts;
+  facts.sample_rate = ws.SampleRate;
+  facts.sample_count = ws.SampleCount;
+  facts.signal_capacity = SignalCapacity;
+  facts.clip_valid = ws.ClipValid != 0;
+  facts.after_file_open = after_file_open;
+  facts.two_channel_loaded = ws.TwoChannelLoaded != 0;
+  return facts;
+}
+
+WorkspaceChange Refused(SoundFileResult r) {
+  return Told(S(SoundFileCaption(r)), S(SoundFileMessage(r)), SoundFileMessageIsError(r));
+}
+
+// What every accepted file open does after the file is in the store.
+WorkspaceChange FileLoaded(Workspace& ws, SoundFileResult r) {
+  WorkspaceChange change;
+  if (r == SoundFileResult::kLoadedFirstChannel) change.messages.push_back({"", S(SoundFileMessage(r)), true});
+  ws.TwoChannelLoaded = 0;
+  ws.PitchTrack.clear();
+  ws.PitchRawTrack.clear();
+  ws.AnalysisMode = mode::Waveform;
+  change.menu = LoadedSignalRule(FactsOf(ws, true));
+  ResetAfterOpen(ws);
+  change.title = SignalTitle(ws.CurrentFileName);
+  change.redraw = Redraw::kModePaint;
+  change.analyze_view = true;
+  return change;
+}
+
+void SetNavigation(MenuChanges& menu, bool enabled) {
+  for (const CommandCode code : kNavigationItems) menu.push_back({code, enabled});
+}
+
+}  // namespace
+
+std::string SignalTitle(const std::string& name) { return S(sound_text::kWindowTitlePrefix) + name; }
+
+WorkspaceChange OpenSoundFile(Workspace& ws, const std::string& path, const StartChooser& choose_start) {
+  ws.LastFileName = path;
+  const SoundFileResult r = OpenSoundFileInto(ws, path, false, choose_start);
+  if (!IsLoaded(r)) return Refused(r);
+  ws.LoadedPartOfFile = r != SoundFileResult::kLoaded;
+  return FileLoaded(ws, r);
+}
+
+WorkspaceChange OpenCancelled() {
+  return Told(S(sound_text::kFileNameErrorCaption), S(sound_text::kOpenCancelled), true);
+}
+
+WorkspaceChange OpenNextFile(Workspace& ws, const StartChooser& choose_start) {
+  const std::string path = ws.NextFileName;
+  const SoundFileResult r = OpenNextNumberedFileInto(ws, choose_start);
+  if (!IsLoaded(r)) return Refused(r);
+  // A headerless file is read from byte 44 on and without its last samples, so it is part of its file too.
+  ws.LoadedPartOfFile = r != SoundFileResult::kLoaded || !StartsWithRiff(path);
+  return FileLoaded(ws, r);
+}
+
+SaveNameQuestion SaveAsks(const Workspace& ws, bool ask) {
+  const bool would_overwrite_source = ws.LoadedPartOfFile && WithWavSuffix(ws.LastFileName) == ws.CurrentFileName;
+  if (ask || would_overwrite_source) return SaveNameQuestion::kSaveAs;
+  return ws.LastFileName.empty() ? SaveNameQuestion::kSave : SaveNameQuestion::kNone;
+}
+
+bool SaveOffersPitch(const Workspace& ws) {
+  return !ws.TwoChannelLoaded && WholePitchComputed(ws.PitchCurve, ws.SampleCount, ws.SampleRate, ws.TimeScale);
+}
+
+WorkspaceChange SaveSound(Workspace& ws, const std::string& name, bool name_was_asked, bool with_pitch) {
+  if (name_was_asked) ws.LastFileName = name;
+  const std::string path = WithWavSuffix(name);
+  const SoundFileResult result = SaveWorkspaceSound(ws, path, with_pitch);
+  if (result != SoundFileResult::kSaved) {
+    WorkspaceChange change = Refused(result);
+    change.snapshot = true;
+    return change;
+  }
+  ws.LoadedPartOfFile = false;  // the signal is now the whole of the file just written
+  WorkspaceChange change;
+  change.title = SignalTitle(path);
+  change.redraw = Redraw::kModePaint;
+  change.snapshot = true;
+  return change;
+}
+
+WorkspaceChange SaveCancelled() {
+  WorkspaceChange change = Told(S(sound_text::kFileNameErrorCaption), S(sound_text::kSaveFailed), true);
+  change.snapshot = true;
+  return change;
+}
+
+WorkspaceChange AcceptTake(Workspace& ws, const RecordingEnd& end, std::span<const int16_t> channel1,
+                           std::span<const int16_t> channel2) {
+  LoadedSound take;
+  take.sample_rate = end.sample_rate;
+  take.channel1.assign(channel1.begin(), channel1.begin() + std::min<size_t>(channel1.size(), SignalCapacity));
+  if (end.channels == 2) take.channel2.assign(channel2.begin(), channel2.end());
+  StoreSignal(ws, std::move(take));
+  ws.TwoChannelLoaded = end.channels == 2 ? 1 : 0;
+  ResetView(ws);
+  ws.RangeStart = ws.RangeEnd = 0;
+  ws.PitchCurveBackup.fill(PitchNotComputed);
+  // A new recording has no file: the next save asks for a name.
+  ws.LastFileName.clear();
+  ws.CurrentFileName.clear();
+  ws.LoadedPartOfFile = false;
+  ws.PitchTrack.clear();
+  ws.PitchRawTrack.clear();
+  ws.AnalysisMode = mode::Waveform;
+
+  WorkspaceChange change;
+  change.menu = LoadedSignalRule(FactsOf(ws, false));
+  change.menu.push_back({kPaste, ws.ClipValid != 0});
+  change.menu.push_back({kPlayAll, true});
+  SetNavigation(change.menu, int64_t{ws.SampleCount} > int64_t{kMinNavigationSeconds} * ws.SampleRate);
+  const MenuChanges end_rule = RecordingEndRule();
+  change.menu.insert(change.menu.end(), end_rule.begin(), end_rule.end());
+  change.title = SignalTitle(kNewRecordingTitle);
+  change.analyze_view = true;
+  return change;
+}
+
+WorkspaceChange ApplySettings(Workspace& ws, const SettingsValues& chosen) {
+  ws.SampleRate = chosen.sample_rate;
+  ws.SpectrogramStyle = chosen.spectrogram_style;
+  const RecordingLevels levels = RecordingLevelsFromPercent(chosen.start_level_percent);
+  ws.RecGain = levels.gain;
+  ws.RecThreshold = levels.threshold;
+  // When the file cannot be written the values hold until the program ends.
+  WriteThresholdFile(kThresholdFileName, levels);
+
+  // The store is now read at the new rate: the view, the marks and the pitch follow it.
+  WorkspaceChange change;
+  if (ws.SampleRate == ws.AnalyzedRate || ws.SampleCount < kMinTakeSamples) return change;
+  const int32_t screen = static_cast<int32_t>(int64_t{ws.ClientWidth - LeftMargin} * ws.SampleRate / ws.TimeScale);
+  ws.ViewLength = std::min(screen, ws.SampleCount);
+  ws.LeftMark = ws.RightMark = MarkUnset;
+  ws.ViewStart = ws.SelStart = 0;
+  std::fill_n(ws.SignalBuffer.begin(), ClearedLeadSamples, 0);
+  std::copy_n(ws.SignalBuffer.begin(), ws.ViewLength, ws.AuxBuffer.begin());
+  ws.PitchCurve.fill(PitchNotComputed);
+  ws.PitchLoaded = 0;
+  SetNavigation(change.menu, ws.SampleCount >= screen);
+  ws.PitchTrack.clear();
+  ws.PitchRawTrack.clear();
+  change.analyze_view = true;
+  return change;
+}
+
+}  // namespace voxtrel
