@@ -127,16 +127,16 @@ void SpectrumWindow::DrawHint() {
 }
 
 void SpectrumWindow::paintEvent(QPaintEvent*) {
+  // The window draws with its own mode (mode_) and never writes AnalysisMode: a paint arrives whenever
+  // the window is moved or uncovered, also while the main window records, plays the whole signal or waits
+  // for an area or an answer, and those modes must survive it.
   if (!direct_) {
-    Workspace& ws = TheWorkspace();
-    ws.AnalysisMode = static_cast<int16_t>(mode_);
     if (needs_drawing_) {
       DrawFirst();
     } else {
       surface_ = snapshot_.copy();
     }
     DrawHint();
-    ws.AnalysisMode = mode::Waveform;
     needs_drawing_ = false;
     crosshair_.Reset();
   }

@@ -9,7 +9,7 @@
 // ColumnEnergyDb, the placement's GreyStore), keeps a snapshot of the surface, and answers every later paint
 // request by copying the snapshot back. The two-spectrogram window starts its first paint from the snapshot
 // of the previous two-spectrogram window, which outlives that window, so the other half stays visible.
-// While it paints, AnalysisMode is the window's mode; afterwards it is 1.
+// It draws with its own mode and leaves the main window's AnalysisMode as it found it.
 //
 // Mouse moves over the plot (grey scale only) show the frequency under the pointer and move a cross-hair;
 // the keys D/L (darker, lighter) and F (formant overlay) work on the finished picture and renew the
