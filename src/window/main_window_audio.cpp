@@ -287,9 +287,8 @@ void MainWindowAudio::EndGainTest(const RecordingEnd& end) {
       // The recorder has written Thrsh.dat; when it could not, the values hold until the program ends.
       ws.RecGain = end.gain_test.levels.gain;
       ws.RecThreshold = end.gain_test.levels.threshold;
-      Canvas canvas(&w_.surface_);
-      SelectTextFont(canvas);
-      canvas.TextOut(100, ws.ClientHeight / 2 - 85, GainTestSummary(end.gain_test.levels));
+      // The summary is shorter than the text it replaces: the box is cleared first.
+      DrawGainTestBox(w_.surface_, GainTestSummary(end.gain_test.levels));
       break;
     }
   }
