@@ -186,6 +186,7 @@ void MainWindow::Start(int screen_width, int screen_height) {
   menu_state_ = MenuState(table_);
   loaded_part_of_file_ = false;
   analyze_runs_ = 0;
+  high_rate_noticed_ = 0;
   detail_divisor_ = 1;
   input_->Reset();
   pitch_raw_track_.clear();
@@ -365,7 +366,10 @@ void MainWindow::AnalyzeView() {
   ws.AnalysisMode = mode::Waveform;
   PaintWaveformBands(1, false);
   if (ws.AmplitudePeak < kMinAmplitudePeak) Message("", kNoWaveform, true);
-  if (ws.SampleRate > kHighRateNoticeAbove) dialogs_->Message(kNoticeCaption, kHighRateNotice, MessageIcon::kNone);
+  if (ws.SampleRate > kHighRateNoticeAbove && high_rate_noticed_ != ws.SampleRate) {
+    high_rate_noticed_ = ws.SampleRate;
+    dialogs_->Message(kNoticeCaption, kHighRateNotice, MessageIcon::kNone);
+  }
   detail_divisor_ = std::max(1, ws.AmplitudePeak / kDetailPeakDivisor);
   ++analyze_runs_;
   if (ws.TwoChannelLoaded && analyze_runs_ <= kChannelOneNoticeRuns) {
@@ -437,6 +441,7 @@ void MainWindow::AfterSignalLoaded(bool after_file_open) {
   Workspace& ws = TheWorkspace();
   pitch_track_.clear();
   pitch_raw_track_.clear();
+  high_rate_noticed_ = 0;
   ws.AnalysisMode = mode::Waveform;
   LoadedSignalFacts facts;
   facts.sample_rate = ws.SampleRate;
@@ -557,12 +562,9 @@ void MainWindow::HintToggleCommand() {
   Workspace& ws = TheWorkspace();
   ws.HintsOn = ws.HintsOn ? 0 : 1;
   menu_state_.SetChecked(40021, ws.HintsOn != 0);
-  if (ws.AnalysisMode == mode::Waveform) {
-    Canvas canvas(&surface_);
-    const BandInputs in = InputsFrom(ws, pitch_raw_track_, pitch_track_);
-    curves_ = DrawOverview(canvas, in, 0);
-    ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves_, detail_divisor_, false));
-  }
+  // The hints lie in all three bands, the pitch panel's among them: the bands are drawn afresh, with the
+  // detail band's scale kept, so that no hint is left behind and none is drawn over another.
+  if (ws.AnalysisMode == mode::Waveform) PaintWaveformBands(1, true, true);
   SnapshotClient();
 }
 

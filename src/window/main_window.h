@@ -137,6 +137,8 @@ class MainWindow : public QMainWindow {
   int detail_divisor_ = 1;
   BandCurves curves_;
   int analyze_runs_ = 0;
+  // The rate of the current signal for which the high-rate notice was given (0: not yet): once per file.
+  int high_rate_noticed_ = 0;
   int last_analysis_rate_ = 0;
   // Tracks of the view (one value per 10-ms column from ViewStart): the raw and the smoothed periods.
   std::vector<float> pitch_raw_track_;

@@ -25,6 +25,7 @@ namespace {
 constexpr CommandCode kSettings = 215;
 constexpr CommandCode kGainTest = 40104;
 constexpr CommandCode kPasteItem = 40003;
+constexpr CommandCode kOpenNextItem = 40093;
 constexpr CommandCode kNavigationItems[] = {40013, 40027, 40014};
 
 // Texts.
@@ -228,7 +229,10 @@ void MainWindowAudio::OnRecordedBlock() {
 void MainWindowAudio::OnRecordingEnd(const RecordingEnd& end) {
   Workspace& ws = TheWorkspace();
   ws.AnalysisMode = mode::RecordingEnded;
-  {
+  // A gain test runs over the view of a loaded signal, which stays shown: its box says the test is over,
+  // and "录音结束" would land on the detail band's hint line.
+  const bool view_shown = end.kind == RecordingEnd::Kind::kGainTest && ws.SampleCount > 0 && ws.ViewLength > 0;
+  if (!view_shown) {
     Canvas canvas(&w_.surface_);
     SelectTextFont(canvas);
     canvas.TextOut(250, ws.ClientHeight - 20, kRecordingEndedText);
@@ -337,6 +341,9 @@ void MainWindowAudio::AcceptTake(const RecordingEnd& end) {
   facts.two_channel_loaded = ws.TwoChannelLoaded != 0;
   ApplyLoadedSignalState(facts, w_.menu_state_);
   w_.menu_state_.Set(kPasteItem, ws.ClipValid != 0);
+  // "Open next" follows the numbering of the last opened file; without one there is nothing to open.
+  w_.menu_state_.Set(kOpenNextItem, !ws.NextFileName.empty());
+  w_.high_rate_noticed_ = 0;
   w_.menu_state_.Enable(kPlayAll);
   const bool long_signal = ws.SampleCount > kSecondsOfNavigation * ws.SampleRate;
   for (const CommandCode code : kNavigationItems) w_.menu_state_.Set(code, long_signal);
