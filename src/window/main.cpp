@@ -22,6 +22,7 @@
 #include "window/script_runner_qt.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/qt_translation.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   voxtrel::InstallFontSubstitutions();
+  voxtrel::InstallQtTranslation();  // Qt's buttons in Chinese; English ones when the translation is missing
 
   voxtrel::StartOptions options;
   options.data_directory = DataDirectory(argv[0]);
