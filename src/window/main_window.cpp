@@ -256,6 +256,8 @@ void MainWindow::PaintClient() {
   client_->update();
 }
 
+void MainWindow::DrawScrollBar(Canvas& canvas) { input_->DrawScrollBar(canvas); }
+
 void MainWindow::DrawPicture(DibPicture& picture, int x, int y, int zoom) {
   const std::vector<uint8_t> rgb = picture.ToRgbTopDown();
   if (rgb.empty()) {

@@ -203,6 +203,8 @@ bool ScriptRunner::RunAction(const ScriptAction& a) {
       bool saved = false;
       if (a.word == "main") {
         saved = window_->surface().save(QString::fromStdString(a.text), "PNG");
+      } else if (a.word == "window") {
+        saved = window_->grab().save(QString::fromStdString(a.text), "PNG");
       } else if (QWidget* tool = LatestToolWindow()) {
         saved = tool->grab().save(QString::fromStdString(a.text), "PNG");
       } else {
