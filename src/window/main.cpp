@@ -22,6 +22,7 @@
 #include "window/script_runner_qt.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/help_viewer.h"
 #include "platform/qt_translation.h"
 
 namespace {
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
 
   voxtrel::StartOptions options;
   options.data_directory = DataDirectory(argv[0]);
+  voxtrel::SetHelpDirectory(options.data_directory + "/help");
   if (!screen) {
     const QSize size = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
     screen = Size{size.width(), size.height()};

@@ -15,6 +15,10 @@ void DialogsPrompts::Tell(const std::string& caption, const std::string& text) {
   dialogs_.Message(caption, text, MessageIcon::kNone, MessageButtons::kOk);
 }
 
+void DialogsPrompts::TellHelpFailed(const std::string& text) {
+  dialogs_.Message("", text, MessageIcon::kError, MessageButtons::kOk, true);
+}
+
 bool IsSpectrogramCommand(int command) {
   switch (command) {
     case kWideBandCommand:

@@ -20,6 +20,7 @@ class DialogsPrompts : public SpectrumPrompts {
   explicit DialogsPrompts(Dialogs& dialogs) : dialogs_(dialogs) {}
   bool AskYesNo(const std::string& caption, const std::string& text) override;
   void Tell(const std::string& caption, const std::string& text) override;
+  void TellHelpFailed(const std::string& text) override;
 
  private:
   Dialogs& dialogs_;

@@ -9,6 +9,7 @@
 
 #include "workspace/workspace.h"
 #include "dsp/spectrogram_state.h"
+#include "platform/help_viewer.h"
 #include "platform/tool_windows.h"
 #include "ui_DIALOGE.h"
 #include "ui_DIALOGF.h"
@@ -194,12 +195,21 @@ void SpectrumWindow::HandleKey(char key) {
   ShowDirect();
 }
 
+void SpectrumWindow::ShowHelp() {
+  const char* keyword = mode_ == spectrogram_mode::kFilterBank ? kFilterBankHelpKeyword : kSpectrumWindowHelpKeyword;
+  if (!OpenHelp(HelpDirectory(), keyword) && prompts_ != nullptr) prompts_->TellHelpFailed(kHelpFailedText);
+}
+
 void SpectrumWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   HandleMouseMove(p.x(), p.y());
 }
 
 void SpectrumWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    ShowHelp();
+    return;
+  }
   const QString text = event->text();
   if (text.size() == 1 && text[0].unicode() < 128) {
     HandleKey(static_cast<char>(text[0].unicode()));

@@ -13,7 +13,7 @@
 //
 // Mouse moves over the plot (grey scale only) show the frequency under the pointer and move a cross-hair;
 // the keys D/L (darker, lighter) and F (formant overlay) work on the finished picture and renew the
-// snapshot.
+// snapshot; F1 opens the window's help page.
 
 #include <QDialog>
 #include <QImage>
@@ -39,7 +39,13 @@ class SpectrumPrompts {
   virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
   // A message with an OK button.
   virtual void Tell(const std::string& caption, const std::string& text) = 0;
+  // The help could not be shown (F1): an error message that stays on top.
+  virtual void TellHelpFailed(const std::string& text) { Tell("", text); }
 };
+
+// The help keywords of the windows' pages (help/keywords.txt).
+inline constexpr char kSpectrumWindowHelpKeyword[] = "谱图窗口";
+inline constexpr char kFilterBankHelpKeyword[] = "滤波器法语谱图";
 
 class SpectrumWindow : public QDialog {
   Q_OBJECT
@@ -62,6 +68,8 @@ class SpectrumWindow : public QDialog {
   // The key operations, also reachable without a key event.
   void HandleKey(char key);
   void HandleMouseMove(int x, int y);
+  // F1: the window's page of the help.
+  void ShowHelp();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
