@@ -44,9 +44,9 @@ SpectrumWindow* RunSpectrogramCommand(int command, double energy_max_db, Spectru
   if (settings.gain) st.SpectrumGain = *settings.gain;
   if (!entry->window_built_when_drawing) BuildWindow(settings.frame_length, settings.window_p, st.Window);
   if (command == kFilterBankCommand) st.SpectrogramStyle = kGreyScaleStyle;
-  ws.AnalysisMode = static_cast<int16_t>(entry->analysis_mode);
+  // The spectrogram is the window's own (it draws with its mode); the main window goes on showing what it
+  // showed, in the mode that shows it.
   SpectrumWindow* window = OpenSpectrumWindow(entry->analysis_mode, prompts);
-  ws.AnalysisMode = mode::Waveform;
   return window;
 }
 

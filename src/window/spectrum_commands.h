@@ -1,9 +1,9 @@
 #pragma once
 // The spectrogram commands of the menu: wide band (170), narrow band (180), LPC (190), homomorphic (200),
 // cepstrum (205), formants (210) and the filter bank (40066). Each sets FrameLength, SpectrumGain and the
-// analysis window from the settings table, sets AnalysisMode to its spectral mode while it opens the
-// spectrum window, and sets mode 1 as soon as the launcher returns. The filter bank also forces the
-// grey-scale style.
+// analysis window from the settings table and opens the spectrum window with its spectral mode; the main
+// window's AnalysisMode is left as it was (a frequency-domain pitch view or a chosen area stays what it
+// is). The filter bank also forces the grey-scale style.
 
 
 #include "window/spectrum_windows.h"

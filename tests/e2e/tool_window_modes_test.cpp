@@ -53,7 +53,26 @@ TEST(ToolWindowModes, RepaintingASpectrumWindowKeepsTheMainWindowsMode) {
   }
 }
 
-// The issue as a user met it: the spectrum window moved during a manual recording. T still ends the take,
+// Opening a spectrogram leaves the main window in the mode it was in: the frequency-domain pitch view and
+// a chosen area stay what they are, and a waveform view stays one.
+TEST(ToolWindowModes, ASpectrogramCommandKeepsTheMainWindowsMode) {
+  const struct {
+    std::string enter;
+    int mode;
+  } cases[] = {{"", 1}, {"answer no\ncommand 40005\n", 16}, {"command 40010\nmouse left 100 450\nmouse-up 300 600\n", 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Session s;
+    const ScriptResult r = s.Run("open " + DemoPath() + "\nmouse left 40 50\nmouse right 240 50\n" + c.enter +
+                                 "answer no\ncommand 170\nsave-image tool w.png\ndump d.json\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+    const QJsonObject d = s.Dump("d.json");
+    EXPECT_EQ(Int(d, "AnalysisMode"), c.mode);
+    EXPECT_FALSE(d.value("toolWindow").toString().isEmpty());
+  }
+}
+
+// As a user met it: the spectrum window moved during a manual recording. T still ends the take,
 // and a file chosen meanwhile is not opened behind the recording's back.
 TEST(ToolWindowModes, ARecordingSurvivesARepaintedSpectrumWindow) {
   Session s;
