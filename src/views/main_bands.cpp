@@ -20,7 +20,9 @@ constexpr char kTimeUnit[] = "T(秒)";
 constexpr int kTimeUnitInset = 40;    // the unit at ClientWidth − 40 unless it is wider than that
 constexpr int kTickLabelGap = 3;      // a second's label starts 3 pixels right of its tick
 constexpr int kTextGap = 2;           // pixels kept free between a text and a line
-constexpr int kAxisLabelX = 2;        // the pitch axis labels in the left margin
+constexpr int kMarginDigitWidth = 5;  // pixels per character of the margin labels ("512" in 15 pixels)
+constexpr int kKeyNameX = LeftMargin + 8;
+constexpr int kPitchUnitX = 2, kPitchUnitY = 132;
 constexpr int kReadoutInset = 85;     // the readout at ClientWidth − 85 unless it is wider than that
 constexpr int kReadoutLineStep = 18;  // the intensity line above the pitch line
 constexpr char kWidestIntensity[] = "音强=100.0db";
@@ -98,12 +100,18 @@ void DrawOverviewCurve(Canvas& c, const BandInputs& in, const BandCurves& curves
   }
 }
 
-// The margin labels are wider than the 19-pixel margin and written on an opaque background; the frame's
-// left edge is drawn again over them so that the frame stays whole.
-void RedrawLeftEdge(Canvas& c, int top, int bottom) {
-  c.SelectPen(PenStyle::kSolid, 1, kBlack);
-  c.MoveTo(LeftMargin - 1, top);
-  c.LineTo(LeftMargin - 1, bottom);
+// A label in the 19-pixel left margin: three digits of the band font are wider than the margin, so the
+// labels are written in narrower digits and end two pixels left of the frame, never on it. The margin row
+// is cleared first, so that a blank or shorter label removes an earlier one.
+void MarginLabel(Canvas& c, int y, const std::string& text) {
+  c.SelectFont(kBandFontHeight, kMarginDigitWidth, kBandFontFace);
+  c.FillRect(0, y, LeftMargin - 1, y + c.TextHeight(), kWhite);
+  const size_t first = text.find_first_not_of(' ');
+  if (first != std::string::npos) {
+    const std::string shown = text.substr(first);
+    c.TextOut(LeftMargin - 1 - kTextGap - c.TextWidth(shown), y, shown);
+  }
+  c.SelectFont(kBandFontHeight, 0, kBandFontFace);
 }
 
 struct BandText {
@@ -150,10 +158,9 @@ void DrawOverviewTexts(Canvas& c, const BandInputs& in, const BandCurves& curves
       break;
   }
   for (const BandText& t : TopBandHints(in, curves)) c.TextOut(t.x, t.y, t.text);
-  c.TextOut(2, 5, labels[0]);
-  c.TextOut(2, 36, labels[1]);
-  c.TextOut(2, 92, labels[2]);
-  RedrawLeftEdge(c, kTopBandTop, kTopBandBottom);
+  MarginLabel(c, 5, labels[0]);
+  MarginLabel(c, 36, labels[1]);
+  MarginLabel(c, 92, labels[2]);
 }
 
 void DrawTimeAxis(Canvas& c, const BandInputs& in) {
@@ -417,17 +424,15 @@ void DrawPitchCurve(Canvas& c, const BandInputs& in, int columns) {
     const int y = panel.bottom - panel.grid[j];
     c.MoveTo(LeftMargin, y);
     c.LineTo(in.client_width, y);
-    c.TextOut(kAxisLabelX, y - 8, Format("%3d", labels[j]));
+    MarginLabel(c, y - 8, Format("%3d", labels[j]));
   }
+  // The unit above the labels, "Hz" or "ST", each replacing the other.
+  c.FillRect(0, kPitchUnitY, LeftMargin - 1, kPitchUnitY + c.TextHeight(), kWhite);
+  c.TextOut(kPitchUnitX, kPitchUnitY, in.pitch_axis_semitones ? "ST" : "Hz");
   if (in.pitch_axis_semitones) {
-    c.TextOut(2, 132, "ST ");
-    // The key name sits just above the 64 Hz line, inside the panel.
-    c.TextOut(kAxisLabelX + c.TextWidth(Format("%3d", labels[3])) + kTextGap, panel.bottom - panel.grid[3] - kBandFontHeight,
-              "C调");
-  } else {
-    c.TextOut(2, 132, "Hz");
+    // The key name sits just above the 64 Hz line, inside the panel, clear of the frame and its label.
+    c.TextOut(kKeyNameX, panel.bottom - panel.grid[3] - kBandFontHeight, "C调");
   }
-  RedrawLeftEdge(c, panel.top, panel.bottom);
 
   auto y_of = [&](float period) { return PitchToY(period, in.sample_rate, in.middle_height, in.detail_top); };
   const int n = std::max(0, columns);

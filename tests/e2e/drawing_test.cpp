@@ -45,10 +45,20 @@ TEST(Drawing, TopBandUnitHintsAndRaisedSelection) {
 
 TEST(Drawing, PitchPanelLabelsAndReadoutStayClear) {
   Session s;
-  // The semitone axis (key D), and the readout of a point of the pitch panel.
-  const ScriptResult r = s.Run("open " + DemoPath() + "\nkey D\nmove 200 250\nsave-image main m.png\n");
+  // The amplitude curve (its "0" label in the top band's margin), the semitone axis (key D), and the readout
+  // of a point of the pitch panel.
+  const ScriptResult r = s.Run("open " + DemoPath() + "\ncommand 40041\nkey D\nmove 200 250\n" +
+                               "save-image main m.png\ndump d.json\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_EQ(Int(s.Dump("d.json"), "CurveKind"), 0);
   const QImage m = s.Image("m.png");
+  // The margin labels end left of the frames' left edge (x = 19): no black glyph pixel right of it, and the
+  // edge itself whole.
+  const auto black = [](QRgb c) { return c == kFrameBlack; };
+  EXPECT_EQ(CountIf(m, 20, 11, 27, 104, black), 0);
+  EXPECT_EQ(CountIf(m, 20, 136, 27, 394, black), 0);
+  EXPECT_EQ(CountIf(m, 19, 10, 20, 105, black), 95);
+  EXPECT_EQ(CountIf(m, 19, 135, 20, 395, black), 260);
   // The lowest grid line of the panel is the 0-semitone (64 Hz) line, labelled "  0" at (2, y − 8); the key
   // name "C调" stands above the line right of that label, not on it.
   int line = 0;
