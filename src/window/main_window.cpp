@@ -62,6 +62,7 @@ constexpr int kDetailPeakDivisor = 18;
 constexpr char kIpaIndexFile[] = "Ipacode.txt";
 constexpr char kPalatogramIndexFile[] = "PalaIndx.txt";
 constexpr char kPalatogramIntroFile[] = "Epg.wri";
+constexpr char kReferenceTextsHelpKeyword[] = "参考资料";
 
 // Start screen texts: "Voxtrel" in Arial, the Chinese name in 宋体 and the version, centred on the screen.
 struct StartText {
@@ -590,7 +591,7 @@ void MainWindow::AboutCommand() { dialogs_->About(); }
 // The shipped texts (IPA index, palatogram database index and introduction) open in the report viewer;
 // a missing text opens nothing.
 void MainWindow::ShippedTextCommand(const char* name) {
-  OpenTextReport(data_directory_ + "/" + name);
+  OpenTextReport(data_directory_ + "/" + name, kReferenceTextsHelpKeyword);
   SnapshotClient();
 }
 
