@@ -345,19 +345,25 @@ void RaiseSelection(Canvas& c, const BandInputs& in) {
   c.BitBlt(LeftMargin + xs, kTopBandTop - kRaiseBy, xe - xs + 1, height, block, 0, 0);
 }
 
-// The raise lifts whatever part of the hint texts lies over the selection; where it does, the texts are
-// written again at their places so that they read whole.
-void RestoreTopBandHints(Canvas& c, const BandInputs& in, const BandCurves& curves) {
-  if (!(in.view_start <= in.sel_start && in.sel_start < in.sel_end)) return;
+// The raise would lift the part of the hint texts that lies over the selection and cut them apart. Those
+// parts are kept as they were drawn (with the lines and curves over them) and put back after the raise.
+struct KeptStrip {
+  int x, y;
+  QImage pixels;
+};
+std::vector<KeptStrip> KeepHintStrips(Canvas& c, const BandInputs& in, const BandCurves& curves) {
+  std::vector<KeptStrip> kept;
+  if (!(in.view_start <= in.sel_start && in.sel_start < in.sel_end)) return kept;
   const int l = LeftMargin + ColumnOf(in.sel_start, in.view_start, in.sample_rate, in.time_scale);
   const int r = LeftMargin + 1 +
                 std::min(ColumnOf(in.sel_end, in.view_start, in.sample_rate, in.time_scale), in.client_width - LeftMargin);
   for (const BandText& t : TopBandHints(in, curves)) {
     const int x0 = std::max(l, t.x), x1 = std::min(r, t.x + c.TextWidth(t.text));
     if (x0 >= x1) continue;
-    c.FillRect(x0, kTopBandTop + 1, x1, t.y + c.TextHeight(), kWhite);
-    c.TextOut(t.x, t.y, t.text);
+    const int top = kTopBandTop + 1, bottom = t.y + c.TextHeight();
+    kept.push_back({x0, top, c.image().copy(x0, top, x1 - x0, bottom - top)});
   }
+  return kept;
 }
 
 }  // namespace
@@ -404,8 +410,9 @@ int DrawDetail(Canvas& c, const BandInputs& in, const BandCurves& curves, int g0
     DecorateTopBand(c, in, curves, step);
     DrawMarkLine(c, in, in.left_mark, baseline, step, kMarkRed);
     DrawMarkLine(c, in, in.right_mark, baseline, step, kMarkBlue);
+    const std::vector<KeptStrip> hints = KeepHintStrips(c, in, curves);
     RaiseSelection(c, in);
-    RestoreTopBandHints(c, in, curves);
+    for (const KeptStrip& k : hints) c.BitBlt(k.x, k.y, k.pixels.width(), k.pixels.height(), k.pixels, 0, 0);
   }
   UseBandDefaults(c);
   return baseline;

@@ -36,9 +36,11 @@ TEST(Drawing, TopBandUnitHintsAndRaisedSelection) {
   EXPECT_EQ(CountIf(m, 1220, 101, 1221, 104, Dark), 0);
   EXPECT_EQ(CountIf(m, 1260, 80, 1261, 104, [](QRgb c) { return c == kFrameBlack; }), 24);
   EXPECT_GT(CountIf(m, 1200, 85, 1260, 101, Dark), 30);  // the unit is there
-  // The selection 40 … 240 is raised by 4 pixels, the hint at (30, 15) is not: nothing of its glyphs shows
-  // in the rows between the band's top line and the text, and the text is there.
-  EXPECT_EQ(CountIf(m, 42, 11, 238, 15, Dark), 0);
+  // The selection 40 … 240 is raised by 4 pixels, the hint at (30, 15) is not: nothing of its (black)
+  // glyphs shows in the rows between the band's top line and the text, and the text is there.
+  EXPECT_EQ(CountIf(m, 42, 11, 238, 15, [](QRgb c) { return c == kFrameBlack; }), 0);
+  // The blue line at the end of the detail stretch (x = 162) still runs through the hint's rows.
+  EXPECT_EQ(CountIf(m, 162, 11, 163, 31, [](QRgb c) { return c == qRgb(0, 0, 255); }), 20);
   EXPECT_GT(CountIf(m, 42, 15, 238, 31, Dark), 200);
   EXPECT_EQ(CountIf(m, 42, 6, 238, 7, Dark), 238 - 42);  // the raised top line (blue where the detail stretch ends)
 }
