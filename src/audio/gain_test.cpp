@@ -9,6 +9,8 @@ namespace {
 constexpr int kBlock = 2200;
 constexpr int32_t kMinMean = 2;
 constexpr int32_t kMaxMean = 400;
+// The noise level (sum of both half-block means) at which the default gain 2.0 and threshold 120 hold.
+constexpr double kReferenceMean = 60.0;
 }  // namespace
 
 bool GainTestComplete(int measured, int sample_rate) {
@@ -27,8 +29,7 @@ GainTestResult EvaluateGainTest(std::span<const int32_t> levels, int sample_rate
     r.outcome = GainTestResult::Outcome::kTooHigh;
     return r;
   }
-  const double s = std::sqrt(static_cast<double>(r.mean / 60));
-  if (s == 0.0) return r;
+  const double s = std::sqrt(static_cast<double>(r.mean) / kReferenceMean);
   r.outcome = GainTestResult::Outcome::kOk;
   r.levels.gain = static_cast<float>(2.0 / s);
   r.levels.threshold = static_cast<int16_t>(std::trunc(120.0 * s));

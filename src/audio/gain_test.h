@@ -4,9 +4,9 @@
 //   K = 4 · SampleRate / 2200 − 1 (integer); mean = (levels[1] + … + levels[K]) / K (integer; the first
 //   block, with the device's start-up transient, is left out);
 //   mean < 2 → the gain is too low; mean > 400 → too high;
-//   otherwise s = √(mean / 60) with mean / 60 in integers, RecGain = 2.0 / s, RecThreshold = trunc(120 · s).
-// A quiet room whose mean is below 60 makes s = 0; that is reported as "too low" as well, since a gain of
-// 2.0 / 0 cannot be used.
+//   otherwise s = √(mean / 60) in real numbers, RecGain = 2.0 / s, RecThreshold = trunc(120 · s).
+// A quiet but working input (mean 2 … 59) so gets a higher gain and a lower threshold; only a mean below 2,
+// an input that delivers next to nothing, is "too low".
 
 #include <cstdint>
 #include <span>

@@ -71,6 +71,16 @@ bool OpenHelp(const std::string& help_directory, const std::string& keyword) {
   return true;
 }
 
+namespace {
+std::string& HelpFolder() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+void SetHelpDirectory(const std::string& help_directory) { HelpFolder() = help_directory; }
+const std::string& HelpDirectory() { return HelpFolder(); }
+
 QWidget* HelpViewerWindow() { return Viewer().data(); }
 
 std::string HelpViewerPage() {

@@ -13,6 +13,10 @@ namespace voxtrel {
 // false when the help cannot be shown (no contents page, or the keyword's page is missing); the caller
 // then says so.
 bool OpenHelp(const std::string& help_directory, const std::string& keyword);
+// The help folder of the program (set once at start), for windows that open their own page on F1.
+void SetHelpDirectory(const std::string& help_directory);
+const std::string& HelpDirectory();
+inline constexpr char kHelpFailedText[] = "不能调入帮助";
 QWidget* HelpViewerWindow();
 // The page the viewer shows (file name), empty when none is open.
 std::string HelpViewerPage();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/dialogs.h"
+#include "platform/qt_translation.h"
 #include "ui_DIALOG3.h"
 #include "ui_DIALOG4.h"
 #include "ui_DIALOGR.h"
@@ -38,7 +39,7 @@ QString FilterString(const std::vector<FileFilter>& filters, int selected, QStri
 DialogAnswer QtDialogs::Message(const std::string& caption, const std::string& text, MessageIcon icon,
                                 MessageButtons buttons, bool topmost) {
   QMessageBox box(parent_);
-  box.setWindowTitle(Q(caption));
+  box.setWindowTitle(Q(MessageBoxTitle(caption)));
   box.setText(Q(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\t', QStringLiteral("    ")));
   switch (icon) {
     case MessageIcon::kNone: box.setIcon(QMessageBox::NoIcon); break;

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/help_viewer.h"
 #include "platform/tool_windows.h"
 #include "text/gbk.h"
 
@@ -27,9 +30,30 @@ QPlainTextEdit* ViewerText() {
   return Viewer() ? Viewer()->findChild<QPlainTextEdit*>(QStringLiteral("reportText")) : nullptr;
 }
 
+// F1 anywhere in the viewer: the help page of the command that showed the report.
+class HelpKey : public QObject {
+ public:
+  HelpKey(QWidget* window, std::string keyword) : QObject(window), window_(window), keyword_(std::move(keyword)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
+      return QObject::eventFilter(watched, event);
+    }
+    if (!OpenHelp(HelpDirectory(), keyword_)) {
+      QMessageBox::critical(window_, QStringLiteral("Voxtrel"), QString::fromUtf8(kHelpFailedText));
+    }
+    return true;
+  }
+
+ private:
+  QWidget* window_;
+  std::string keyword_;
+};
+
 }  // namespace
 
-bool OpenTextReport(const std::string& path) {
+bool OpenTextReport(const std::string& path, const std::string& help_keyword) {
   const QString file_path = QString::fromStdString(path);
   QFile file(file_path);
   if (!file.exists() || !file.open(QIODevice::ReadOnly)) return false;
@@ -62,6 +86,10 @@ bool OpenTextReport(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file_path).absoluteFilePath()));
   });
   QObject::connect(close_button, &QPushButton::clicked, window, &QWidget::close);
+  auto* help_key = new HelpKey(window, help_keyword);
+  for (QObject* target : std::initializer_list<QObject*>{window, edit, open_button, close_button}) {
+    target->installEventFilter(help_key);
+  }
   window->resize(720, 560);
   window->show();
   Viewer() = window;

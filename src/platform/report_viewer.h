@@ -10,8 +10,8 @@ class QWidget;
 namespace voxtrel {
 
 // Shows the report at `path`. A missing file opens nothing and reports nothing. Returns whether a report
-// was shown.
-bool OpenTextReport(const std::string& path);
+// was shown. F1 in the viewer opens the help at `help_keyword`, the page of the command that showed it.
+bool OpenTextReport(const std::string& path, const std::string& help_keyword = "目录");
 // The open viewer window, or null.
 QWidget* ReportViewerWindow();
 // The text the viewer shows (UTF-8, "\n" line ends); empty when none is open.

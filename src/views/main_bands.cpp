@@ -15,6 +15,17 @@ constexpr int kIpaFontHeight = 18;
 constexpr int kIpaFontWidth = 8;
 constexpr int kIpaFontWeight = 100;
 constexpr int kRaiseBy = 4;  // the SelStart … SelEnd block of the top band is raised by 4 pixels
+constexpr int kTopHintX = 30, kTopHintY = 15, kTopValueX = 620;
+constexpr char kTimeUnit[] = "T(秒)";
+constexpr int kTimeUnitInset = 40;    // the unit at ClientWidth − 40 unless it is wider than that
+constexpr int kTickLabelGap = 3;      // a second's label starts 3 pixels right of its tick
+constexpr int kTextGap = 2;           // pixels kept free between a text and a line
+constexpr int kMarginDigitWidth = 5;  // pixels per character of the margin labels ("512" in 15 pixels)
+constexpr int kKeyNameX = LeftMargin + 8;
+constexpr int kPitchUnitX = 2, kPitchUnitY = 132;
+constexpr int kReadoutInset = 85;     // the readout at ClientWidth − 85 unless it is wider than that
+constexpr int kReadoutLineStep = 18;  // the intensity line above the pitch line
+constexpr char kWidestIntensity[] = "音强=100.0db";
 
 // The drawing objects of a fresh device context, with the band font.
 void UseBandDefaults(Canvas& c) {
@@ -89,28 +100,54 @@ void DrawOverviewCurve(Canvas& c, const BandInputs& in, const BandCurves& curves
   }
 }
 
-// The margin labels are wider than the 19-pixel margin and written on an opaque background; the frame's
-// left edge is drawn again over them so that the frame stays whole.
-void RedrawLeftEdge(Canvas& c, int top, int bottom) {
-  c.SelectPen(PenStyle::kSolid, 1, kBlack);
-  c.MoveTo(LeftMargin - 1, top);
-  c.LineTo(LeftMargin - 1, bottom);
+// A label in the 19-pixel left margin: three digits of the band font are wider than the margin, so the
+// labels are written in narrower digits and end two pixels left of the frame, never on it. The margin row
+// is cleared first, so that a blank or shorter label removes an earlier one.
+void MarginLabel(Canvas& c, int y, const std::string& text) {
+  c.SelectFont(kBandFontHeight, kMarginDigitWidth, kBandFontFace);
+  c.FillRect(0, y, LeftMargin - 1, y + c.TextHeight(), kWhite);
+  const size_t first = text.find_first_not_of(' ');
+  if (first != std::string::npos) {
+    const std::string shown = text.substr(first);
+    c.TextOut(LeftMargin - 1 - kTextGap - c.TextWidth(shown), y, shown);
+  }
+  c.SelectFont(kBandFontHeight, 0, kBandFontFace);
 }
 
-void DrawOverviewTexts(Canvas& c, const BandInputs& in, const BandCurves& curves) {
+struct BandText {
+  int x, y;
+  std::string text;
+};
+
+// The top band's hint and value label, written only with HintsOn and no IPA texts shown.
+std::vector<BandText> TopBandHints(const BandInputs& in, const BandCurves& curves) {
+  if (!in.hints_on || in.ipa_text_shown) return {};
   const char* hint = kEnvelopeHint;
   std::string value;
-  const char* labels[3] = {"    ", "    ", "    "};
-  std::string max_label, min_label;
   switch (in.curve_kind) {
     case 0:
       hint = kAmplitudeHint;
       value = Format("EMax=%d", int{curves.amplitude_peak});
-      labels[2] = "  0";
       break;
     case 1:
       hint = kEnergyHint;
       value = Format("EMax=%.0fdb", double{curves.energy_max_db});
+      break;
+    default:
+      value = Format("Max=%d", int{curves.max_abs_sample});
+      break;
+  }
+  return {{kTopHintX, kTopHintY, hint}, {kTopValueX, kTopHintY, value}};
+}
+
+void DrawOverviewTexts(Canvas& c, const BandInputs& in, const BandCurves& curves) {
+  const char* labels[3] = {"    ", "    ", "    "};
+  std::string max_label, min_label;
+  switch (in.curve_kind) {
+    case 0:
+      labels[2] = "  0";
+      break;
+    case 1:
       max_label = Format("%d", static_cast<int>(curves.energy_max_db + 0.5f));
       min_label = Format("%d", static_cast<int>(curves.energy_min_db - 2.0f));
       labels[0] = "db";
@@ -118,27 +155,27 @@ void DrawOverviewTexts(Canvas& c, const BandInputs& in, const BandCurves& curves
       labels[2] = min_label.c_str();
       break;
     default:
-      value = Format("Max=%d", int{curves.max_abs_sample});
       break;
   }
-  if (in.hints_on && !in.ipa_text_shown) {
-    c.TextOut(30, 15, hint);
-    c.TextOut(620, 15, value);
-  }
-  c.TextOut(2, 5, labels[0]);
-  c.TextOut(2, 36, labels[1]);
-  c.TextOut(2, 92, labels[2]);
-  RedrawLeftEdge(c, kTopBandTop, kTopBandBottom);
+  for (const BandText& t : TopBandHints(in, curves)) c.TextOut(t.x, t.y, t.text);
+  MarginLabel(c, 5, labels[0]);
+  MarginLabel(c, 36, labels[1]);
+  MarginLabel(c, 92, labels[2]);
 }
 
 void DrawTimeAxis(Canvas& c, const BandInputs& in) {
   c.SelectPen(PenStyle::kSolid, 1, kBlack);
+  // The unit stands at the right end, inside the frame (whose right edge is x = ClientWidth); a tick or a
+  // label that would reach into it is left out.
+  const int unit_x = std::min(in.client_width - kTimeUnitInset, in.client_width - kTextGap - c.TextWidth(kTimeUnit));
   for (const TimeTick& tick : TimeAxisTicks(in)) {
+    const std::string label = Format("%d", tick.seconds);
+    if (tick.x + kTickLabelGap + c.TextWidth(label) + kTextGap > unit_x) break;
     c.MoveTo(tick.x, kTopBandBaseline);
     c.LineTo(tick.x, 90);
-    c.TextOut(tick.x + 3, 88, Format("%d", tick.seconds));
+    c.TextOut(tick.x + kTickLabelGap, 88, label);
   }
-  c.TextOut(in.client_width - 40, 85, "T(秒)");
+  c.TextOut(unit_x, 85, kTimeUnit);
 }
 
 void DrawSelectionLines(Canvas& c, const BandInputs& in) {
@@ -293,6 +330,27 @@ void RaiseSelection(Canvas& c, const BandInputs& in) {
   c.BitBlt(LeftMargin + xs, kTopBandTop - kRaiseBy, xe - xs + 1, height, block, 0, 0);
 }
 
+// The raise would lift the part of the hint texts that lies over the selection and cut them apart. Those
+// parts are kept as they were drawn (with the lines and curves over them) and put back after the raise.
+struct KeptStrip {
+  int x, y;
+  QImage pixels;
+};
+std::vector<KeptStrip> KeepHintStrips(Canvas& c, const BandInputs& in, const BandCurves& curves) {
+  std::vector<KeptStrip> kept;
+  if (!(in.view_start <= in.sel_start && in.sel_start < in.sel_end)) return kept;
+  const int l = LeftMargin + ColumnOf(in.sel_start, in.view_start, in.sample_rate, in.time_scale);
+  const int r = LeftMargin + 1 +
+                std::min(ColumnOf(in.sel_end, in.view_start, in.sample_rate, in.time_scale), in.client_width - LeftMargin);
+  for (const BandText& t : TopBandHints(in, curves)) {
+    const int x0 = std::max(l, t.x), x1 = std::min(r, t.x + c.TextWidth(t.text));
+    if (x0 >= x1) continue;
+    const int top = kTopBandTop + 1, bottom = t.y + c.TextHeight();
+    kept.push_back({x0, top, c.image().copy(x0, top, x1 - x0, bottom - top)});
+  }
+  return kept;
+}
+
 }  // namespace
 
 int DrawDetail(Canvas& c, const BandInputs& in, const BandCurves& curves, int g0, bool decorate) {
@@ -337,7 +395,9 @@ int DrawDetail(Canvas& c, const BandInputs& in, const BandCurves& curves, int g0
     DecorateTopBand(c, in, curves, step);
     DrawMarkLine(c, in, in.left_mark, baseline, step, kMarkRed);
     DrawMarkLine(c, in, in.right_mark, baseline, step, kMarkBlue);
+    const std::vector<KeptStrip> hints = KeepHintStrips(c, in, curves);
     RaiseSelection(c, in);
+    for (const KeptStrip& k : hints) c.BitBlt(k.x, k.y, k.pixels.width(), k.pixels.height(), k.pixels, 0, 0);
   }
   UseBandDefaults(c);
   return baseline;
@@ -356,16 +416,15 @@ void DrawPitchCurve(Canvas& c, const BandInputs& in, int columns) {
     const int y = panel.bottom - panel.grid[j];
     c.MoveTo(LeftMargin, y);
     c.LineTo(in.client_width, y);
-    c.TextOut(2, y - 8, Format("%3d", labels[j]));
+    MarginLabel(c, y - 8, Format("%3d", labels[j]));
   }
+  // The unit above the labels, "Hz" or "ST", each replacing the other.
+  c.FillRect(0, kPitchUnitY, LeftMargin - 1, kPitchUnitY + c.TextHeight(), kWhite);
+  c.TextOut(kPitchUnitX, kPitchUnitY, in.pitch_axis_semitones ? "ST" : "Hz");
   if (in.pitch_axis_semitones) {
-    c.TextOut(2, 132, "ST ");
-    // The key name sits just above the 64 Hz line, inside the panel.
-    c.TextOut(LeftMargin + 2, panel.bottom - panel.grid[3] - kBandFontHeight, "C调");
-  } else {
-    c.TextOut(2, 132, "Hz");
+    // The key name sits just above the 64 Hz line, inside the panel, clear of the frame and its label.
+    c.TextOut(kKeyNameX, panel.bottom - panel.grid[3] - kBandFontHeight, "C调");
   }
-  RedrawLeftEdge(c, panel.top, panel.bottom);
 
   auto y_of = [&](float period) { return PitchToY(period, in.sample_rate, in.middle_height, in.detail_top); };
   const int n = std::max(0, columns);
@@ -412,9 +471,14 @@ int ShowPitchReadout(Canvas& c, const BandInputs& in, int32_t sample) {
   const double energy = FrameEnergyDb(in.signal, sample, SamplesPerColumn(in.sample_rate, in.time_scale));
   const double period = m >= 0 && m < static_cast<int>(in.pitch_line.size()) ? in.pitch_line[m] : 0.0;
   const int y = kMiddleBandTop + in.middle_height - 18;
-  c.TextOut(in.client_width - 40, y, "          ");
-  c.TextOut(in.client_width - 85, y, PitchReadoutText(period, in.sample_rate, in.pitch_axis_semitones));
-  c.TextOut(in.client_width - 85, y - 18, IntensityReadoutText(energy));
+  // Both lines start where the widest readout still ends inside the panel's frame (right edge at
+  // x = ClientWidth); the box is cleared first, so a shorter text leaves nothing of a longer one.
+  const int widest = std::max({c.TextWidth(PitchReadoutText(0, in.sample_rate, false)),
+                               c.TextWidth(PitchReadoutText(0, in.sample_rate, true)), c.TextWidth(kWidestIntensity)});
+  const int x = std::min(in.client_width - kReadoutInset, in.client_width - kTextGap - widest);
+  c.FillRect(x, y - kReadoutLineStep, in.client_width, y + c.TextHeight(), kWhite);
+  c.TextOut(x, y, PitchReadoutText(period, in.sample_rate, in.pitch_axis_semitones));
+  c.TextOut(x, y - kReadoutLineStep, IntensityReadoutText(energy));
   return m + LeftMargin;
 }
 

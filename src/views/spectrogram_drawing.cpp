@@ -78,6 +78,8 @@ void DrawWaveformStrip(Canvas& canvas, const SpectrogramDrawInput& in, const Plo
   canvas.TextOut(plot.plot_left + kStripTextIndent, kStripTextY,
                  Format("波形 : T=%.2f -- %.2f（秒）", span.sel_start / rate, span.end / rate));
   canvas.SelectPen(PenStyle::kSolid, 1, kStripGreen);
+  // A loud peak would reach past the strip's frame: the trace is clipped to its inside.
+  canvas.SetClip(plot.plot_left, kStripTop + 1, plot.plot_right - 1, bottom - kStripBottomMargin - 1);
   const int y0 = (bottom + kCaptionY) / 2;
   int d = in.amplitude_peak > kStripPeakDivisor ? in.amplitude_peak / kStripPeakDivisor : 1;
   if (d > 1) d = d * 2 / 3;
@@ -107,6 +109,7 @@ void DrawWaveformStrip(Canvas& canvas, const SpectrogramDrawInput& in, const Plo
     canvas.LineTo(x, y_of(b - 1));
     canvas.LineTo(x + 1, y_of(b));
   }
+  canvas.ClearClip();
   canvas.SelectPen(PenStyle::kSolid, 1, kBlack);
 }
 
@@ -175,6 +178,9 @@ SpectrogramDrawResult DrawSpectrogram(Canvas& canvas, const SpectrogramDrawInput
   const PlotGeometry plot = SpectrogramPlot(canvas.width(), in.placement);
   result.plot = plot;
   canvas.Rectangle(plot.plot_left - kPlotMargin, 0, plot.plot_right + kPlotMargin, kFrameBottom);
+  // The half below the frame (caption and strip) is cleared too: a shorter caption, or no strip, must not
+  // leave parts of what an earlier spectrogram in this half wrote there.
+  canvas.FillRect(plot.plot_left - kPlotMargin, kFrameBottom, plot.plot_right + kPlotMargin, canvas.height(), kWhite);
   canvas.TextOut(plot.plot_left + kCaptionIndent, kCaptionY,
                  style == kGreyScaleStyle
                      ? Format("采样频率=%d　%s  移动鼠标显示指向点频率", in.sample_rate, "语谱显示: 语谱图")

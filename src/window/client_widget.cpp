@@ -1,6 +1,8 @@
 #include "window/client_widget.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +11,13 @@
 namespace voxtrel {
 
 ClientWidget::ClientWidget(MainWindow* window) : QWidget(window), window_(window) {
+  // The drawing area keeps its size while the maximised window is larger: what lies around it is painted
+  // white like the area itself, as the window's white background was. The menu bar keeps the usual look.
+  QPalette white = window->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  window->setPalette(white);
+  window->setAutoFillBackground(true);
+  window->menuBar()->setPalette(QApplication::palette(window->menuBar()));
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);

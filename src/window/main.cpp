@@ -22,6 +22,8 @@
 #include "window/script_runner_qt.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/help_viewer.h"
+#include "platform/qt_translation.h"
 #include "text/regular_file.h"
 
 namespace {
@@ -97,9 +99,11 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   voxtrel::InstallFontSubstitutions();
+  voxtrel::InstallQtTranslation();  // Qt's buttons in Chinese; English ones when the translation is missing
 
   voxtrel::StartOptions options;
   options.data_directory = DataDirectory(argv[0]);
+  voxtrel::SetHelpDirectory(options.data_directory + "/help");
   if (!screen) {
     const QSize size = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
     screen = Size{size.width(), size.height()};

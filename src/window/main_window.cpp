@@ -53,6 +53,7 @@ constexpr char kPictureFailed[] = "画图错误";
 constexpr char kIpaIndexFile[] = "Ipacode.txt";
 constexpr char kPalatogramIndexFile[] = "PalaIndx.txt";
 constexpr char kPalatogramIntroFile[] = "Epg.wri";
+constexpr char kReferenceTextsHelpKeyword[] = "参考资料";
 
 // Start screen texts: "Voxtrel" in Arial, the Chinese name in 宋体 and the version, centred on the screen.
 struct StartText {
@@ -205,6 +206,8 @@ void MainWindow::PaintClient() {
   }
   client_->update();
 }
+
+void MainWindow::DrawScrollBar(Canvas& canvas) { input_->DrawScrollBar(canvas); }
 
 void MainWindow::DrawPicture(DibPicture& picture, int x, int y, int zoom) {
   const std::vector<uint8_t> rgb = picture.ToRgbTopDown();
@@ -416,7 +419,7 @@ void MainWindow::AboutCommand() { dialogs_->About(); }
 // The shipped texts (IPA index, palatogram database index and introduction) open in the report viewer;
 // a missing text opens nothing.
 void MainWindow::ShippedTextCommand(const char* name) {
-  OpenTextReport(data_directory_ + "/" + name);
+  OpenTextReport(data_directory_ + "/" + name, kReferenceTextsHelpKeyword);
   SnapshotClient();
 }
 

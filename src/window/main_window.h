@@ -35,6 +35,7 @@ class QWidget;
 
 namespace voxtrel {
 
+class Canvas;
 class Dialogs;
 class ClientWidget;
 class MainWindowAudio;
@@ -70,6 +71,8 @@ class MainWindow : public QMainWindow {
 
   // Paint request: draws what the mode shows into the surface and schedules a blit.
   void PaintClient();
+  // The view's scroll bar in the strip below the top band (a redrawn top band clears it).
+  void DrawScrollBar(Canvas& canvas);
   // Copies the drawing area of the surface into BackingStore.
   void SnapshotClient();
   // The view-analysis sequence after the shown signal changed (workspace/view_analysis.h).

@@ -209,7 +209,10 @@ void MainWindowAudio::OnRecordedBlock() {
 void MainWindowAudio::OnRecordingEnd(const RecordingEnd& end) {
   Workspace& ws = TheWorkspace();
   ws.AnalysisMode = mode::RecordingEnded;
-  {
+  // A gain test runs over the view of a loaded signal, which stays shown: its box says the test is over,
+  // and "录音结束" would land on the detail band's hint line.
+  const bool view_shown = end.kind == RecordingEnd::Kind::kGainTest && ws.SampleCount > 0 && ws.ViewLength > 0;
+  if (!view_shown) {
     Canvas canvas(&w_.mutable_surface());
     SelectTextFont(canvas);
     canvas.TextOut(250, ws.ClientHeight - 20, kRecordingEndedText);
@@ -234,13 +237,11 @@ void MainWindowAudio::OnRecordingEnd(const RecordingEnd& end) {
 }
 
 void MainWindowAudio::EndGainTest(const RecordingEnd& end) {
-  const Workspace& ws = TheWorkspace();
   const WorkspaceChange change = GainTestEnded(TheWorkspace(), end, menu_before_session_);
   DrawGainTestBox(w_.mutable_surface(), kGainTestFinishedText);
   if (end.gain_test.outcome == GainTestResult::Outcome::kOk) {
-    Canvas canvas(&w_.mutable_surface());
-    SelectTextFont(canvas);
-    canvas.TextOut(100, ws.ClientHeight / 2 - 85, GainTestSummary(end.gain_test.levels));
+    // The summary is shorter than the text it replaces: the box is cleared first.
+    DrawGainTestBox(w_.mutable_surface(), GainTestSummary(end.gain_test.levels));
   }
   w_.Apply(change);
 }

@@ -272,6 +272,7 @@ bool ScriptRunner::RunAction(const ScriptAction& a) {
     }
     case K::kSaveImage: {
       if (a.word == "main") return ReportWrite(SavePng(window_->surface(), a.text), a.line, a.text);
+      if (a.word == "window") return ReportWrite(SavePng(window_->grab().toImage(), a.text), a.line, a.text);
       if (QWidget* tool = LatestToolWindow()) return ReportWrite(SavePng(tool->grab().toImage(), a.text), a.line, a.text);
       std::fprintf(stderr, "voxtrel: script line %d: no tool window is open\n", a.line);
       return false;

@@ -14,13 +14,17 @@ void DialogsPrompts::Tell(const std::string& caption, const std::string& text) {
   dialogs_.Message(caption, text, MessageIcon::kNone, MessageButtons::kOk);
 }
 
+void DialogsPrompts::TellHelpFailed(const std::string& text) {
+  dialogs_.Message("", text, MessageIcon::kError, MessageButtons::kOk, true);
+}
+
 SpectrumWindow* RunSpectrogramCommand(int command, double energy_max_db, SpectrumPrompts& prompts) {
   Workspace& ws = TheWorkspace();
   const std::optional<SpectrogramParams> params = SpectrogramCommandParams(ws, command, energy_max_db);
   if (!params) return nullptr;
-  ws.AnalysisMode = static_cast<int16_t>(params->mode);
+  // The spectrogram is the window's own (it draws with its mode); the main window goes on showing what it
+  // showed, in the mode that shows it.
   SpectrumWindow* window = OpenSpectrumWindow(*params, prompts);
-  ws.AnalysisMode = mode::Waveform;
   return window;
 }
 

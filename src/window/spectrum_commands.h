@@ -2,8 +2,9 @@
 // The spectrogram commands of the menu: wide band (170), narrow band (180), LPC (190), homomorphic (200),
 // cepstrum (205), formants (210) and the filter bank (40066). Each takes FrameLength, SpectrumGain and the
 // analysis window from the settings table (SpectrogramCommandParams, workspace/spectrum_settings.h) and
-// hands them to the spectrum window it opens; AnalysisMode is its spectral mode while the window opens and
-// 1 as soon as the launcher returns. The filter bank also forces the grey-scale style.
+// hands them to the spectrum window it opens, which draws with its own spectral mode; the main window's
+// AnalysisMode is left as it was (a frequency-domain pitch view or a chosen area stays what it is). The
+// filter bank also forces the grey-scale style.
 
 
 #include "window/spectrum_windows.h"
@@ -21,6 +22,7 @@ class DialogsPrompts : public SpectrumPrompts {
   explicit DialogsPrompts(Dialogs& dialogs) : dialogs_(dialogs) {}
   bool AskYesNo(const std::string& caption, const std::string& text) override;
   void Tell(const std::string& caption, const std::string& text) override;
+  void TellHelpFailed(const std::string& text) override;
 
  private:
   Dialogs& dialogs_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "workspace/workspace.h"
+#include "platform/help_viewer.h"
 #include "platform/tool_windows.h"
 #include "ui_DIALOGE.h"
 #include "ui_DIALOGF.h"
@@ -112,16 +113,16 @@ void SpectrumWindow::DrawHint() {
 }
 
 void SpectrumWindow::paintEvent(QPaintEvent*) {
+  // The window draws with its own mode (params_.mode) and never writes AnalysisMode: a paint arrives whenever
+  // the window is moved or uncovered, also while the main window records, plays the whole signal or waits
+  // for an area or an answer, and those modes must survive it.
   if (!direct_) {
-    Workspace& ws = TheWorkspace();
-    ws.AnalysisMode = static_cast<int16_t>(params_.mode);
     if (needs_drawing_) {
       DrawFirst();
     } else {
       surface_ = snapshot_.copy();
     }
     DrawHint();
-    ws.AnalysisMode = mode::Waveform;
     needs_drawing_ = false;
     crosshair_.Reset();
   }
@@ -176,12 +177,21 @@ void SpectrumWindow::HandleKey(char key) {
   ShowDirect();
 }
 
+void SpectrumWindow::ShowHelp() {
+  const char* keyword = params_.mode == spectrogram_mode::kFilterBank ? kFilterBankHelpKeyword : kSpectrumWindowHelpKeyword;
+  if (!OpenHelp(HelpDirectory(), keyword) && prompts_ != nullptr) prompts_->TellHelpFailed(kHelpFailedText);
+}
+
 void SpectrumWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   HandleMouseMove(p.x(), p.y());
 }
 
 void SpectrumWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    ShowHelp();
+    return;
+  }
   const QString text = event->text();
   if (text.size() == 1 && text[0].unicode() < 128) {
     HandleKey(static_cast<char>(text[0].unicode()));

@@ -10,11 +10,11 @@
 // snapshot of the surface, and answers every later paint
 // request by copying the snapshot back. The two-spectrogram window starts its first paint from the snapshot
 // of the previous two-spectrogram window, which outlives that window, so the other half stays visible.
-// While it paints, AnalysisMode is the window's mode; afterwards it is 1.
+// It draws with its own mode and leaves the main window's AnalysisMode as it found it.
 //
 // Mouse moves over the plot (grey scale only) show the frequency under the pointer and move a cross-hair;
 // the keys D/L (darker, lighter) and F (formant overlay) work on the finished picture and renew the
-// snapshot.
+// snapshot; F1 opens the window's help page.
 
 #include <QDialog>
 #include <QImage>
@@ -41,7 +41,13 @@ class SpectrumPrompts {
   virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
   // A message with an OK button.
   virtual void Tell(const std::string& caption, const std::string& text) = 0;
+  // The help could not be shown (F1): an error message that stays on top.
+  virtual void TellHelpFailed(const std::string& text) { Tell("", text); }
 };
+
+// The help keywords of the windows' pages (help/keywords.txt).
+inline constexpr char kSpectrumWindowHelpKeyword[] = "谱图窗口";
+inline constexpr char kFilterBankHelpKeyword[] = "滤波器法语谱图";
 
 class SpectrumWindow : public QDialog {
   Q_OBJECT
@@ -67,6 +73,8 @@ class SpectrumWindow : public QDialog {
   // The key operations, also reachable without a key event.
   void HandleKey(char key);
   void HandleMouseMove(int x, int y);
+  // F1: the window's page of the help.
+  void ShowHelp();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

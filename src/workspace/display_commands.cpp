@@ -12,7 +12,9 @@ WorkspaceChange ToggleHints(Workspace& ws) {
   ws.HintsOn = ws.HintsOn ? 0 : 1;
   WorkspaceChange change;
   change.checks.push_back({kHintToggle, HintCheckRule(ws.HintsOn)});
-  if (ws.AnalysisMode == mode::Waveform) change.redraw = Redraw::kTexts;
+  // The hints lie in all three bands, the pitch panel's among them: the bands are drawn afresh, with the
+  // detail band's scale kept, so that no hint is left behind and none is drawn over another.
+  if (ws.AnalysisMode == mode::Waveform) change.redraw = Redraw::kBands;
   change.snapshot = true;
   return change;
 }

@@ -95,10 +95,12 @@ ScriptParse ParseScript(std::string_view text) {
     } else if (verb == "save-image") {
       a.kind = K::kSaveImage;
       const size_t gap = rest.find_first_of(" \t");
-      if (gap == std::string_view::npos) return fail("save-image needs main|tool PATH");
+      if (gap == std::string_view::npos) return fail("save-image needs main|window|tool PATH");
       a.word = std::string(rest.substr(0, gap));
       a.text = std::string(rest.substr(gap + 1));
-      if ((a.word != "main" && a.word != "tool") || a.text.empty()) return fail("save-image needs main|tool PATH");
+      if ((a.word != "main" && a.word != "window" && a.word != "tool") || a.text.empty()) {
+        return fail("save-image needs main|window|tool PATH");
+      }
     } else if (verb == "quit") {
       a.kind = K::kQuit;
     } else {

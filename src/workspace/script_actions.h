@@ -9,8 +9,9 @@
 //                         mouse events at client coordinates
 //   key NAME              a key: Left, Right, Up, Down, F1 … F12, Escape, Return, Space, or one letter/digit
 //   wait MS               let the window run for MS milliseconds
-//   save-image main|tool PATH
-//                         PNG of the drawing area or of the tool window opened last
+//   save-image main|window|tool PATH
+//                         PNG of the drawing area, of the whole main window as shown (menu bar and all)
+//                         or of the tool window opened last
 //   dump PATH             the workspace values, title, menu state and messages as one JSON object
 //   quit                  end the program
 // Empty lines and lines starting with "#" are skipped. Paths and texts are the rest of the line after one

@@ -138,6 +138,8 @@ WorkspaceChange AcceptTake(Workspace& ws, const RecordingEnd& end, std::span<con
   WorkspaceChange change;
   change.menu = LoadedSignalRule(FactsOf(ws, false));
   change.menu.push_back({kPaste, ws.ClipValid != 0});
+  // "Open next" follows the numbering of the last opened file; without one there is nothing to open.
+  change.menu.push_back({kOpenNext, !ws.NextFileName.empty()});
   change.menu.push_back({kPlayAll, true});
   SetNavigation(change.menu, int64_t{ws.SampleCount} > int64_t{kMinNavigationSeconds} * ws.SampleRate);
   const MenuChanges end_rule = RecordingEndRule();

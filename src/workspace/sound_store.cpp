@@ -10,6 +10,9 @@
 namespace voxtrel {
 
 void StoreSignal(Workspace& ws, LoadedSound&& sound) {
+  // A new signal: the high-rate notice is due again, and no undo reaches back into the signal before it.
+  ws.HighRateNoticedFor = 0;
+  ws.LastEdit = EditKind::kNone;
   const size_t n = std::min<size_t>(sound.channel1.size(), SignalCapacity);
   std::copy_n(sound.channel1.begin(), n, ws.SignalBuffer.begin());
   std::fill(ws.SignalBuffer.begin() + n, ws.SignalBuffer.end(), 0);

@@ -33,7 +33,10 @@ WorkspaceChange AnalyzeView(Workspace& ws, PitchExtractor& extractor) {
   StoreViewAmplitude(ws, ViewCurves(view));
   ws.DetailDivisor = DetailDivisor(ws.AmplitudePeak);
   if (ws.AmplitudePeak < kMinAmplitudePeak) change.messages.push_back({"", kNoWaveform, true});
-  if (ws.SampleRate > kHighRateNoticeAbove) change.messages.push_back({kNoticeCaption, kHighRateNotice, false});
+  if (ws.SampleRate > kHighRateNoticeAbove && ws.HighRateNoticedFor != ws.SampleRate) {  // once per signal
+    ws.HighRateNoticedFor = ws.SampleRate;
+    change.messages.push_back({kNoticeCaption, kHighRateNotice, false});
+  }
   ++ws.AnalyzeRuns;
   if (ws.TwoChannelLoaded && ws.AnalyzeRuns <= kChannelOneNoticeRuns) {
     change.messages.push_back({kNoticeCaption, kChannelOneNotice, false});

@@ -159,6 +159,7 @@ struct Workspace {
   int DetailDivisor = 1;      // g0 of the detail band, kept between redraws (the Up and Down keys scale it)
   int32_t AnalyzedRate = 0;   // SampleRate of the last view analysis (command 220 and the settings read it)
   int AnalyzeRuns = 0;        // view analyses that drew the bands since the program started
+  int32_t HighRateNoticedFor = 0;  // the rate the high-rate notice was given for; every stored signal clears it
   // The frequency-domain pitch of the view (periods at SampleRate per 10 ms frame from ViewStart, 0 = none),
   // shown in mode 16 and read by the frame parameters until the next run (pitch_commands.h).
   std::vector<float> FreqPeriods;

@@ -26,9 +26,10 @@ TEST(EvaluateGainTest, MeanDecidesTheOutcome) {
     float gain;
     int16_t threshold;
   };
-  for (const Case& c : {Case{240, O::kOk, 1.0f, 240}, Case{60, O::kOk, 2.0f, 120}, Case{400, O::kOk, 0.8165f, 293},
-                        Case{1, O::kTooLow, 0, 0}, Case{59, O::kTooLow, 0, 0},  // s = sqrt(59 / 60) = 0
-                        Case{401, O::kTooHigh, 0, 0}}) {
+  // s = sqrt(mean / 60) in real numbers: a quiet input (2 … 59) gets more gain, not a refusal.
+  for (const Case& c : {Case{240, O::kOk, 1.0f, 240}, Case{60, O::kOk, 2.0f, 120}, Case{400, O::kOk, 0.7746f, 309},
+                        Case{40, O::kOk, 2.4495f, 97}, Case{59, O::kOk, 2.0168f, 118}, Case{2, O::kOk, 10.9545f, 21},
+                        Case{1, O::kTooLow, 0, 0}, Case{401, O::kTooHigh, 0, 0}}) {
     const GainTestResult r = EvaluateGainTest(Levels(c.level), 11025);
     EXPECT_EQ(r.mean, c.level);
     ASSERT_EQ(r.outcome, c.outcome) << c.level;

@@ -23,10 +23,12 @@ TEST(ShellCommands, HintToggleRemovesAndRestoresTheBandHints) {
   const QImage on = s.Image("on.png");
   const QImage off = s.Image("off.png");
   // The detail-band hint at (50, DetailTop + 25) and the mark hint at (150, ClientHeight − 20), the
-  // top-band hint at (30, 15). The waveform of the demo leaves these rows free.
+  // top-band hint at (30, 15), the pitch panel's hints at (150, 138) and (100 and 450, MiddleHeight + 115).
+  // The waveform and the pitch curve of the demo leave these rows free; the blue end line of the detail
+  // band's stretch crosses the top band at x = 142.
   const struct {
     int l, t, r, b;
-  } hints[] = {{50, 420, 620, 436}, {150, 780, 440, 796}, {30, 15, 600, 31}};
+  } hints[] = {{50, 420, 620, 436}, {150, 780, 440, 796}, {30, 15, 140, 31}, {145, 15, 600, 31}, {150, 138, 740, 154}, {100, 375, 790, 391}};
   for (const auto& h : hints) {
     EXPECT_GT(NonWhite(on, h.l, h.t, h.r, h.b), 100) << h.t;
     EXPECT_EQ(NonWhite(off, h.l, h.t, h.r, h.b), 0) << h.t;

@@ -187,6 +187,7 @@ TEST(GainTest, MeasuredNoiseSetsGainAndThresholdOrSaysTheGainIsOutOfReach) {
     const char* message;  // empty: the values are taken and written
   } cases[] = {
       {60, 1.0f, 240, ""},
+      {10, 2.4494898f, 97, ""},  // a quiet input (mean 40) gets more gain, not a refusal
       {0, 2.0f, 120, "录音增益太低，必须手工调高！"},
       {300, 2.0f, 120, "录音增益太高，必须手工调低！"},
   };
@@ -215,8 +216,17 @@ TEST(GainTest, MeasuredNoiseSetsGainAndThresholdOrSaysTheGainIsOutOfReach) {
     ASSERT_GE(texts.size(), before_texts.size());
     if (std::strlen(c.message) == 0) {
       EXPECT_EQ(texts.size(), before_texts.size());
-      EXPECT_EQ(ReadBytes(s.Path("Thrsh.dat")), (std::vector<uint8_t>{0x00, 0x00, 0x80, 0x3f, 0xf0, 0x00}));
-      EXPECT_GT(NonWhite(s.Image("m.png"), 100, s.Image("m.png").height() / 2 - 85, 300, 420), 50);
+      const std::vector<uint8_t> file = ReadBytes(s.Path("Thrsh.dat"));
+      ASSERT_EQ(file.size(), 6u);
+      float gain = 0;
+      std::memcpy(&gain, file.data(), 4);
+      EXPECT_FLOAT_EQ(gain, c.gain);
+      EXPECT_EQ(file[4] | (file[5] << 8), c.threshold);
+      const QImage m = s.Image("m.png");
+      const int text_top = m.height() / 2 - 85;
+      EXPECT_GT(NonWhite(m, 100, text_top, 240, text_top + 18), 50);  // "Gain, Thr=…, …"
+      // and nothing of "Testing finished,      OK!" is left beside it
+      EXPECT_EQ(NonWhite(m, 260, text_top, 395, text_top + 20), 0);
     } else {
       ASSERT_EQ(texts.size(), before_texts.size() + 1);
       EXPECT_EQ(texts.back(), c.message);

@@ -7,6 +7,9 @@
 
 #include "gui_fixture.h"
 #include "platform/help_viewer.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include "platform/report_viewer.h"
 #include "platform/tool_windows.h"
 #include "text/gbk.h"
@@ -44,6 +47,18 @@ TEST_F(Viewers, ReportIsReadAsGbkWithCrLfLines) {
   EXPECT_EQ(ReportViewerText(), "x\n");
   EXPECT_FALSE(OpenTextReport(dir_ + "/missing.txt"));
   EXPECT_EQ(ReportViewerText(), "x\n");
+}
+
+TEST_F(Viewers, F1InTheReportViewerOpensTheHelpPageOfItsCommand) {
+  SetHelpDirectory(std::string(VOXTREL_SOURCE_DIR) + "/resources/help");
+  Write("Ipacode.txt", "a\r\n");
+  ASSERT_TRUE(OpenTextReport(dir_ + "/Ipacode.txt", "参考资料"));
+  QWidget* text = ReportViewerWindow()->findChild<QWidget*>(QStringLiteral("reportText"));
+  ASSERT_NE(text, nullptr);
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(text, &f1);
+  EXPECT_EQ(HelpViewerPage(), "texts.html");
+  SetHelpDirectory("");
 }
 
 TEST_F(Viewers, HelpOpensAtTheKeywordsPageAndRefusesMissingPages) {

@@ -13,6 +13,8 @@
 #include "workspace/command_codes.h"
 #include "workspace/view_pitch.h"
 #include "workspace/workspace.h"
+#include "platform/dialogs.h"
+#include "window/spectrum_commands.h"
 
 namespace voxtrel {
 namespace {
@@ -63,6 +65,39 @@ TEST_F(PitchViewCommands, FrequencyPitchIsShownAndKeptOnlyWhenChosen) {
   const size_t n = std::min(adopted.size(), freq.size());
   for (size_t i = 0; i < n; ++i) ASSERT_EQ(adopted[i], freq[i]) << i;
   EXPECT_EQ(TheWorkspace().AnalysisMode, mode::Waveform);
+}
+
+// The adoption question is modal; a spectrum window beside the main window may be repainted while it is
+// up (moved, uncovered). The answer Yes must still adopt the track.
+class RepaintingDialogs : public ScriptedDialogs {
+ public:
+  QWidget* tool = nullptr;
+  DialogAnswer Message(const std::string& caption, const std::string& text, MessageIcon icon, MessageButtons buttons,
+                       bool topmost) override {
+    if (tool != nullptr) tool->grab();
+    return ScriptedDialogs::Message(caption, text, icon, buttons, topmost);
+  }
+};
+
+TEST_F(PitchViewCommands, ARepaintedSpectrumWindowDuringTheQuestionKeepsTheAnswer) {
+  Workspace& ws = TheWorkspace();
+  ws.SelStart = ws.SampleRate / 5;
+  ws.SelEnd = ws.SelStart + 2 * ws.SampleRate;
+  DialogsPrompts prompts(dialogs_);
+  dialogs_.QueueButton(DialogAnswer::kNo);  // one spectrogram
+  SpectrumWindow* spectrum = RunSpectrogramCommand(kWideBandSpectrogram, 60, prompts);
+  ASSERT_NE(spectrum, nullptr);
+  spectrum->grab();
+  RepaintingDialogs dialogs;
+  dialogs.tool = spectrum;
+  dialogs.QueueButton(DialogAnswer::kYes);
+  FrequencyPitchCommand(*window_, dialogs);
+  const std::vector<float>& freq = TheWorkspace().FreqPeriods;
+  const std::vector<float> adopted = ViewCurve();
+  ASSERT_FALSE(freq.empty());
+  const size_t n = std::min(adopted.size(), freq.size());
+  for (size_t i = 0; i < n; ++i) ASSERT_EQ(adopted[i], freq[i]) << i;
+  CloseSpectrumWindows();
 }
 
 TEST_F(PitchViewCommands, FrequencyPitchNeedsASignal) {

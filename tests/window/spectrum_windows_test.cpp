@@ -12,8 +12,11 @@
 #include "dsp/fft.h"
 #include "platform/dialogs.h"
 #include "window/spectrum_commands.h"
+#include "workspace/command_codes.h"
 #include "workspace/spectrum_settings.h"
 #include "workspace/workspace.h"
+#include "platform/help_viewer.h"
+#include <QKeyEvent>
 
 namespace voxtrel {
 namespace {
@@ -241,6 +244,37 @@ TEST_F(SpectrumWindowsTest, QuestionsGoThroughTheProgramDialogs) {
   EXPECT_EQ(RunSpectrogramCommand(kFormants, 60, prompts), nullptr);
   EXPECT_EQ(dialogs.messages().back().caption, "错误");
   EXPECT_EQ(dialogs.messages().back().text, "处理段未定义！");
+}
+
+}  // namespace
+}  // namespace voxtrel
+
+namespace voxtrel {
+namespace {
+
+// F1 in a spectrum window opens its own page of the help; without the help it says so.
+TEST_F(SpectrumWindowsTest, F1OpensTheWindowsHelpPage) {
+  const struct {
+    int command;
+    const char* page;
+  } cases[] = {{kWideBandSpectrogram, "spectrogram.html"}, {kFilterBankSpectrogram, "filterbank.html"}};
+  SetHelpDirectory(std::string(VOXTREL_SOURCE_DIR) + "/resources/help");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    prompts_.answers = {false, true};
+    SpectrumWindow* w = RunSpectrogramCommand(c.command, 60, prompts_);
+    ASSERT_NE(w, nullptr);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &f1);
+    EXPECT_EQ(HelpViewerPage(), c.page);
+    EXPECT_TRUE(prompts_.told.empty());
+  }
+  SetHelpDirectory(std::string(VOXTREL_SOURCE_DIR) + "/no-such-help");
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(TwoSpectrumWindow(), &f1);
+  ASSERT_EQ(prompts_.told.size(), 1u);
+  EXPECT_EQ(prompts_.told[0].second, "不能调入帮助");
+  SetHelpDirectory("");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <algorithm>
 
 namespace voxtrel {
@@ -34,7 +37,7 @@ TEST_F(ViewAnalysis, ShortViewComputesButShowsNothing) {
   EXPECT_EQ(ws.PitchTrack.size(), 18u);  // 1999 samples: columns 0 … 17
 }
 
-TEST_F(ViewAnalysis, NoticesInOrderAndTheChannelOneNoticeOnlyTwice) {
+TEST_F(ViewAnalysis, NoticesInOrderTheHighRateOncePerSignalAndTheChannelOneNoticeOnlyTwice) {
   Load(30000, 44100, 0);  // silence at a high rate, two channels
   Workspace& ws = TheWorkspace();
   ws.TwoChannelLoaded = 1;
@@ -42,12 +45,13 @@ TEST_F(ViewAnalysis, NoticesInOrderAndTheChannelOneNoticeOnlyTwice) {
     const WorkspaceChange change = AnalyzeView(ws, extractor_);
     EXPECT_EQ(change.redraw, Redraw::kBands);
     EXPECT_TRUE(change.snapshot);
-    ASSERT_EQ(change.messages.size(), run <= 2 ? 3u : 2u) << run;
+    std::vector<std::string> texts;
+    for (const Notice& n : change.messages) texts.push_back(n.text);
+    std::vector<std::string> expected = {kNoWaveform};
+    if (run == 1) expected.push_back(kHighRateNotice);
+    if (run <= 2) expected.push_back(kChannelOneNotice);
+    EXPECT_EQ(texts, expected) << run;
     EXPECT_EQ(change.messages[0], (Notice{"", kNoWaveform, true}));
-    EXPECT_EQ(change.messages[1].text, kHighRateNotice);
-    if (run <= 2) {
-      EXPECT_EQ(change.messages[2].text, kChannelOneNotice);
-    }
   }
   EXPECT_EQ(ws.AnalysisMode, mode::Waveform);
 }
