@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <cstdio>
 
 #include "dsp/fir_filter.h"
 #include "dsp/pitch_repair.h"
@@ -17,6 +18,10 @@ constexpr int kFrameMargin = 16;
 constexpr int32_t kLowestWorkRate = 1000;
 constexpr double kEnvelopeDecay = 1.0 - 40.0 / 4410.0;
 constexpr double kMaxPulseDecay = 0.992;
+// The low-pass before decimation: half length kAntiAliasLobes·D taps (that many zero crossings of the
+// sinc on each side), Hamming-shaped.
+constexpr int kAntiAliasLobes = 4;
+constexpr double kAntiAliasShape = 0.54;
 
 constexpr int kNoiseCrossings = 20;
 constexpr int kNoiseRunMinimum = 5;        // noise runs must be longer than this
@@ -29,6 +34,7 @@ constexpr int16_t kWeakLevel = 80;
 constexpr int16_t kLowBandFloor = 19;
 constexpr int kShortStretch = 5;           // e − j + 1 below this: 3 frames or fewer
 constexpr int kOnsetSpan = 5;
+constexpr int kOnsetGap = 2;               // unvoiced frames before a run that make its start an onset
 constexpr int16_t kWeakOnsetLevel = 25;
 constexpr int16_t kStrongRunLevel = 56;
 constexpr int kOverlongRun = 100;
@@ -123,7 +129,7 @@ int PitchExtractor::ExtractPitch(std::span<const int16_t> samples, int32_t sampl
   if (n <= 0) return 0;
   frames_ = n;
   count_ = n * frame_step_;
-  Decimate(samples);
+  Decimate(samples, sample_rate);
 
   RemoveDc();
   MarkNoiseRuns();
@@ -156,7 +162,7 @@ int PitchExtractor::ExtractPitch(std::span<const int16_t> samples, int32_t sampl
   return n;
 }
 
-void PitchExtractor::Decimate(std::span<const int16_t> in) {
+void PitchExtractor::Decimate(std::span<const int16_t> in, int32_t sample_rate) {
   const int F = frame_step_;
   // The look-ahead of the polarity, similarity and anchor steps reads zeros past the view.
   const size_t padded = static_cast<size_t>(count_) + 9 * static_cast<size_t>(F) + 64;
@@ -167,13 +173,20 @@ void PitchExtractor::Decimate(std::span<const int16_t> in) {
     for (int32_t i = 0; i < count_; ++i) x_[i] = in[i];
     return;
   }
-  x_[0] = in[0];
-  for (int32_t i = 1; i < count_; ++i) {
-    const int32_t last = i * d;
-    int32_t v = in[last];
-    const bool down = v < 0;
-    for (int32_t k = last - d + 1; k < last; ++k) v = down ? std::min<int32_t>(v, in[k]) : std::max<int32_t>(v, in[k]);
-    x_[i] = v;
+  // Low-passed at the working rate's Nyquist frequency before every D-th sample is kept: a pulse narrower
+  // than D samples then still leaves its energy in the kept samples, where picking one extreme sample per
+  // group would miss it in some periods and not in others.
+  const int m = kAntiAliasLobes * d;
+  std::vector<double> taps(static_cast<size_t>(2 * m + 1));
+  DesignFir(work_rate_ / 2, kAntiAliasShape, m, false, sample_rate, taps);
+  const int64_t size = static_cast<int64_t>(in.size());
+  for (int32_t i = 0; i < count_; ++i) {
+    const int64_t centre = int64_t{i} * d;
+    double sum = 0.0;
+    const int64_t from = std::max<int64_t>(centre - m, 0);
+    const int64_t to = std::min<int64_t>(centre + m, size - 1);
+    for (int64_t k = from; k <= to; ++k) sum += taps[static_cast<size_t>(k - centre + m)] * in[static_cast<size_t>(k)];
+    x_[i] = Clamp16(sum);
   }
 }
 
@@ -297,6 +310,7 @@ void PitchExtractor::RemoveShortStretches() {
 
 void PitchExtractor::RemoveWeakOnsets() {
   const int n = frames_;
+  int previous_end = -1;
   for (int j = 0; j < n;) {
     if (low_band_[j] == 0) {
       ++j;
@@ -309,7 +323,11 @@ void PitchExtractor::RemoveWeakOnsets() {
     for (int k = j; k <= std::min(j + kOnsetSpan, end); ++k) {
       if (low_band_[k] < kWeakOnsetLevel) weak = k;
     }
-    if (weak >= 0 && strongest >= kStrongRunLevel) {
+    // A run that begins right after the last one is the same voice going on past a weak frame (a low voice
+    // leaves frames between its pulses nearly silent), not an onset; its first frames are kept.
+    const bool onset = previous_end < 0 || j - previous_end > kOnsetGap;
+    previous_end = end;
+    if (onset && weak >= 0 && strongest >= kStrongRunLevel) {
       for (int k = j; k <= weak; ++k) level_[k] = low_band_[k] = 0;
     }
     j = end + 1;
@@ -439,7 +457,15 @@ bool PitchExtractor::EstimateRange() {
     }
     if (best >= 0) {
       if (best + kRangeWindowFrames + 1 > n) best = std::max(0, n - kRangeWindowFrames - 1);
-      for (size_t i = 0; i < magnitudes.size(); ++i) magnitudes[i] = std::abs(x_[best * F + i]);
+      // The peaks of one polarity, the stronger one of the window: the peaks of |x| of a tone lie half a
+      // period apart, and the peak finder would merge or count them as periods.
+      int32_t top = 0, bottom = 0;
+      for (size_t i = 0; i < magnitudes.size(); ++i) {
+        top = std::max(top, x_[best * F + i]);
+        bottom = std::max(bottom, -x_[best * F + i]);
+      }
+      const int32_t polarity = top >= bottom ? 1 : -1;
+      for (size_t i = 0; i < magnitudes.size(); ++i) magnitudes[i] = std::max(polarity * x_[best * F + i], 0);
       const std::vector<int32_t> peaks = FindPeaks(magnitudes);
       double sum = 0.0;
       int count = 0;
@@ -452,6 +478,7 @@ bool PitchExtractor::EstimateRange() {
       }
       if (count > 0) period = sum / count;
     }
+    if (getenv("VXDBG")) fprintf(stderr, "run %d-%d best %d period %.2f\n", s, e, best, period);
     periods.push_back(period);
     s = e + 1;
   }

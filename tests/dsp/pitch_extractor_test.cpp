@@ -66,6 +66,59 @@ TEST(ExtractPitch, FollowsPulseTrainsAndGlidesAtEachRate) {
   }
 }
 
+// Share of the frames inside a 1-s stretch (0.3 s of silence on each side) that are on f0 within 20 %, and
+// of those left unvoiced.
+struct Accuracy {
+  int inside = 0, gross = 0, unvoiced = 0;
+};
+Accuracy MeasureSteady(const std::vector<int16_t>& voiced, int rate, double f0) {
+  const double lead = 0.3;
+  std::vector<int16_t> s = Silence(static_cast<size_t>(lead * rate));
+  Append(s, voiced);
+  Append(s, Silence(static_cast<size_t>(lead * rate)));
+  PitchExtractor p;
+  const int n = p.ExtractPitch(s, rate, kPitchModeFull);
+  Accuracy a;
+  const double seconds = static_cast<double>(voiced.size()) / rate;
+  for (int j = 0; j < n; ++j) {
+    const double t = static_cast<double>(j) * p.FrameStep() / p.WorkRate();
+    if (t < lead + 0.05 || t + 0.02 > lead + seconds - 0.05) continue;
+    ++a.inside;
+    const float period = p.PitchTrack()[j];
+    if (period == 0.0f) {
+      ++a.unvoiced;
+    } else if (std::fabs(rate / period - f0) > 0.2 * f0) {
+      ++a.gross;
+    }
+  }
+  return a;
+}
+
+TEST(ExtractPitch, NarrowPulsesAndTonesAtEveryRate) {
+  // Decimation keeps narrow pulses (it low-passes first) and the range estimate counts a tone's periods,
+  // not the half periods between the peaks of |x|.
+  for (const int rate : {8000, 11025, 16000, 22050, 32000, 44100, 48000}) {
+    for (const double f0 : {100.0, 200.0, 300.0, 450.0}) {
+      SCOPED_TRACE(::testing::Message() << rate << " Hz, pulses at " << f0 << " Hz");
+      const Accuracy a = MeasureSteady(testing::PulseTrain(rate, 1.0, f0), rate, f0);
+      EXPECT_LE(a.gross, a.inside / 100);
+      EXPECT_LE(a.unvoiced, a.inside * 5 / 100);
+    }
+    SCOPED_TRACE(::testing::Message() << rate << " Hz, 300 Hz tone");
+    const Accuracy a = MeasureSteady(testing::Tone(rate, 1.0, 300.0), rate, 300.0);
+    EXPECT_LE(a.gross, a.inside / 100);
+    EXPECT_LE(a.unvoiced, a.inside * 5 / 100);
+  }
+}
+
+TEST(ExtractPitch, LowVoiceKeepsTheFramesBetweenItsPulses) {
+  // At 80 Hz half a frame can hold no pulse; the short runs between such frames are the same voice, not
+  // weak onsets to be cut.
+  const Accuracy a = MeasureSteady(testing::PulseTrain(11025, 1.0, 80.0), 11025, 80.0);
+  EXPECT_EQ(a.gross, 0);
+  EXPECT_LE(a.unvoiced, a.inside / 10);
+}
+
 TEST(ExtractPitch, SilenceAndNearSilenceAreUnvoiced) {
   struct Case {
     const char* what;
