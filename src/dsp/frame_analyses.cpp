@@ -1,6 +1,10 @@
 #include "dsp/frame_analyses.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
+
+#include "dsp/fir_filter.h"
 
 #include "dsp/cepstrum.h"
 #include "dsp/frame_spectrum.h"
@@ -13,6 +17,14 @@ namespace voxtrel {
 namespace {
 constexpr int kLpcOrder = 16;
 constexpr int kPreEmphasisFlag = 1;
+// The low-pass before a formant frame is decimated: its cutoff a share of the decimated rate's Nyquist
+// frequency, so that the band the LPC sees ends in the stop band rather than in aliases; half length
+// kFormantAntiAliasLobes·D taps, Hamming-shaped.
+constexpr double kFormantAntiAliasShare = 0.9;
+constexpr int kFormantAntiAliasLobes = 4;
+constexpr double kFormantAntiAliasShape = 0.54;
+// The LPC spectrum reads the frame and 17 samples past it (16 extra, one more for the pre-emphasis).
+constexpr int kLpcReadsPastFrame = 17;
 
 SpectrumSettings SettingsOf(int command, int sample_rate) {
   return ResolveSpectrumSettings(*FindSpectrumSettings(command), sample_rate, 0.0);
@@ -63,32 +75,78 @@ FrameSpectrum SpectrumOfFrame(SpectrumKind kind, Samples signal, int sample_rate
 
 int64_t ColumnStart(int64_t column, int sample_rate) { return column * sample_rate / kTrackColumnsPerSecond; }
 
+int FormantDecimation(int sample_rate) {
+  if (sample_rate <= kHighestFormantRate) return 1;
+  return (sample_rate + kHighestFormantRate - 1) / kHighestFormantRate;
+}
+
+namespace {
+
+// The formant recipe of one frame at `rate`, after the low-pass and decimation that brings a rate above
+// kHighestFormantRate down to one the LPC order suits (order 16 over 22 kHz of bandwidth spends its poles
+// on the empty top of the spectrum): the frame starting at `start` is taken from the decimated signal, with
+// the formant view's frame length at the decimated rate.
+class FormantFrames {
+ public:
+  FormantFrames(Samples signal, int sample_rate, int amplitude_peak)
+      : signal_(signal), decimation_(FormantDecimation(sample_rate)), rate_(sample_rate / decimation_) {
+    settings_ = SettingsOf(kFormantsCommand, rate_);
+    context_.sample_rate = rate_;  // the LPC spectrum reads no window
+    context_.amplitude_peak = amplitude_peak;
+    if (decimation_ > 1) {
+      half_ = kFormantAntiAliasLobes * decimation_;
+      taps_.assign(static_cast<size_t>(2 * half_ + 1), 0.0);
+      DesignFir(static_cast<int>(kFormantAntiAliasShare * rate_ / 2), kFormantAntiAliasShape, half_, false,
+                sample_rate, taps_);
+      frame_.resize(static_cast<size_t>(settings_.frame_length + kLpcReadsPastFrame));
+    }
+  }
+
+  Formants At(int64_t start) {
+    std::array<double, kSpectrumBins> spectrum{};
+    if (decimation_ == 1) {
+      LpcSpectrum(context_, signal_, spectrum, settings_.frame_length, static_cast<int>(start), kPreEmphasisFlag,
+                  kLpcOrder);
+      return PickFormants(spectrum, rate_);
+    }
+    const int64_t size = static_cast<int64_t>(signal_.size());
+    const int64_t first = start / decimation_;
+    for (size_t i = 0; i < frame_.size(); ++i) {
+      const int64_t centre = (first + static_cast<int64_t>(i)) * decimation_;
+      double sum = 0.0;
+      for (int64_t k = std::max<int64_t>(centre - half_, 0); k <= std::min<int64_t>(centre + half_, size - 1); ++k) {
+        sum += taps_[static_cast<size_t>(k - centre + half_)] * signal_[static_cast<size_t>(k)];
+      }
+      frame_[i] = static_cast<int16_t>(std::clamp(std::lround(sum), -32768L, 32767L));
+    }
+    LpcSpectrum(context_, frame_, spectrum, settings_.frame_length, 0, kPreEmphasisFlag, kLpcOrder);
+    return PickFormants(spectrum, rate_);
+  }
+
+ private:
+  Samples signal_;
+  int decimation_;
+  int rate_;
+  SpectrumSettings settings_;
+  SpectralContext context_;
+  int half_ = 0;
+  std::vector<double> taps_;
+  std::vector<int16_t> frame_;
+};
+
+}  // namespace
+
 std::vector<Formants> FormantTrack(Samples signal, int sample_rate, int amplitude_peak, int first_column,
                                    int count) {
-  const SpectrumSettings settings = SettingsOf(kFormantsCommand, sample_rate);
-  SpectralContext context;  // the LPC spectrum reads no window
-  context.sample_rate = sample_rate;
-  context.amplitude_peak = amplitude_peak;
+  FormantFrames frames(signal, sample_rate, amplitude_peak);
   std::vector<Formants> track;
   track.reserve(count > 0 ? count : 0);
-  std::array<double, kSpectrumBins> spectrum{};
-  for (int c = 0; c < count; ++c) {
-    const int64_t start = ColumnStart(int64_t{first_column} + c, sample_rate);
-    LpcSpectrum(context, signal, spectrum, settings.frame_length, static_cast<int>(start), kPreEmphasisFlag,
-                kLpcOrder);
-    track.push_back(PickFormants(spectrum, sample_rate));
-  }
+  for (int c = 0; c < count; ++c) track.push_back(frames.At(ColumnStart(int64_t{first_column} + c, sample_rate)));
   return track;
 }
 
 Formants FormantsOfFrame(Samples signal, int sample_rate, int amplitude_peak, int start) {
-  const SpectrumSettings settings = SettingsOf(kFormantsCommand, sample_rate);
-  SpectralContext context;
-  context.sample_rate = sample_rate;
-  context.amplitude_peak = amplitude_peak;
-  std::array<double, kSpectrumBins> spectrum{};
-  LpcSpectrum(context, signal, spectrum, settings.frame_length, start, kPreEmphasisFlag, kLpcOrder);
-  return PickFormants(spectrum, sample_rate);
+  return FormantFrames(signal, sample_rate, amplitude_peak).At(start);
 }
 
 }  // namespace voxtrel

@@ -7,7 +7,8 @@
 //   lpc          190      LpcSpectrum, flag 1, order 16 (SampleRate/40)
 //   homomorphic  200      CepstralSpectrum mode 1 (SampleRate/40, sine window)
 //   cepstrum     205      CepstralSpectrum mode 0 (SampleRate/30, sine window); 512 quefrency values
-//   formants     210      LpcSpectrum, flag 1, order 16 (SampleRate/40), then PickFormants over 256 bins
+//   formants     210      LpcSpectrum, flag 1, order 16 (SampleRate/40), then PickFormants over 256 bins;
+//                         above 22050 Hz on the low-passed, decimated signal (below)
 //
 // The peak is the view's AmplitudePeak; it scales the display spectra and raises the LPC floor. The frame
 // spectrum of these frames is longer than 10 ms, so no onset boost applies.
@@ -35,6 +36,12 @@ int CommandForKind(SpectrumKind kind);
 
 // InitSpectralTables() must have run.
 FrameSpectrum SpectrumOfFrame(SpectrumKind kind, Samples signal, int sample_rate, int amplitude_peak, int start);
+
+// Formants are measured at most at this rate: above it the signal is low-passed and decimated by
+// FormantDecimation (the smallest D that brings it to this rate or below), and the frame length is the
+// formant view's at SampleRate / D.
+inline constexpr int kHighestFormantRate = 22050;
+int FormantDecimation(int sample_rate);
 
 Formants FormantsOfFrame(Samples signal, int sample_rate, int amplitude_peak, int start);
 
