@@ -49,7 +49,7 @@ int RunSpectrum(const std::vector<std::string>& args, std::ostream& out, std::os
   // Opened as the program opens it (the first samples cleared).
   auto ws = std::make_unique<Workspace>();
   const SoundFileResult opened = OpenSoundForBatch(*ws, parsed->file, 0);
-  if (!IsLoaded(opened)) return ReportRefusal(opened, err);
+  if (!IsLoaded(opened)) return ReportRefusal(opened, err, parsed->file);
   const int rate = ws->SampleRate;
   const int32_t count = ws->SampleCount;
   const std::span<const int16_t> signal(ws->SignalBuffer.data(), static_cast<size_t>(count));
@@ -62,6 +62,10 @@ int RunSpectrum(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   const auto start = static_cast<int32_t>(start_seconds);
 
+  if (kind == SpectrumKind::kCepstrum && rate > kDecimatedCepstrumAbove) {
+    err << "voxtrel-cli spectrum: note: at " << rate << " Hz the cepstrum takes every second sample without "
+        << "a low-pass first, so what lies above " << rate / 4 << " Hz folds into it\n";
+  }
   InitSpectralTables();
   const int peak = AmplitudePeakOf(signal, ViewContaining(start, count, rate), rate);
   const FrameSpectrum spectrum = SpectrumOfFrame(kind, signal, rate, peak, start);
@@ -83,7 +87,12 @@ int RunSpectrum(const std::vector<std::string>& args, std::ostream& out, std::os
   return kExitOk;
 }
 
-const CliRegistrar kSpectrum({"spectrum", kUsage, RunSpectrum});
+constexpr const char* kHelp =
+    "The spectrum of the frame that starts at --at SECONDS, with the settings of the matching menu command,\n"
+    "as CSV: hz,db (256 rows) for frame, lpc and homomorphic; quefrency_ms,amplitude for cepstrum.\n"
+    "Above 22050 Hz the cepstrum takes every second sample without a low-pass first (a note says so).\n";
+
+const CliRegistrar kSpectrum({"spectrum", kUsage, kHelp, RunSpectrum});
 
 }  // namespace
 }  // namespace voxtrel::cli
