@@ -1,5 +1,7 @@
 #include "cli/cli_signal.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -62,6 +64,15 @@ std::vector<PieceOfSignal> Pieces(const BatchSignal& s, double from, double to) 
   return pieces;
 }
 
+// The processors this process may run on (taskset, cgroups), not all the machine has: more threads than
+// that only take turns.
+unsigned UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+  return static_cast<unsigned>(std::max(CPU_COUNT(&set), 1));
+}
+
 bool Wanted(double t, const PieceOfSignal& p, double from, double to) {
   return t >= p.own_from && t < p.own_to && t >= from && (to < 0.0 || t < to);
 }
@@ -117,7 +128,7 @@ PitchFrames WholeSignalPitch(const BatchSignal& s, PitchMethod method, double fr
   std::vector<Result> results(pieces.size());
   PitchExtractor extractor;
   RunViewTasks(
-      pieces.size(), 0,
+      pieces.size(), UsableProcessors(),
       [&](size_t t, PitchExtractor& own) {
         results[t].fast = ExtractViewPitch(pieces[t].view, own);
         if (method == PitchMethod::kFrequency) {

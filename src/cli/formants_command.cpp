@@ -34,6 +34,8 @@ constexpr const char* kHelp =
     "  --channel 1|2   the channel of a two-channel file (default 1)\n"
     "Above 22050 Hz the signal is low-passed and decimated to at most 22050 Hz first.\n";
 constexpr int kTrackFormants = 4;
+constexpr int kTimeDecimals = 4;
+constexpr int kHzDecimals = 1;
 
 int Usage(std::ostream& err, const std::string& why) {
   err << "voxtrel-cli formants: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
@@ -70,7 +72,8 @@ void PrintTrack(const BatchSignal& signal, const TrackRange& range, std::ostream
   std::string text = "time_s";
   for (int f = 1; f <= kTrackFormants; ++f) text += ",f" + std::to_string(f) + "_hz,b" + std::to_string(f) + "_hz";
   text += '\n';
-  char cell[48];
+  int32_t peak_view = -1;  // the view whose AmplitudePeak `peak` is
+  int peak = 0;
   int64_t c = 0;
   while (c < columns) {
     if (!wanted(c)) {
@@ -79,21 +82,25 @@ void PrintTrack(const BatchSignal& signal, const TrackRange& range, std::ostream
     }
     // A stretch of wanted columns within one view (whose peak they share).
     const View view = ViewContaining(ColumnStart(c, rate), count, rate);
-    const int peak = AmplitudePeakOf(samples, view, rate);
+    if (view.start != peak_view) {
+      peak_view = view.start;
+      peak = AmplitudePeakOf(samples, view, rate);
+    }
     int64_t stop = c + 1;
     while (stop < columns && wanted(stop) && ViewContaining(ColumnStart(stop, rate), count, rate).start == view.start) {
       ++stop;
     }
     const auto track = FormantTrack(samples, rate, peak, static_cast<int>(c), static_cast<int>(stop - c));
     for (size_t i = 0; i < track.size(); ++i) {
-      std::snprintf(cell, sizeof cell, "%.4f", centre(c + static_cast<int64_t>(i)));
-      text += cell;
+      AppendFixed(text, centre(c + static_cast<int64_t>(i)), kTimeDecimals);
       for (int f = 0; f < kTrackFormants; ++f) {
+        text += ',';
         if (f < track[i].count) {
-          std::snprintf(cell, sizeof cell, ",%.1f,%.1f", track[i].frequency[f], track[i].bandwidth[f]);
-          text += cell;
+          AppendFixed(text, track[i].frequency[f], kHzDecimals);
+          text += ',';
+          AppendFixed(text, track[i].bandwidth[f], kHzDecimals);
         } else {
-          text += ",,";
+          text += ',';
         }
       }
       text += '\n';

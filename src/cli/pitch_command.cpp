@@ -35,6 +35,8 @@ constexpr const char* kHelp =
 // The trailer holds one period per 10-ms column, measured over the 20 ms from the column's start.
 constexpr double kColumnSeconds = 0.01;
 constexpr double kStoredFrameCentre = 0.01;
+constexpr int kTimeDecimals = 4;
+constexpr int kHzDecimals = 1;
 
 struct PitchOptions {
   std::string file;
@@ -76,13 +78,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pi
 }
 
 void PrintRow(std::string& text, double seconds, float period, int32_t rate) {
-  char row[64];
-  if (period > 0.0f) {
-    std::snprintf(row, sizeof row, "%.4f,%.1f\n", seconds, rate / static_cast<double>(period));
-  } else {
-    std::snprintf(row, sizeof row, "%.4f,\n", seconds);
-  }
-  text += row;
+  AppendFixed(text, seconds, kTimeDecimals);
+  text += ',';
+  if (period > 0.0f) AppendFixed(text, rate / static_cast<double>(period), kHzDecimals);
+  text += '\n';
 }
 
 int RunPitch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

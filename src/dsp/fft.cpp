@@ -261,8 +261,10 @@ double PowerToDb(double power, int floor_db) {
   } else if (p > kPowerCeiling) {
     p = kPowerCeiling;
   }
-  int decade = 0;
-  while (decade < static_cast<int>(kDecadeTable.size()) && kDecadeTable[decade] <= p) ++decade;
+  // The number of decades at or below p (the table rises), counted without a branch: this runs for every
+  // bin of every spectrum, and a search that branches on p mispredicts most of the time.
+  const int decade =
+      static_cast<int>(std::upper_bound(kDecadeTable.begin(), kDecadeTable.end(), p) - kDecadeTable.begin());
   if (decade > 0) p /= kDecadeTable[decade - 1];
 
   // Each index is capped at its table's end: the division above may round a value just below the next

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "dsp/complex.h"
@@ -33,6 +34,28 @@ double Dot(const double* a, const double* b, int n) {
   }
   for (; i < n; ++i) s0 += a[i] * b[i];
   return (s0 + s1) + (s2 + s3);
+}
+
+// Dot(a, c, n) and Dot(b, c, n) in one pass over c, each summed exactly as Dot sums it.
+std::pair<double, double> DotPair(const double* a, const double* b, const double* c, int n) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += a[i] * c[i];
+    s1 += a[i + 1] * c[i + 1];
+    s2 += a[i + 2] * c[i + 2];
+    s3 += a[i + 3] * c[i + 3];
+    t0 += b[i] * c[i];
+    t1 += b[i + 1] * c[i + 1];
+    t2 += b[i + 2] * c[i + 2];
+    t3 += b[i + 3] * c[i + 3];
+  }
+  for (; i < n; ++i) {
+    s0 += a[i] * c[i];
+    t0 += b[i] * c[i];
+  }
+  return {(s0 + s1) + (s2 + s3), (t0 + t1) + (t2 + t3)};
 }
 }  // namespace
 
@@ -82,8 +105,9 @@ LpcModel LpcCovariance(std::span<const double> x, int frame_length, int p) {
   const double* head = x.data() + p;  // x[n] for n = p … N−2
   const double r0 = Dot(head, head, terms);
   for (int k = 1; k <= p; ++k) {
-    psi[k] = Dot(head, head - k, terms);
-    phi[1][k] = Dot(head - 1, head - k, terms);
+    const auto [to_now, to_previous] = DotPair(head, head - 1, head - k, terms);
+    psi[k] = to_now;
+    phi[1][k] = to_previous;
   }
   for (int i = 1; i < p; ++i) {
     for (int k = i; k < p; ++k) {
@@ -114,7 +138,7 @@ LpcModel LpcSpectrum(const SpectralContext& context, Samples signal, std::span<d
   const int n = std::clamp(frame_length, 0, kSpectrumFrameSize);
   const int p = LpcOrderFor(requested_order, context.sample_rate);
   const double alpha = PreEmphasisFor(flag);
-  std::array<double, kSpectrumFrameSize + kLpcExtraSamples> x{};
+  std::array<double, kSpectrumFrameSize + kLpcExtraSamples> x;  // the first n + 16 are filled and read
   for (int i = 0; i < n + kLpcExtraSamples; ++i) {
     x[i] = FrameSample(signal, int64_t{start} + i + 1) - alpha * FrameSample(signal, int64_t{start} + i);
   }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <cstdio>
 
 #include "dsp/fir_filter.h"
 #include "dsp/pitch_repair.h"
@@ -179,13 +178,38 @@ void PitchExtractor::Decimate(std::span<const int16_t> in, int32_t sample_rate) 
   const int m = kAntiAliasLobes * d;
   std::vector<double> taps(static_cast<size_t>(2 * m + 1));
   DesignFir(work_rate_ / 2, kAntiAliasShape, m, false, sample_rate, taps);
+  // The taps are symmetric, and at the working rate's Nyquist frequency every D-th one is (nearly) zero:
+  // the sum runs over the pairs of nonzero taps.
+  std::vector<int> offsets;
+  std::vector<double> weights;
+  for (int k = 1; k <= m; ++k) {
+    if (taps[static_cast<size_t>(m + k)] == 0.0) continue;
+    offsets.push_back(k);
+    weights.push_back(taps[static_cast<size_t>(m + k)]);
+  }
+  const int pairs = static_cast<int>(offsets.size());
+  const int* offset = offsets.data();
+  const double* weight = weights.data();
+  const double centre_tap = taps[static_cast<size_t>(m)];
   const int64_t size = static_cast<int64_t>(in.size());
+  auto at = [&](int64_t k) -> double { return k >= 0 && k < size ? in[static_cast<size_t>(k)] : 0.0; };
   for (int32_t i = 0; i < count_; ++i) {
     const int64_t centre = int64_t{i} * d;
-    double sum = 0.0;
-    const int64_t from = std::max<int64_t>(centre - m, 0);
-    const int64_t to = std::min<int64_t>(centre + m, size - 1);
-    for (int64_t k = from; k <= to; ++k) sum += taps[static_cast<size_t>(k - centre + m)] * in[static_cast<size_t>(k)];
+    double sum = centre_tap * at(centre);
+    if (centre >= m && centre + m < size) {
+      // Two sums, so that the additions do not wait on each other.
+      const int16_t* c = in.data() + centre;
+      double other = 0.0;
+      int p = 0;
+      for (; p + 2 <= pairs; p += 2) {
+        sum += weight[p] * (c[-offset[p]] + c[offset[p]]);
+        other += weight[p + 1] * (c[-offset[p + 1]] + c[offset[p + 1]]);
+      }
+      if (p < pairs) sum += weight[p] * (c[-offset[p]] + c[offset[p]]);
+      sum += other;
+    } else {
+      for (int p = 0; p < pairs; ++p) sum += weight[p] * (at(centre - offset[p]) + at(centre + offset[p]));
+    }
     x_[i] = Clamp16(sum);
   }
 }
@@ -478,7 +502,6 @@ bool PitchExtractor::EstimateRange() {
       }
       if (count > 0) period = sum / count;
     }
-    if (getenv("VXDBG")) fprintf(stderr, "run %d-%d best %d period %.2f\n", s, e, best, period);
     periods.push_back(period);
     s = e + 1;
   }
