@@ -1,10 +1,11 @@
 # Writes a 90-s synthetic Mandarin-like utterance for the side-by-side timings (bench/cli_vs_praat.sh): 45
 # syllables of 1.2 s every 2 s carrying the four tones in turn (a male voice, 90 ... 160 Hz), a glottal
 # pulse train through five formants, with pauses between the syllables.
-#   praat --run bench/praat/make_speech.praat /abs/path/out.wav 16000
+#   praat --run bench/praat/make_speech.praat /abs/path/out.wav 16000 [F0_SCALE]
 form Speech
   sentence out
   positive rate 16000
+  positive f0_scale 1
 endform
 duration = 90
 pitch = Create PitchTier: "f0", 0, duration
@@ -22,7 +23,7 @@ for k from 0 to duration / 2 - 1
     else
       f = 160 - 70 * u
     endif
-    Add point: t0 + 1.2 * u, f
+    Add point: t0 + 1.2 * u, f * f0_scale
   endfor
 endfor
 points = To PointProcess
