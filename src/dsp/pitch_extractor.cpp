@@ -59,6 +59,10 @@ constexpr int kNoiseRunMinimum = 5;        // noise runs must be longer than thi
 constexpr double kNoiseRatioScale = 1000.0;  // R in thousandths: the low-pass removed R/1000 of what it kept
 constexpr double kNoiseRatioLimit = 1000.0;  // ... more than it kept
 constexpr int16_t kNoiseMark = 5000;       // ZeroCrossings of a noise frame
+// The noise floor of a view: this quantile of the frames' summed magnitudes S; a noise-like frame (many
+// zero crossings) below kNoiseFloorMargin times it is unvoiced.
+constexpr double kNoiseFloorQuantile = 0.05;
+constexpr int32_t kNoiseFloorMargin = 2;
 constexpr double kNormalPeak = 1000.0;
 // Voicing.
 constexpr int32_t kHalfFrameFloor = 240;   // summed magnitude of a half frame below which it is silent
@@ -368,10 +372,26 @@ bool PitchExtractor::NormaliseLowPassed() {
   return true;
 }
 
+int32_t PitchExtractor::NoiseFloor() const {
+  std::vector<int32_t> s(magnitude_.begin(), magnitude_.begin() + frames_);
+  const size_t at = static_cast<size_t>(static_cast<double>(s.size()) * kNoiseFloorQuantile);
+  std::nth_element(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(at), s.end());
+  return s[at];
+}
+
+bool PitchExtractor::NoiseAtTheFloor(int frame, int32_t floor) const {
+  // Noise all through the view (a recording with a noisy background) leaves its quietest frames at the
+  // noise floor; a frame no louder than the floor allows, crossing zero as noise does, is noise too, even
+  // where the noise-run test does not reach it (a run at the end of the view). In a view with silence in
+  // it the floor is 0 and nothing changes.
+  return floor > 0 && magnitude_[frame] < kNoiseFloorMargin * floor && zero_crossings_[frame] > kNoiseCrossings;
+}
+
 void PitchExtractor::MeasureLevels() {
   const int F = frame_step_;
   const int half = F / 2;
   const int n = frames_;
+  const int32_t floor = NoiseFloor();
   for (int j = 0; j < n; ++j) {
     int32_t first = 0, second = 0;
     const int32_t base = j * F;
@@ -379,6 +399,7 @@ void PitchExtractor::MeasureLevels() {
     for (int i = half; i < F; ++i) second += std::abs(x_[base + i]);
     int32_t level = (first < kHalfFrameFloor || second < kHalfFrameFloor) ? 0 : (first + second) / F;
     if (level < kLevelFloor || zero_crossings_[j] == kNoiseMark) level = 0;
+    if (NoiseAtTheFloor(j, floor)) level = 0;
     level_[j] = static_cast<int16_t>(std::min<int32_t>(level, std::numeric_limits<int16_t>::max()));
   }
   int lead = 0;

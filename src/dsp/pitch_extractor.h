@@ -8,7 +8,8 @@
 //   2. Remove the DC of every two frames; count zero crossings and summed magnitude per frame; runs of more
 //      than 5 noisy frames (many crossings, little energy) that a 2 kHz low-pass mostly removes are noise.
 //   3. Low-pass at 1 kHz and normalise to a peak of 1000. A silent view ends here with all frames unvoiced.
-//   4. Voicing: Level per frame from the magnitude of both halves; weak frames are tested again after a
+//   4. Voicing: Level per frame from the magnitude of both halves (0 for a noise-like frame, many zero
+//      crossings, below twice the view's noise floor: the 5 % quantile of the frames' magnitudes); weak frames are tested again after a
 //      500 Hz low-pass (LowBandLevel); stretches of 3 frames or fewer, weak onsets and the weakest frame of
 //      stretches over 1 s are removed (an onset is a run after at least two unvoiced frames); unvoiced
 //      frames are silenced. Mode 0 stops after the Level.
@@ -86,6 +87,8 @@ class PitchExtractor {
   void RemoveDc();
   void MarkNoiseRuns();
   bool NormaliseLowPassed();
+  int32_t NoiseFloor() const;
+  bool NoiseAtTheFloor(int frame, int32_t floor) const;
   void MeasureLevels();
   void TestWeakFrames();
   void RemoveShortStretches();

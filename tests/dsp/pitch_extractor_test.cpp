@@ -119,6 +119,43 @@ TEST(ExtractPitch, LowVoiceKeepsTheFramesBetweenItsPulses) {
   EXPECT_LE(a.unvoiced, a.inside / 10);
 }
 
+TEST(ExtractPitch, NoiseAtTenDecibelsIsUnvoicedUpToTheEndOfTheView) {
+  // Syllables in white noise 10 dB below them, the view ending in a second of the noise alone: the noise-run
+  // test never reaches a run at the end of the view; the noise floor does.
+  for (const int rate : {11025, 16000}) {
+    SCOPED_TRACE(::testing::Message() << rate << " Hz");
+    std::vector<int16_t> s;
+    for (int k = 0; k < 3; ++k) {
+      Append(s, VoicedSignal(rate, 0.8, 150, 150));
+      Append(s, Silence(static_cast<size_t>(rate / 2)));
+    }
+    Append(s, Silence(static_cast<size_t>(rate)));
+    double power = 0.0;
+    for (int16_t v : s) power += static_cast<double>(v) * v;
+    const double speech_rms = std::sqrt(power / (3 * 0.8 * rate));
+    const std::vector<int16_t> noise = WhiteNoise(s.size(), speech_rms / std::sqrt(10.0));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(std::clamp(s[i] + noise[i], -32767, 32767));
+    PitchExtractor p;
+    const int n = p.ExtractPitch(s, rate, kPitchModeFull);
+    int padding = 0, padding_voiced = 0, inside = 0, on_pitch = 0;
+    for (int j = 0; j < n; ++j) {
+      const double t = static_cast<double>(j) * p.FrameStep() / p.WorkRate();
+      const float period = p.PitchTrack()[j];
+      if (t > 3.95) {
+        ++padding;
+        padding_voiced += period > 0.0f;
+      }
+      const double in_syllable = t - 1.3 * static_cast<int>(t / 1.3);
+      if (t < 3.9 && in_syllable > 0.1 && in_syllable < 0.65) {
+        ++inside;
+        on_pitch += period > 0.0f && std::fabs(rate / period - 150.0) < 6.0;
+      }
+    }
+    EXPECT_LE(padding_voiced, padding * 5 / 100) << padding_voiced << " of " << padding;
+    EXPECT_GE(on_pitch, inside * 9 / 10) << on_pitch << " of " << inside;
+  }
+}
+
 TEST(ExtractPitch, SilenceAndNearSilenceAreUnvoiced) {
   struct Case {
     const char* what;
