@@ -261,8 +261,8 @@ double PowerToDb(double power, int floor_db) {
   } else if (p > kPowerCeiling) {
     p = kPowerCeiling;
   }
-  // The number of decades at or below p (the table rises), counted without a branch: this runs for every
-  // bin of every spectrum, and a search that branches on p mispredicts most of the time.
+  // The number of decades at or below p (the table rises), found by halving: this runs for every bin of
+  // every spectrum.
   const int decade =
       static_cast<int>(std::upper_bound(kDecadeTable.begin(), kDecadeTable.end(), p) - kDecadeTable.begin());
   if (decade > 0) p /= kDecadeTable[decade - 1];
