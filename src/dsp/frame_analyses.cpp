@@ -80,61 +80,40 @@ int FormantDecimation(int sample_rate) {
   return (sample_rate + kHighestFormantRate - 1) / kHighestFormantRate;
 }
 
-namespace {
-
-// The formant recipe of one frame at `rate`, after the low-pass and decimation that brings a rate above
-// kHighestFormantRate down to one the LPC order suits (order 16 over 22 kHz of bandwidth spends its poles
-// on the empty top of the spectrum): the frame starting at `start` is taken from the decimated signal, with
-// the formant view's frame length at the decimated rate.
-class FormantFrames {
- public:
-  FormantFrames(Samples signal, int sample_rate, int amplitude_peak)
-      : signal_(signal), decimation_(FormantDecimation(sample_rate)), rate_(sample_rate / decimation_) {
-    settings_ = SettingsOf(kFormantsCommand, rate_);
-    context_.sample_rate = rate_;  // the LPC spectrum reads no window
-    context_.amplitude_peak = amplitude_peak;
-    if (decimation_ > 1) {
-      half_ = kFormantAntiAliasLobes * decimation_;
-      taps_.assign(static_cast<size_t>(2 * half_ + 1), 0.0);
-      DesignFir(static_cast<int>(kFormantAntiAliasShare * rate_ / 2), kFormantAntiAliasShape, half_, false,
-                sample_rate, taps_);
-      frame_.resize(static_cast<size_t>(settings_.frame_length + kLpcReadsPastFrame));
-    }
+FormantFrames::FormantFrames(Samples signal, int sample_rate, int amplitude_peak)
+    : signal_(signal), decimation_(FormantDecimation(sample_rate)), rate_(sample_rate / decimation_) {
+  settings_ = SettingsOf(kFormantsCommand, rate_);
+  context_.sample_rate = rate_;  // the LPC spectrum reads no window
+  context_.amplitude_peak = amplitude_peak;
+  if (decimation_ > 1) {
+    half_ = kFormantAntiAliasLobes * decimation_;
+    taps_.assign(static_cast<size_t>(2 * half_ + 1), 0.0);
+    DesignFir(static_cast<int>(kFormantAntiAliasShare * rate_ / 2), kFormantAntiAliasShape, half_, false,
+              sample_rate, taps_);
+    frame_.resize(static_cast<size_t>(settings_.frame_length + kLpcReadsPastFrame));
   }
+}
 
-  Formants At(int64_t start) {
-    std::array<double, kSpectrumBins> spectrum{};
-    if (decimation_ == 1) {
-      LpcSpectrum(context_, signal_, spectrum, settings_.frame_length, static_cast<int>(start), kPreEmphasisFlag,
-                  kLpcOrder);
-      return PickFormants(spectrum, rate_);
-    }
-    const int64_t size = static_cast<int64_t>(signal_.size());
-    const int64_t first = start / decimation_;
-    for (size_t i = 0; i < frame_.size(); ++i) {
-      const int64_t centre = (first + static_cast<int64_t>(i)) * decimation_;
-      double sum = 0.0;
-      for (int64_t k = std::max<int64_t>(centre - half_, 0); k <= std::min<int64_t>(centre + half_, size - 1); ++k) {
-        sum += taps_[static_cast<size_t>(k - centre + half_)] * signal_[static_cast<size_t>(k)];
-      }
-      frame_[i] = static_cast<int16_t>(std::clamp(std::lround(sum), -32768L, 32767L));
-    }
-    LpcSpectrum(context_, frame_, spectrum, settings_.frame_length, 0, kPreEmphasisFlag, kLpcOrder);
+Formants FormantFrames::At(int64_t start) {
+  std::array<double, kSpectrumBins> spectrum{};
+  if (decimation_ == 1) {
+    LpcSpectrum(context_, signal_, spectrum, settings_.frame_length, static_cast<int>(start), kPreEmphasisFlag,
+                kLpcOrder);
     return PickFormants(spectrum, rate_);
   }
-
- private:
-  Samples signal_;
-  int decimation_;
-  int rate_;
-  SpectrumSettings settings_;
-  SpectralContext context_;
-  int half_ = 0;
-  std::vector<double> taps_;
-  std::vector<int16_t> frame_;
-};
-
-}  // namespace
+  const int64_t size = static_cast<int64_t>(signal_.size());
+  const int64_t first = start / decimation_;
+  for (size_t i = 0; i < frame_.size(); ++i) {
+    const int64_t centre = (first + static_cast<int64_t>(i)) * decimation_;
+    double sum = 0.0;
+    for (int64_t k = std::max<int64_t>(centre - half_, 0); k <= std::min<int64_t>(centre + half_, size - 1); ++k) {
+      sum += taps_[static_cast<size_t>(k - centre + half_)] * signal_[static_cast<size_t>(k)];
+    }
+    frame_[i] = static_cast<int16_t>(std::clamp(std::lround(sum), -32768L, 32767L));
+  }
+  LpcSpectrum(context_, frame_, spectrum, settings_.frame_length, 0, kPreEmphasisFlag, kLpcOrder);
+  return PickFormants(spectrum, rate_);
+}
 
 std::vector<Formants> FormantTrack(Samples signal, int sample_rate, int amplitude_peak, int first_column,
                                    int count) {

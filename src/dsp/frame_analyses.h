@@ -18,6 +18,7 @@
 
 #include "dsp/formants.h"
 #include "dsp/spectral_context.h"
+#include "dsp/spectrum_settings.h"
 
 namespace voxtrel {
 
@@ -42,6 +43,26 @@ FrameSpectrum SpectrumOfFrame(SpectrumKind kind, Samples signal, int sample_rate
 // formant view's at SampleRate / D.
 inline constexpr int kHighestFormantRate = 22050;
 int FormantDecimation(int sample_rate);
+
+// The formant recipe frame by frame at a rate the LPC order suits: above kHighestFormantRate the frame
+// starting at `start` (a sample at SampleRate) is taken from the low-passed, decimated signal. At most
+// kHighestFormantRate it is LpcSpectrum (flag 1, order 16, SampleRate/40 samples) and PickFormants. One
+// object per thread: At uses a buffer of its own.
+class FormantFrames {
+ public:
+  FormantFrames(Samples signal, int sample_rate, int amplitude_peak);
+  Formants At(int64_t start);
+
+ private:
+  Samples signal_;
+  int decimation_;
+  int rate_;
+  SpectrumSettings settings_;
+  SpectralContext context_;
+  int half_ = 0;
+  std::vector<double> taps_;
+  std::vector<int16_t> frame_;
+};
 
 Formants FormantsOfFrame(Samples signal, int sample_rate, int amplitude_peak, int start);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dsp/fft.h"
+#include "dsp/spectrogram.h"
 #include "pitch_signals.h"
 
 namespace voxtrel {
@@ -57,6 +58,34 @@ TEST(FormantTrack, TheSameVowelGivesTheSameFormantsAtEveryRate) {
     // Columns 5 ... 44: frames well inside the half second.
     const std::vector<Formants> track = FormantTrack(vowel, rate, 3000, 5, 40);
     for (double share : ShareNear(track)) EXPECT_GE(share, 0.9);
+  }
+}
+
+TEST(FormantOverlay, TheSpectrumWindowsFKeyMeasuresAt44100HzAsAt22050Hz) {
+  // The rows the overlay marks: row = f · 512 / SampleRate; F1 and F2 of the vowel in most columns.
+  for (const int rate : {22050, 44100}) {
+    SCOPED_TRACE(::testing::Message() << rate << " Hz");
+    const std::vector<int16_t> vowel = Vowel(rate);
+    FormantOverlayInput in;
+    in.signal = vowel;
+    in.sample_rate = rate;
+    in.start = rate / 20;
+    in.end = static_cast<int32_t>(vowel.size()) - rate / 10;
+    in.samples_per_column = rate / 100.0;
+    in.column_count = 30;
+    in.amplitude_peak = 3000;
+    AnalysisWindow window{};
+    const std::vector<FormantPoint> points = FormantOverlay(in, window);
+    for (const double f : {700.0, 1200.0}) {
+      const int row = static_cast<int>(f * 512 / rate);
+      int columns = 0;
+      for (int c = 0; c < 30; ++c) {
+        bool near = false;
+        for (const FormantPoint& p : points) near |= p.column == c && std::abs(p.row - row) <= 1 + row / 20;
+        columns += near;
+      }
+      EXPECT_GE(columns, 27) << f << " Hz";
+    }
   }
 }
 
