@@ -12,7 +12,7 @@ core=${CORE:-0}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 wav=$work/speech16k.wav
-praat --run "$here/praat/make_speech.praat" "$wav" 16000
+praat --run "$here/praat/make_speech.praat" "$wav" 16000 1
 
 # Best of the runs of "$@" on one core, output discarded: "WALL CPU" in seconds, CPU being the process's
 # user and system time (what a busy machine's other work does not inflate).
