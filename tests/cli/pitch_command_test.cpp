@@ -146,6 +146,9 @@ TEST(CliPitch, ALongFileIsAnalysedWholeWithoutGapsAtViewOrStoreBoundaries) {
       Rows(RunCli({"pitch", dir.File("long.wav"), "--from", "250.005", "--to", "250.5"}).out);
   ASSERT_EQ(part.size(), 50u);
   EXPECT_NEAR(part.front().time, 250.01, 1e-3);
+  const ProcessResult spectrum = RunCli({"spectrum", dir.File("long.wav"), "--at", "250.5", "--kind", "lpc"});
+  EXPECT_EQ(spectrum.exit_code, 0) << spectrum.err;
+  EXPECT_EQ(Lines(spectrum.out).size(), 257u);
 }
 
 TEST(CliPitch, TheDemosThirdToneValleyIsVoicedAsPraatHearsIt) {
