@@ -2,9 +2,10 @@
 // The whole signal of a file for the analysing batch commands, and its fast or frequency-domain pitch.
 //
 // Unlike the window, which holds at most a store of samples and analyses the screen in view, the batch
-// commands read every sample of one channel and analyse it whole: in views of the window's size, each
-// analysed as the window analyses its view (AnalyzeViewPitch's steps), overlapping so that every frame is
-// taken from a view in which it lies at least kViewMargin from the edge. A signal that fits one screen is
+// commands read every sample of one channel (held in memory, two bytes a sample) and analyse it whole: in
+// views within the window's screen, each analysed as the window analyses its view (ExtractViewPitch, the
+// step of AnalyzeViewPitch that computes), overlapping by a second on each side, so that every frame is
+// taken from a view in which it lies at least a second from the edge. A signal that fits one screen is
 // one view, the window's own: its track is the window's.
 //
 // Times are the centre of each frame's analysis window, in seconds from the start of the file: for the
