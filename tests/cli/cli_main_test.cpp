@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "cli_process.h"
 
 namespace voxtrel::testing {
@@ -24,6 +27,20 @@ TEST(CliMain, UsageVersionAndHelpOfEveryCommand) {
     EXPECT_EQ(help.out.rfind(std::string("usage: voxtrel-cli ") + command, 0), 0u) << help.out;
     EXPECT_GT(help.out.size(), 80u) << command;  // a usage line and what the command does
   }
+}
+
+TEST(CliMain, CommandsThatDrawNoPictureDoNotLoadQt) {
+  // glibc's loader names every library it loads under LD_DEBUG=libs.
+  const std::string demo = std::string(VOXTREL_SOURCE_DIR) + "/resources/demo/demo.wav";
+  const std::string command = std::string("LD_DEBUG=libs '") + VOXTREL_CLI_PATH + "' pitch '" + demo + "' 2>&1 >/dev/null";
+  FILE* p = ::popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string loaded;
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) loaded.append(buffer, n);
+  ASSERT_EQ(::pclose(p), 0) << loaded;
+  EXPECT_NE(loaded.find("libc.so"), std::string::npos) << "LD_DEBUG gave nothing to look at";
+  EXPECT_EQ(loaded.find("libQt6"), std::string::npos);
 }
 
 }  // namespace
