@@ -108,6 +108,9 @@ constexpr int kSimilarityRatePerSecond = 200;   // its weight: (WorkRate/200)/(2
 // Frame periods and their resolution.
 constexpr double kAgreement = 0.05;        // Tp and Tn agree within 5 %
 constexpr int kLongUndecided = 6;
+// Tp/Tn between these (or their inverses): one pulse train at twice the other's period.
+constexpr double kOctaveRatioLow = 1.8;
+constexpr double kOctaveRatioHigh = 2.2;
 constexpr int kContinuityRun = 5;
 // Long stretches.
 constexpr int kSplitRun = 30;
@@ -166,6 +169,7 @@ PitchExtractor::PitchExtractor() : envelope_decay_(kEnvelopeDecay) {
   pos_period_.assign(frames, 0.0f);
   neg_period_.assign(frames, 0.0f);
   period_step_.assign(frames, 0.0f);
+  run_period_.assign(frames, 0.0f);
   lp1000_.assign(2 * kLowPassHalf + 1, 0.0);
   lp2000_.assign(2 * kNoiseTestHalf + 1, 0.0);
   lp500_.assign(2 * kLowBandHalf + 1, 0.0);
@@ -552,6 +556,7 @@ bool PitchExtractor::EstimateRange() {
   const double shortest = work_rate_ / kHighestF0;
   const double longest = work_rate_ / kLowestF0;
   std::vector<double> periods;
+  std::fill(run_period_.begin(), run_period_.end(), 0.0f);
   std::vector<int32_t> magnitudes(static_cast<size_t>(kRangeWindowFrames) * F);
   ForEachRun(level_, n, [&](int s, int e) {
     double period = 0.0;
@@ -589,6 +594,7 @@ bool PitchExtractor::EstimateRange() {
       if (count > 0) period = sum / count;
     }
     periods.push_back(period);
+    std::fill(run_period_.begin() + s, run_period_.begin() + e + 1, static_cast<float>(period));
   });
 
   double smallest = 0.0, largest = 0.0;
@@ -798,11 +804,26 @@ void PitchExtractor::ResolveLongUndecided() {
     }
     if (start >= 0 && k - start >= kLongUndecided) {
       int up = 0, down = 0;
+      double tp = 0.0, tn = 0.0, run = 0.0;
       for (int j = start; j < k; ++j) {
         if (polarity_[j] > 0) ++up;
         if (polarity_[j] < 0) ++down;
+        tp += pos_period_[j];
+        tn += neg_period_[j];
+        run += run_period_[j];
       }
-      for (int j = start; j < k; ++j) pitch_track_[j] = up > down ? pos_period_[j] : neg_period_[j];
+      bool positive = up > down;
+      // When one pulse train runs at twice the other's period, one of them follows every second pulse: the
+      // period the stretch's own peaks gave (the range estimate) tells which, where the polarity cannot.
+      const int len = k - start;
+      tp /= len;
+      tn /= len;
+      run /= len;
+      const double ratio = tn > 0.0 ? tp / tn : 0.0;
+      const bool octave = (ratio > kOctaveRatioLow && ratio < kOctaveRatioHigh) ||
+                          (ratio > 1.0 / kOctaveRatioHigh && ratio < 1.0 / kOctaveRatioLow);
+      if (octave && run > 0.0) positive = std::fabs(tp - run) < std::fabs(tn - run);
+      for (int j = start; j < k; ++j) pitch_track_[j] = positive ? pos_period_[j] : neg_period_[j];
     }
     start = -1;
   }

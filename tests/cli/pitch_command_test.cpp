@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,6 +164,48 @@ TEST(CliPitch, TheDemosThirdToneValleyIsVoicedAsPraatHearsIt) {
     const Row* nearest = &rows.front();
     for (const Row& r : rows) nearest = std::fabs(r.time - t) < std::fabs(nearest->time - t) ? &r : nearest;
     EXPECT_NEAR(nearest->f0, f0, 0.03 * f0) << t;
+  }
+}
+
+// The F0 that bench/praat/make_speech.praat gives syllable k at u (0 ... 1) of its 1.2 s.
+double SynthesisF0(int k, double u) {
+  switch (k % 4) {
+    case 0: return 150.0;
+    case 1: return 105.0 + 45.0 * u * u;
+    case 2: return 120.0 - 30.0 * std::sin(3.14159265358979 * u * 0.8) + 20.0 * u;
+    default: return 160.0 - 70.0 * u;
+  }
+}
+
+TEST(CliPitch, FourTonesOfASynthesizedVoiceAtEveryRate) {
+  // Praat synthesizes the 90 s of syllables; voxtrel-cli must follow the contours it was given. At 8000 Hz
+  // a level tone of exactly 150 Hz (160 samples to three periods) made one polarity's pulse train follow
+  // every second pulse; the stretch's own period now decides between the two trains.
+  if (std::system("praat --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "praat is not installed";
+  TempDir dir;
+  for (const int rate : {8000, 16000, 44100}) {
+    SCOPED_TRACE(::testing::Message() << rate << " Hz");
+    const std::string file = dir.File("speech" + std::to_string(rate) + ".wav");
+    const std::string make = std::string("praat --run '") + VOXTREL_SOURCE_DIR + "/bench/praat/make_speech.praat' '" +
+                             file + "' " + std::to_string(rate) + " 1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::vector<Row> rows = Rows(RunCli({"pitch", file}).out);
+    int inside = 0, gross = 0, unvoiced = 0;
+    for (const Row& r : rows) {
+      const int k = static_cast<int>(r.time / 2.0);
+      const double u = (r.time - 2.0 * k - 0.3) / 1.2;
+      if (u < 0.1 || u > 0.9) continue;
+      ++inside;
+      const double f0 = SynthesisF0(k, u);
+      if (r.f0 == 0.0) {
+        ++unvoiced;
+      } else if (std::fabs(r.f0 - f0) > 0.2 * f0) {
+        ++gross;
+      }
+    }
+    ASSERT_GT(inside, 3500);
+    EXPECT_LE(gross, inside / 100) << gross << " of " << inside;
+    EXPECT_LE(unvoiced, inside * 5 / 100) << unvoiced << " of " << inside;
   }
 }
 
