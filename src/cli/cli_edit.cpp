@@ -41,10 +41,6 @@ std::optional<FrameArgs> ParseEditArgs(const std::vector<std::string>& args, std
   return parsed;
 }
 
-bool AsksForHelp(const std::vector<std::string>& args) {
-  return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
-}
-
 std::optional<int> OpenForEditing(Workspace& ws, const std::string& command, const FrameArgs& parsed,
                                   std::ostream& err) {
   uint64_t start_seconds = 0;
@@ -57,7 +53,7 @@ std::optional<int> OpenForEditing(Workspace& ws, const std::string& command, con
     start_seconds = *s;
   }
   const SoundFileResult opened = OpenSoundForBatch(ws, parsed.file, start_seconds);
-  if (!IsLoaded(opened)) return ReportRefusal(opened, err);
+  if (!IsLoaded(opened)) return ReportRefusal(opened, err, parsed.file);
   if (opened == SoundFileResult::kLoadedPart) {
     // The window asks where to start; a batch edit must not drop the rest of the file unnoticed.
     err << "voxtrel-cli " << command << ": the file is longer than the store; only "
@@ -78,12 +74,12 @@ int ReportEditRefusal(const std::string& command, const EditMessage& message, st
   err << message.text << "\n";
   for (const Explanation& e : kExplanations)
     if (e.message == message.text) err << "voxtrel-cli " << command << ": " << e.english << "\n";
-  return kExitRefused;
+  return kExitEditRefused;
 }
 
 int SaveEdited(Workspace& ws, const std::string& path, std::ostream& err) {
   const SoundFileResult saved = SaveWorkspaceSound(ws, path, /*with_pitch=*/false);
-  return saved == SoundFileResult::kSaved ? kExitOk : ReportRefusal(saved, err);
+  return saved == SoundFileResult::kSaved ? kExitOk : ReportRefusal(saved, err, path);
 }
 
 }  // namespace voxtrel::cli

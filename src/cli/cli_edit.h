@@ -22,8 +22,6 @@ std::optional<FrameArgs> ParseEditArgs(const std::vector<std::string>& args, std
                                        std::string& error);
 inline constexpr const char* kOutputOption = "--output";
 
-// True when args ask for the command's help.
-bool AsksForHelp(const std::vector<std::string>& args);
 
 // Opens parsed.file (both channels of a two-channel file; a mono file longer than the store from --start
 // seconds, 0 by default, and a note on err saying which part was read) and leaves the workspace as the open
@@ -39,7 +37,11 @@ inline constexpr const char* kStartHelp =
 // A decimal number of seconds as a sample index of the held signal, at most SampleCount (as a click is).
 std::optional<int32_t> SampleAtSeconds(const Workspace& ws, const std::string& text);
 
-// Writes a refused edit's message and an English explanation to err; returns kExitRefused.
+// An edit the window would refuse (the stretch is too short, the rate is already the target, …): the
+// program's message and an English explanation on err, and this exit code.
+inline constexpr int kExitEditRefused = 2;
+
+// Writes a refused edit's message and an English explanation to err; returns kExitEditRefused.
 int ReportEditRefusal(const std::string& command, const EditMessage& message, std::ostream& err);
 
 // Saves the edited store to `path` (two channels when two are held, no pitch trailer). Returns the exit

@@ -1,6 +1,7 @@
 #include "cli/cli_frames.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,12 @@
 #include "workspace/workspace.h"
 
 namespace voxtrel::cli {
+
+void AppendFixed(std::string& text, double v, int decimals) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+  if (ec == std::errc()) text.append(buffer, end);
+}
 
 std::optional<double> ParseDecimalSeconds(const std::string& text) {
   if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;

@@ -16,6 +16,10 @@
 
 namespace voxtrel::cli {
 
+// Appends v with `decimals` digits after the point, as printf's %.Nf writes it (the tracks are long and
+// printf is slow).
+void AppendFixed(std::string& text, double v, int decimals);
+
 // A decimal number of seconds, finite and not negative.
 std::optional<double> ParseDecimalSeconds(const std::string& text);
 

@@ -1,6 +1,11 @@
 #include "cli/cli_sound.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
 
@@ -25,6 +30,8 @@ SoundFileResult OpenSoundForBatch(Workspace& ws, const std::string& path, uint64
     ws.TwoChannelLoaded = 0;
     r = OpenSoundFileInto(ws, path, BatchChooser(start_seconds));
   }
+  // As every open of the program leaves the store: its first samples and the rest past the signal zero.
+  if (IsLoaded(r)) ClearSignalMargins(ws);
   return r;
 }
 
@@ -44,8 +51,36 @@ std::optional<uint64_t> ParseSeconds(const std::string& text) {
   return static_cast<uint64_t>(v);
 }
 
-int ReportRefusal(SoundFileResult result, std::ostream& err) {
-  err << SoundFileMessage(result) << "\n";
+std::string RefusalExplanation(SoundFileResult result, const std::string& path) {
+  using R = SoundFileResult;
+  switch (result) {
+    case R::kCannotOpen: {
+      // The reader does not keep errno; asking the system again names the reason. stat first, and open
+      // without blocking: a pipe or a device must not hold the explanation up.
+      struct stat st {};
+      if (::stat(path.c_str(), &st) != 0) return "cannot open '" + path + "' for reading: " + std::strerror(errno);
+      if (!S_ISREG(st.st_mode)) return "'" + path + "' is not a regular file";
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+      const int why = fd < 0 ? errno : 0;
+      if (fd >= 0) ::close(fd);
+      if (why != 0) return "cannot open '" + path + "' for reading: " + std::strerror(why);
+      return "cannot open '" + path + "' for reading";
+    }
+    case R::kEmptyFile: return "'" + path + "' is empty";
+    case R::kNotWav: return "'" + path + "' is not a RIFF/WAVE file";
+    case R::kTruncatedHeader: return "'" + path + "' ends inside its WAV header";
+    case R::kNotPcm16:
+      return "'" + path + "' is not 16-bit PCM with one or two channels at 1 ... 192000 Hz";
+    case R::kNoDataChunk: return "'" + path + "' has no data chunk";
+    case R::kNotTwoChannel: return "'" + path + "' has one channel";
+    case R::kSaveFailed: return "cannot write '" + path + "'";
+    case R::kNoTwoChannelData: return "there are no two-channel data to write";
+    default: return "'" + path + "' was refused";
+  }
+}
+
+int ReportRefusal(SoundFileResult result, std::ostream& err, const std::string& path) {
+  err << SoundFileMessage(result) << "\nvoxtrel-cli: " << RefusalExplanation(result, path) << "\n";
   return kExitRefused;
 }
 

@@ -20,7 +20,9 @@ SoundFileResult OpenSoundForBatch(Workspace& ws, const std::string& path, uint64
 // Parses a whole non-negative decimal number of seconds.
 std::optional<uint64_t> ParseSeconds(const std::string& text);
 
-// Writes the program's message for a refused file to err; returns kExitRefused.
-int ReportRefusal(SoundFileResult result, std::ostream& err);
+// Writes the program's message for a refused file and an English explanation (with the system's reason
+// where the file could not be opened) to err; returns kExitRefused.
+int ReportRefusal(SoundFileResult result, std::ostream& err, const std::string& path);
+std::string RefusalExplanation(SoundFileResult result, const std::string& path);
 
 }  // namespace voxtrel::cli

@@ -11,11 +11,7 @@ constexpr const char* kHelp =
     "low-pass below the new Nyquist frequency, then 3-point interpolation at the new sample instants. Both\n"
     "channels of a two-channel file are converted. The file as opened has its first 100 samples cleared.\n";
 
-int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (AsksForHelp(args)) {
-    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp << kStartHelp;
-    return kExitOk;
-  }
+int RunConvert(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
   std::string error;
   const std::optional<FrameArgs> parsed = ParseEditArgs(args, {"--rate"}, error);
   const std::string rate = parsed && parsed->Has("--rate") ? parsed->options.at("--rate") : "";
@@ -31,7 +27,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   return SaveEdited(ws, parsed->options.at(kOutputOption), err);
 }
 
-const CliRegistrar kConvert({"convert", kUsage, RunConvert});
+const CliRegistrar kConvert({"convert", kUsage, std::string(kHelp) + kStartHelp, RunConvert});
 
 }  // namespace
 }  // namespace voxtrel::cli

@@ -27,10 +27,6 @@ int Usage(const std::string& why, std::ostream& err) {
 }
 
 int RunFilter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (AsksForHelp(args)) {
-    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp << kStartHelp;
-    return kExitOk;
-  }
   std::string error;
   const std::optional<FrameArgs> parsed = ParseEditArgs(args, {"--lowpass", "--highpass", "--from", "--to"}, error);
   if (!parsed) return Usage(error, err);
@@ -54,7 +50,7 @@ int RunFilter(const std::vector<std::string>& args, std::ostream& out, std::ostr
   return code;
 }
 
-const CliRegistrar kFilter({"filter", kUsage, RunFilter});
+const CliRegistrar kFilter({"filter", kUsage, std::string(kHelp) + kStartHelp, RunFilter});
 
 }  // namespace
 }  // namespace voxtrel::cli

@@ -8,12 +8,12 @@ namespace voxtrel::cli {
 namespace {
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 1) {
-    err << "usage: voxtrel-cli info FILE\n";
+  if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
+    err << "voxtrel-cli info: give one FILE\nusage: voxtrel-cli info FILE\n";
     return kExitUsage;
   }
   const LoadedSound sound = OpenSoundForBatch(args[0], 0);
-  if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err);
+  if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err, args[0]);
   const double duration = double(sound.file_sample_count) / sound.sample_rate;
   char seconds[64];
   std::snprintf(seconds, sizeof seconds, "%.6f", duration);
@@ -24,7 +24,11 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return kExitOk;
 }
 
-const CliRegistrar kInfo({"info", "info FILE", RunInfo});
+const CliRegistrar kInfo({"info", "info FILE",
+                          "What the program holds after opening FILE, as one JSON object: SampleRate, SampleCount (the\n"
+                          "samples the store holds), FileSampleCount, channels, PitchLoaded (a stored pitch came with\n"
+                          "it) and duration (seconds of the whole file).\n",
+                          RunInfo});
 
 }  // namespace
 }  // namespace voxtrel::cli

@@ -5,11 +5,10 @@
 #include <ostream>
 #include <string>
 
+#include "cli/cli_command.h"
+
 namespace voxtrel::cli {
 
-inline constexpr int kIntonationExitUsage = 64;       // EX_USAGE: the command line is wrong
-inline constexpr int kIntonationExitBadInput = 65;    // EX_DATAERR: the input file or its content is refused
-inline constexpr int kIntonationExitCannotWrite = 73;  // EX_CANTCREAT: an output file cannot be written
 
 inline int IntonationError(std::ostream& err, const std::string& command, const std::string& message,
                            const std::string& explanation, int code) {

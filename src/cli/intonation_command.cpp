@@ -71,7 +71,7 @@ std::optional<long> ParseWhole(const std::string& text) {
 
 int Usage(std::ostream& err, const std::string& why) {
   err << "voxtrel-cli " << kName << ": " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kIntonationExitUsage;
+  return kExitUsage;
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& o) {
@@ -203,18 +203,13 @@ std::string Json(const Options& o, int32_t rate, const SentencePitch& pitch, con
 
 int RunIntonation(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   using namespace intonation_text;
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp;
-    return kExitOk;
-  }
   Options o;
   if (const auto problem = Parse(args, o)) return Usage(err, *problem);
 
   auto ws = std::make_unique<Workspace>();
   const SoundFileResult opened = OpenSoundForBatch(*ws, o.file, 0);
   if (!IsLoaded(opened)) {
-    ReportRefusal(opened, err);
-    return kIntonationExitBadInput;
+    return ReportRefusal(opened, err, o.file);
   }
   const int32_t rate = ws->SampleRate;
   const int32_t count = ws->SampleCount;
@@ -223,9 +218,9 @@ int RunIntonation(const std::vector<std::string>& args, std::ostream& out, std::
   const int32_t sel_end = static_cast<int32_t>(std::min<double>(std::floor(o.to * rate + 0.5), count));
   switch (CheckSentenceSelection(sel_start, sel_end, rate)) {
     case SelectionCheck::kNothingSelected:
-      return IntonationError(err, kName, kNoSelection, "--to must lie after --from, inside the signal", kIntonationExitUsage);
+      return IntonationError(err, kName, kNoSelection, "--to must lie after --from, inside the signal", kExitUsage);
     case SelectionCheck::kTooShortOrLong:
-      return IntonationError(err, kName, kBadLength, "the stretch must last 2.00 to 9.50 seconds", kIntonationExitUsage);
+      return IntonationError(err, kName, kBadLength, "the stretch must last 2.00 to 9.50 seconds", kExitUsage);
     case SelectionCheck::kOk: break;
   }
 
@@ -239,16 +234,16 @@ int RunIntonation(const std::vector<std::string>& args, std::ostream& out, std::
   switch (SplitSyllables(pitch, record).status) {
     case SyllableSplit::kNoVoicedStretch:
       return IntonationError(err, kName, kNoVoicedStretch, "no voiced stretch both starts and ends inside the stretch",
-                             kIntonationExitBadInput);
+                             kExitRefused);
     case SyllableSplit::kTooManySyllables:
       return IntonationError(err, kName, kTooManySyllables, "more than 29 syllables; choose a shorter stretch",
-                             kIntonationExitBadInput);
+                             kExitRefused);
     case SyllableSplit::kOk: break;
   }
   const std::optional<int> lead = VoicelessLeadFrames(o.lead_ms, pitch.start);
   if (!lead) {
     return IntonationError(err, kName, kLeadTooLong,
-                           "the lead may be at most 200 ms and may not reach before the stretch", kIntonationExitUsage);
+                           "the lead may be at most 200 ms and may not reach before the stretch", kExitUsage);
   }
   ApplyVoicelessLead(*lead, pitch, record);
   BuildContours(pitch, record);
@@ -258,14 +253,14 @@ int RunIntonation(const std::vector<std::string>& args, std::ostream& out, std::
       return IntonationError(err, kName, "输入数不合要求！",
                              "--segments: syllable " + std::to_string(n) + " is the last one or beyond (" +
                                  std::to_string(record.SyllableCount()) + " syllables)",
-                             kIntonationExitUsage);
+                             kExitUsage);
     }
     const BoundaryEdit e = InsertSegmentBoundary(pitch, record, record.syllable_bounds[static_cast<size_t>(n)]);
     if (e == BoundaryEdit::kTooManySegments)
-      return IntonationError(err, kName, kTooManySegments, "at most 15 segments", kIntonationExitUsage);
+      return IntonationError(err, kName, kTooManySegments, "at most 15 segments", kExitUsage);
     if (e != BoundaryEdit::kInserted)
       return IntonationError(err, kName, "输入数不合要求！", "--segments: no segment boundary can go after syllable " + std::to_string(n),
-                             kIntonationExitUsage);
+                             kExitUsage);
   }
   UpdateSegmentSyllables(record);
   RangeAnswers answers;
@@ -283,20 +278,20 @@ int RunIntonation(const std::vector<std::string>& args, std::ostream& out, std::
       case ItnSave::kSaved: break;
       case ItnSave::kFull:
         return IntonationError(err, kName, kFileFull, "the data file already holds 5 records; it was left as it was",
-                               kIntonationExitCannotWrite);
+                               kExitCantCreate);
       case ItnSave::kFormat:
         return IntonationError(err, kName, kFileFormat, "the file is not an intonation data file; it was left as it was",
-                               kIntonationExitBadInput);
+                               kExitRefused);
       case ItnSave::kCannotWrite:
         return IntonationError(err, kName, kCannotWrite, "the data file cannot be written: " + o.save,
-                               kIntonationExitCannotWrite);
+                               kExitCantCreate);
     }
   }
   out << Json(o, rate, pitch, record, static_cast<int>(int64_t{sel_start} * 100 / rate));
   return kExitOk;
 }
 
-const CliRegistrar kIntonation({kName, kUsage, RunIntonation});
+const CliRegistrar kIntonation({kName, kUsage, kHelp, RunIntonation});
 
 }  // namespace
 }  // namespace voxtrel::cli

@@ -27,24 +27,20 @@ constexpr const char* kHelp =
 
 int RunIntonationReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   using namespace intonation_text;
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp;
-    return kExitOk;
-  }
   std::string error;
   const std::optional<FrameArgs> parsed = ParseFrameArgs(args, {}, {"--average", "--gbk"}, error);
   if (!parsed || parsed->file.empty()) {
     err << "voxtrel-cli " << kName << ": " << (parsed ? "no data file given" : error) << "\nusage: voxtrel-cli "
         << kUsage << "\n";
-    return kIntonationExitUsage;
+    return kExitUsage;
   }
   const ItnContents contents = ReadItnFile(parsed->file);
   switch (contents.status) {
     case FileRead::kMissing:
-      return IntonationError(err, kName, kFileMissing, "cannot open " + parsed->file, kIntonationExitBadInput);
+      return IntonationError(err, kName, kFileMissing, "cannot open " + parsed->file, kExitRefused);
     case FileRead::kFormat:
       return IntonationError(err, kName, kFileFormat,
-                             "not an intonation data file: its size or record count does not fit", kIntonationExitBadInput);
+                             "not an intonation data file: its size or record count does not fit", kExitRefused);
     case FileRead::kOk: break;
   }
   IntonationRecord average;
@@ -65,7 +61,7 @@ int RunIntonationReport(const std::vector<std::string>& args, std::ostream& out,
   return kExitOk;
 }
 
-const CliRegistrar kIntonationReport({kName, kUsage, RunIntonationReport});
+const CliRegistrar kIntonationReport({kName, kUsage, kHelp, RunIntonationReport});
 
 }  // namespace
 }  // namespace voxtrel::cli

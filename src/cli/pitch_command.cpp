@@ -1,14 +1,13 @@
-// voxtrel-cli pitch FILE [--method fast|freq] [--raw] [--from S] [--to S]: the pitch track as CSV, one row
-// per 10-ms column: "time,f0" with the time in seconds and F0 in Hz (0 where unvoiced).
+// voxtrel-cli pitch FILE [--method fast|freq] [--raw] [--stored] [--from S] [--to S] [--channel 1|2]: the
+// pitch track of the whole file as CSV "time_s,f0_hz", one row per analysis frame, the time the centre
+// of the frame in seconds and an empty f0 cell where the frame is unvoiced.
 //
-// The fast method pages through the signal view by view from its start exactly as the main window does,
-// reusing a pitch trailer the file carries, so that the command and the window always give the same track;
-// the frequency-domain method does the same and adopts its result on every view, as the window does when
-// the user answers Yes. --raw prints the track before repair and smoothing (for the frequency-domain
-// method, which replaces both, the same track).
+// The track is computed (cli_signal.h): the fast method, or the frequency-domain method adopted on every
+// view as the window adopts it when the user answers Yes. --raw gives the fast track before repair and
+// smoothing. --stored prints the pitch trailer the file carries instead (one value per 10-ms column,
+// timed like the fast method's frames).
 #include <algorithm>
 #include <charconv>
-#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -19,107 +18,112 @@
 #include "workspace/view_pitch.h"
 #include "workspace/workspace.h"
 #include "cli/cli_command.h"
-#include "cli/cli_sound.h"
-#include "dsp/fft.h"
-#include "dsp/pitch_extractor.h"
-#include "sound/sound_file_messages.h"
+#include "cli/cli_frames.h"
+#include "cli/cli_signal.h"
 
 namespace voxtrel::cli {
 namespace {
 
-constexpr const char* kUsage = "pitch FILE [--method fast|freq] [--raw] [--from S] [--to S]";
+constexpr const char* kUsage =
+    "pitch FILE [--method fast|freq] [--raw] [--stored] [--from SECONDS] [--to SECONDS] [--channel 1|2]";
+constexpr const char* kHelp =
+    "The pitch track of the whole file as CSV: time_s,f0_hz, one row per 10-ms analysis frame, the time the\n"
+    "centre of the frame in seconds, f0 in hertz, an empty f0 cell where the frame is unvoiced.\n"
+    "  --method fast   the fast time-domain method (default)\n"
+    "  --method freq   the frequency-domain (cepstrum) method\n"
+    "  --raw           the fast track before octave repair and smoothing\n"
+    "  --stored        the pitch stored in the file's trailer instead of a computed one\n"
+    "  --from, --to    only the frames whose centres lie in this stretch (seconds)\n"
+    "  --channel 1|2   the channel of a two-channel file (default 1)\n";
+// The trailer holds one period per 10-ms column, measured over the 20 ms from the column's start.
+constexpr double kColumnSeconds = 0.01;
+constexpr double kStoredFrameCentre = 0.01;
+constexpr int kTimeDecimals = 4;
+constexpr int kHzDecimals = 1;
 
 struct PitchOptions {
   std::string file;
   bool freq = false;
   bool raw = false;
+  bool stored = false;
+  int channel = 0;
   std::optional<double> from, to;
 };
 
-std::optional<double> ParseTime(const std::string& text) {
-  double v = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-  if (ec != std::errc() || ptr != end || !(v >= 0.0) || v > 1e9) return std::nullopt;
-  return v;
-}
-
 // Returns an error text, or nothing when the command line is good.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, PitchOptions& o) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
-    if (a == "--raw") {
-      o.raw = true;
-    } else if (a == "--method") {
-      const std::string* v = value();
-      if (!v || (*v != "fast" && *v != "freq")) return "--method takes fast or freq";
-      o.freq = *v == "freq";
-    } else if (a == "--from" || a == "--to") {
-      const std::string* v = value();
-      const std::optional<double> t = v ? ParseTime(*v) : std::nullopt;
-      if (!t) return a + " takes a time in seconds";
-      (a == "--from" ? o.from : o.to) = t;
-    } else if (a.rfind("--", 0) == 0 || !o.file.empty()) {
-      return "unexpected argument '" + a + "'";
-    } else {
-      o.file = a;
-    }
+  std::string error;
+  const std::optional<FrameArgs> parsed =
+      ParseFrameArgs(args, {"--method", "--from", "--to", "--channel"}, {"--raw", "--stored"}, error);
+  if (!parsed) return error;
+  o.file = parsed->file;
+  o.raw = parsed->Has("--raw");
+  o.stored = parsed->Has("--stored");
+  if (parsed->Has("--method")) {
+    const std::string& m = parsed->options.at("--method");
+    if (m != "fast" && m != "freq") return "--method takes fast or freq, not '" + m + "'";
+    o.freq = m == "freq";
   }
-  if (o.file.empty()) return "no sound file given";
+  for (const char* name : {"--from", "--to"}) {
+    if (!parsed->Has(name)) continue;
+    const std::optional<double> t = ParseDecimalSeconds(parsed->options.at(name));
+    if (!t) return std::string(name) + " takes a time in seconds, not '" + parsed->options.at(name) + "'";
+    (std::string(name) == "--from" ? o.from : o.to) = t;
+  }
+  if (parsed->Has("--channel")) {
+    const std::optional<int> c = ParseChannel(parsed->options.at("--channel"));
+    if (!c) return "--channel takes 1 or 2, not '" + parsed->options.at("--channel") + "'";
+    o.channel = *c;
+  }
+  if (o.stored && (o.freq || o.raw)) return "--stored prints the stored track; it takes no --method or --raw";
   if (o.from && o.to && *o.to <= *o.from) return "--to must lie after --from";
   return std::nullopt;
 }
 
-// First column at or after t seconds.
-int64_t ColumnAt(double t) { return static_cast<int64_t>(std::ceil(t * DefaultTimeScale - 1e-6)); }
+void PrintRow(std::string& text, double seconds, float period, int32_t rate) {
+  AppendFixed(text, seconds, kTimeDecimals);
+  text += ',';
+  if (period > 0.0f) AppendFixed(text, rate / static_cast<double>(period), kHzDecimals);
+  text += '\n';
+}
 
 int RunPitch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   PitchOptions o;
   if (const auto problem = ParseOptions(args, o)) {
-    err << "voxtrel-cli: " << *problem << "\nusage: voxtrel-cli " << kUsage << "\n";
+    err << "voxtrel-cli pitch: " << *problem << "\nusage: voxtrel-cli " << kUsage << "\n";
     return kExitUsage;
   }
-  // Opened as the program opens it: the first samples cleared, the pitch curve from a trailer.
-  auto ws = std::make_unique<Workspace>();
-  const SoundFileResult opened = OpenSoundForBatch(*ws, o.file, 0);
-  if (!IsLoaded(opened)) return ReportRefusal(opened, err);
-  const int32_t rate = ws->SampleRate;
-  const std::span<const int16_t> signal(ws->SignalBuffer.data(), static_cast<size_t>(ws->SampleCount));
-  const int64_t columns = static_cast<int64_t>(signal.size()) * ws->TimeScale / rate;
-  // Curves long enough for every column, also at rates whose store outlasts the program's curve.
-  const size_t size = std::max<size_t>(PitchCurveSize, static_cast<size_t>(columns) + 2);
-  std::vector<float> curve(size, PitchNotComputed), backup(size, PitchNotComputed);
-  std::copy(ws->PitchCurve.begin(), ws->PitchCurve.end(), curve.begin());
-  std::copy(ws->PitchCurveBackup.begin(), ws->PitchCurveBackup.end(), backup.begin());
-  PitchExtractor extractor;
-  if (o.freq) {
-    InitSpectralTables();
-    PagedFrequencyPitch(signal, rate, curve, backup, extractor, ws->ClientWidth, ws->TimeScale);
-  } else {
-    PagedViewPitch(signal, rate, curve, backup, extractor, ws->ClientWidth, ws->TimeScale);
-  }
+  BatchSignal signal;
+  if (const int code = OpenBatchSignal(o.file, o.channel, signal, err)) return code;
+  if (const int code = CheckAnalysisRate(signal, "pitch", err)) return code;
+  const int32_t rate = signal.sample_rate;
+  const double from = o.from.value_or(0.0);
+  const double to = o.to.value_or(-1.0);
+  auto inside = [&](double t) { return t >= from && (to < 0.0 || t < to); };
 
-  const int64_t first = o.from ? std::min(ColumnAt(*o.from), columns) : 0;
-  const int64_t end = o.to ? std::clamp(ColumnAt(*o.to), first, columns) : columns;
-  const std::vector<float>& track = o.raw ? backup : curve;
-  std::string text = "time,f0\n";
-  char row[64];
-  for (int64_t c = first; c < end; ++c) {
-    const float period = track[static_cast<size_t>(c)];
-    const double seconds = static_cast<double>(c) / DefaultTimeScale;
-    if (period > 0.0f) {
-      std::snprintf(row, sizeof row, "%.2f,%.1f\n", seconds, rate / static_cast<double>(period));
-    } else {
-      std::snprintf(row, sizeof row, "%.2f,0\n", seconds);
+  std::string text = "time_s,f0_hz\n";
+  if (o.stored) {
+    if (!signal.pitch_loaded) {
+      err << "voxtrel-cli pitch: '" << o.file << "' carries no stored pitch (leave out --stored to compute it)\n";
+      return kExitRefused;
     }
-    text += row;
+    const size_t columns = signal.samples.size() * 100 / static_cast<size_t>(rate);
+    for (size_t c = 0; c < std::min(columns, signal.stored_pitch.size()); ++c) {
+      const double t = static_cast<double>(c) * kColumnSeconds + kStoredFrameCentre;
+      // A column the program never computed (−1) has no pitch either.
+      if (inside(t)) PrintRow(text, t, std::max(signal.stored_pitch[c], 0.0f), rate);
+    }
+    out << text;
+    return kExitOk;
   }
+  const PitchFrames frames = WholeSignalPitch(signal, o.freq ? PitchMethod::kFrequency : PitchMethod::kFast, from, to);
+  const std::vector<float>& track = o.raw ? frames.raw : frames.period;
+  for (size_t i = 0; i < frames.time.size(); ++i) PrintRow(text, frames.time[i], track[i], rate);
   out << text;
   return kExitOk;
 }
 
-const CliRegistrar kPitch({"pitch", kUsage, RunPitch});
+const CliRegistrar kPitch({"pitch", kUsage, kHelp, RunPitch});
 
 }  // namespace
 }  // namespace voxtrel::cli

@@ -17,11 +17,7 @@ int Usage(const std::string& why, std::ostream& err) {
   return kExitUsage;
 }
 
-int RunSegment(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (AsksForHelp(args)) {
-    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp << kStartHelp;
-    return kExitOk;
-  }
+int RunSegment(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
   std::string error;
   const std::optional<FrameArgs> parsed = ParseEditArgs(args, {"--from", "--to"}, error);
   if (!parsed) return Usage(error, err);
@@ -37,14 +33,14 @@ int RunSegment(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (SaveSegment(ws, std::nullopt).ask != EditQuestion::kSegmentFileName) {
     // The window does nothing for an empty stretch; here nothing is written and the caller is told.
     err << "voxtrel-cli segment: the stretch is empty (--to must lie after --from); nothing written\n";
-    return kExitRefused;
+    return kExitEditRefused;
   }
   const EditResult r = SaveSegment(ws, parsed->options.at(kOutputOption));
   if (r.message) return ReportEditRefusal("segment", *r.message, err);
   return kExitOk;
 }
 
-const CliRegistrar kSegment({"segment", kUsage, RunSegment});
+const CliRegistrar kSegment({"segment", kUsage, std::string(kHelp) + kStartHelp, RunSegment});
 
 }  // namespace
 }  // namespace voxtrel::cli

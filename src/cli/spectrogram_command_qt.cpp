@@ -99,7 +99,7 @@ int RunSpectrogram(const std::vector<std::string>& raw, std::ostream& out, std::
   ResetWorkspace();
   Workspace& ws = TheWorkspace();
   const SoundFileResult opened = OpenSoundForBatch(ws, parsed->file, 0);
-  if (!IsLoaded(opened)) return ReportRefusal(opened, err);
+  if (!IsLoaded(opened)) return ReportRefusal(opened, err, parsed->file);
   const int rate = ws.SampleRate;
   const int32_t count = ws.SampleCount;
   const auto sel_start = static_cast<int64_t>(std::floor(*from * rate + 0.5));
@@ -149,7 +149,7 @@ int RunSpectrogram(const std::vector<std::string>& raw, std::ostream& out, std::
   if (!written.ok()) {
     const std::string_view why = FileWriteErrorText(written.error);
     err << "voxtrel-cli spectrogram: cannot write " << path << (why.empty() ? "" : ": ") << why << "\n";
-    return kExitRefused;
+    return kExitCantCreate;
   }
   char line[160];
   std::snprintf(line, sizeof line, "%s %dx%d %.3f-%.3f s\n", path.c_str(), picture.width(), picture.height(),
@@ -158,7 +158,12 @@ int RunSpectrogram(const std::vector<std::string>& raw, std::ostream& out, std::
   return kExitOk;
 }
 
-const CliRegistrar kSpectrogram({"spectrogram", kUsage, RunSpectrogram});
+constexpr const char* kHelp =
+    "The picture the spectrum window draws for the stretch --from ... --to, as a PNG (1016 x 420 pixels,\n"
+    "1024 x 420 for the filter bank), rendered off screen with the window itself.\n"
+    "Kinds: wide (default), narrow, lpc, homomorphic, cepstrum, formant, filter.\n";
+
+const CliRegistrar kSpectrogram({"spectrogram", kUsage, kHelp, RunSpectrogram});
 
 }  // namespace
 }  // namespace voxtrel::cli

@@ -7,12 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <memory>
+#include <algorithm>
+#include <cstdint>
 #include <span>
 
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
-#include "cli/cli_sound.h"
+#include "cli/cli_signal.h"
 #include "dsp/fft.h"
 #include "workspace/frame_analyses.h"
 #include "workspace/workspace.h"
@@ -20,7 +21,7 @@
 namespace voxtrel::cli {
 namespace {
 
-constexpr const char* kUsage = "spectrum FILE --at SECONDS [--kind frame|lpc|cepstrum|homomorphic]";
+constexpr const char* kUsage = "spectrum FILE --at SECONDS [--kind frame|lpc|cepstrum|homomorphic] [--channel 1|2]";
 constexpr int kDecimatedCepstrumAbove = 22050;
 
 int Usage(std::ostream& err, const std::string& why) {
@@ -30,7 +31,7 @@ int Usage(std::ostream& err, const std::string& why) {
 
 int RunSpectrum(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string error;
-  const std::optional<FrameArgs> parsed = ParseFrameArgs(args, {"--at", "--kind"}, {}, error);
+  const std::optional<FrameArgs> parsed = ParseFrameArgs(args, {"--at", "--kind", "--channel"}, {}, error);
   if (!parsed) return Usage(err, error);
   if (!parsed->Has("--at")) return Usage(err, "--at is required");
   const std::optional<double> at = ParseDecimalSeconds(parsed->options.at("--at"));
@@ -46,13 +47,19 @@ int RunSpectrum(const std::vector<std::string>& args, std::ostream& out, std::os
     kind = it->second;
   }
 
-  // Opened as the program opens it (the first samples cleared).
-  auto ws = std::make_unique<Workspace>();
-  const SoundFileResult opened = OpenSoundForBatch(*ws, parsed->file, 0);
-  if (!IsLoaded(opened)) return ReportRefusal(opened, err);
-  const int rate = ws->SampleRate;
-  const int32_t count = ws->SampleCount;
-  const std::span<const int16_t> signal(ws->SignalBuffer.data(), static_cast<size_t>(count));
+  int channel = 0;
+  if (parsed->Has("--channel")) {
+    const std::optional<int> c = ParseChannel(parsed->options.at("--channel"));
+    if (!c) return Usage(err, "--channel takes 1 or 2, not '" + parsed->options.at("--channel") + "'");
+    channel = *c;
+  }
+  // The whole channel, the first samples cleared as every open leaves them.
+  BatchSignal batch;
+  if (const int code = OpenBatchSignal(parsed->file, channel, batch, err)) return code;
+  if (const int code = CheckAnalysisRate(batch, "spectrum", err)) return code;
+  const int rate = batch.sample_rate;
+  const auto count = static_cast<int32_t>(std::min<size_t>(batch.samples.size(), INT32_MAX));
+  const std::span<const int16_t> signal(batch.samples.data(), static_cast<size_t>(count));
   const double start_seconds = std::floor(*at * rate + 0.5);
   if (start_seconds >= count) {
     char msg[160];
@@ -62,6 +69,10 @@ int RunSpectrum(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   const auto start = static_cast<int32_t>(start_seconds);
 
+  if (kind == SpectrumKind::kCepstrum && rate > kDecimatedCepstrumAbove) {
+    err << "voxtrel-cli spectrum: note: at " << rate << " Hz the cepstrum takes every second sample without "
+        << "a low-pass first, so what lies above " << rate / 4 << " Hz folds into it\n";
+  }
   InitSpectralTables();
   const int peak = AmplitudePeakOf(signal, ViewContaining(start, count, rate), rate);
   const FrameSpectrum spectrum = SpectrumOfFrame(kind, signal, rate, peak, start);
@@ -83,7 +94,12 @@ int RunSpectrum(const std::vector<std::string>& args, std::ostream& out, std::os
   return kExitOk;
 }
 
-const CliRegistrar kSpectrum({"spectrum", kUsage, RunSpectrum});
+constexpr const char* kHelp =
+    "The spectrum of the frame that starts at --at SECONDS, with the settings of the matching menu command,\n"
+    "as CSV: hz,db (256 rows) for frame, lpc and homomorphic; quefrency_ms,amplitude for cepstrum.\n"
+    "Above 22050 Hz the cepstrum takes every second sample without a low-pass first (a note says so).\n";
+
+const CliRegistrar kSpectrum({"spectrum", kUsage, kHelp, RunSpectrum});
 
 }  // namespace
 }  // namespace voxtrel::cli

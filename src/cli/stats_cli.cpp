@@ -6,21 +6,9 @@
 
 namespace voxtrel::cli {
 
-bool WantsHelp(const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h") return true;
-  }
-  return false;
-}
-
-int PrintHelp(const StatsCommand& c, std::ostream& out) {
-  out << "usage: voxtrel-cli " << c.usage << "\n" << c.help;
-  return 0;
-}
-
 int UsageError(const StatsCommand& c, const std::string& why, std::ostream& err) {
   err << "voxtrel-cli " << c.name << ": " << why << "\nusage: voxtrel-cli " << c.usage << "\n";
-  return kExitStatsUsage;
+  return kExitUsage;
 }
 
 int Refuse(const StatsCommand& c, const std::string& message, const std::string& explanation, std::ostream& err,

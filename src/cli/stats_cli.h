@@ -11,26 +11,20 @@
 
 #include "cli/cli_frames.h"
 
-namespace voxtrel::cli {
+#include "cli/cli_command.h"
 
-// sysexits(3): a malformed command line, an input file refused, an output that cannot be written.
-inline constexpr int kExitStatsUsage = 64;
-inline constexpr int kExitStatsBadInput = 65;
-inline constexpr int kExitStatsCannotWrite = 73;
+namespace voxtrel::cli {
 
 struct StatsCommand {
   const char* name;
   const char* usage;  // after "voxtrel-cli "
-  const char* help;   // what it does, printed by --help
+  const char* help;   // what it does, printed by voxtrel-cli COMMAND --help
 };
 
-// --help / -h anywhere among the arguments.
-bool WantsHelp(const std::vector<std::string>& args);
-int PrintHelp(const StatsCommand& c, std::ostream& out);
 int UsageError(const StatsCommand& c, const std::string& why, std::ostream& err);
 // "voxtrel-cli NAME: MESSAGE (EXPLANATION)"; returns `code`.
 int Refuse(const StatsCommand& c, const std::string& message, const std::string& explanation, std::ostream& err,
-           int code = kExitStatsBadInput);
+           int code = kExitRefused);
 
 // Parses the arguments (the file and --name VALUE options, -o meaning --output). Nothing, with the usage
 // error written, when they are malformed.

@@ -43,11 +43,10 @@ std::optional<std::vector<uint8_t>> ReadInput(const StatsCommand& c, const std::
 
 int RunToneReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const StatsCommand& c = kToneReport;
-  if (WantsHelp(args)) return PrintHelp(c, out);
   const auto parsed = ParseStatsArgs(c, args, {}, {"--gbk"}, err);
-  if (!parsed) return kExitStatsUsage;
+  if (!parsed) return kExitUsage;
   const auto bytes = ReadInput(c, parsed->file, "无数据文件！", err);
-  if (!bytes) return kExitStatsBadInput;
+  if (!bytes) return kExitRefused;
   const stats::BinRead bin = stats::ReadBin(*bytes);
   if (!bin.file) {
     return Refuse(c, stats::kDataFileBadMessage,
@@ -71,9 +70,8 @@ int RunToneReport(const std::vector<std::string>& args, std::ostream& out, std::
 
 int RunPitchReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const StatsCommand& c = kPitchReport;
-  if (WantsHelp(args)) return PrintHelp(c, out);
   const auto parsed = ParseStatsArgs(c, args, {"--rate"}, {"--gbk"}, err);
-  if (!parsed) return kExitStatsUsage;
+  if (!parsed) return kExitUsage;
   int32_t rate = kDefaultPdtRate;
   if (parsed->Has("--rate")) {
     const auto r = ParsePositive(parsed->options.at("--rate"), kMaxRate);
@@ -81,7 +79,7 @@ int RunPitchReport(const std::vector<std::string>& args, std::ostream& out, std:
     rate = *r;
   }
   const auto bytes = ReadInput(c, parsed->file, "无基频数据文件！", err);
-  if (!bytes) return kExitStatsBadInput;
+  if (!bytes) return kExitRefused;
   const stats::PdtContents contents = stats::ReadPdt(*bytes);
   err << "voxtrel-cli pitch-report: periods read at " << rate << " Hz"
       << (parsed->Has("--rate") ? "" : " (the default; --rate gives the rate they were measured at)") << "\n";
@@ -99,11 +97,10 @@ std::string GbkNameToUtf8(const std::string& gbk) { return GbkToUtf8(gbk).text; 
 
 int RunDurationReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const StatsCommand& c = kDurationReport;
-  if (WantsHelp(args)) return PrintHelp(c, out);
   const auto parsed = ParseStatsArgs(c, args, {}, {"--gbk"}, err);
-  if (!parsed) return kExitStatsUsage;
+  if (!parsed) return kExitUsage;
   const auto bytes = ReadInput(c, parsed->file, "无此音长统计数据文件！", err);
-  if (!bytes) return kExitStatsBadInput;
+  if (!bytes) return kExitRefused;
   const std::optional<stats::LgsFile> file = stats::ReadLgs(*bytes);
   if (!file) {
     return Refuse(c, stats::kLgsBadMessage,
@@ -113,9 +110,9 @@ int RunDurationReport(const std::vector<std::string>& args, std::ostream& out, s
   return kExitOk;
 }
 
-const CliRegistrar kToneReportCommand({kToneReport.name, kToneReport.usage, RunToneReport});
-const CliRegistrar kPitchReportCommand({kPitchReport.name, kPitchReport.usage, RunPitchReport});
-const CliRegistrar kDurationReportCommand({kDurationReport.name, kDurationReport.usage, RunDurationReport});
+const CliRegistrar kToneReportCommand({kToneReport.name, kToneReport.usage, kToneReport.help, RunToneReport});
+const CliRegistrar kPitchReportCommand({kPitchReport.name, kPitchReport.usage, kPitchReport.help, RunPitchReport});
+const CliRegistrar kDurationReportCommand({kDurationReport.name, kDurationReport.usage, kDurationReport.help, RunDurationReport});
 
 }  // namespace
 }  // namespace voxtrel::cli

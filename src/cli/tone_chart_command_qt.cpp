@@ -36,11 +36,10 @@ std::unique_ptr<QApplication> MakeApplication() {
   return app;
 }
 
-int RunToneChart(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunToneChart(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
   const StatsCommand& c = kToneChart;
-  if (WantsHelp(args)) return PrintHelp(c, out);
   const auto parsed = ParseStatsArgs(c, args, {"--output"}, {"--swap"}, err);
-  if (!parsed) return kExitStatsUsage;
+  if (!parsed) return kExitUsage;
   if (!parsed->Has("--output")) return UsageError(c, "-o OUT.png is required", err);
   const auto bytes = stats::ReadWholeFile(parsed->file);
   if (!bytes) return Refuse(c, "无数据文件！", "cannot open '" + parsed->file + "'", err);
@@ -70,12 +69,12 @@ int RunToneChart(const std::vector<std::string>& args, std::ostream& out, std::o
   const std::string& path = parsed->options.at("--output");
   if (!image.save(&buffer, "PNG") ||
       !stats::ReplaceFile(path, std::span(reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size())))) {
-    return Refuse(c, "文件无法创建", "cannot write '" + path + "'", err, kExitStatsCannotWrite);
+    return Refuse(c, "文件无法创建", "cannot write '" + path + "'", err, kExitCantCreate);
   }
   return kExitOk;
 }
 
-const CliRegistrar kToneChartCommand({kToneChart.name, kToneChart.usage, RunToneChart});
+const CliRegistrar kToneChartCommand({kToneChart.name, kToneChart.usage, kToneChart.help, RunToneChart});
 
 }  // namespace
 }  // namespace voxtrel::cli

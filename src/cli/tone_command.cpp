@@ -38,9 +38,8 @@ int64_t ColumnAt(double seconds) { return static_cast<int64_t>(std::ceil(seconds
 
 int RunTone(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const StatsCommand& c = kTone;
-  if (WantsHelp(args)) return PrintHelp(c, out);
   const auto parsed = ParseStatsArgs(c, args, {"--from", "--to", "--lo", "--hi"}, {}, err);
-  if (!parsed) return kExitStatsUsage;
+  if (!parsed) return kExitUsage;
   if (!parsed->Has("--from") || !parsed->Has("--to")) return UsageError(c, "--from and --to are required", err);
   const auto from = ParseDecimalSeconds(parsed->options.at("--from"));
   const auto to = ParseDecimalSeconds(parsed->options.at("--to"));
@@ -57,8 +56,7 @@ int RunTone(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   auto ws = std::make_unique<Workspace>();
   const SoundFileResult opened = OpenSoundForBatch(*ws, parsed->file, 0);
   if (!IsLoaded(opened)) {
-    ReportRefusal(opened, err);
-    return kExitStatsBadInput;
+    return ReportRefusal(opened, err, parsed->file);
   }
   const int32_t rate = ws->SampleRate;
   const std::span<const int16_t> signal(ws->SignalBuffer.data(), static_cast<size_t>(ws->SampleCount));
@@ -111,7 +109,7 @@ int RunTone(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return kExitOk;
 }
 
-const CliRegistrar kToneCommand({kTone.name, kTone.usage, RunTone});
+const CliRegistrar kToneCommand({kTone.name, kTone.usage, kTone.help, RunTone});
 
 }  // namespace
 }  // namespace voxtrel::cli

@@ -33,7 +33,7 @@ constexpr int kSurfaceMargin = 20;  // the drawing surface is ClientWidth + 20 w
 
 int Usage(std::ostream& err, const std::string& why) {
   err << "voxtrel-cli vowel-chart: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kVowelExitUsage;
+  return kExitUsage;
 }
 
 std::unique_ptr<QApplication> MakeApplication() {
@@ -48,11 +48,6 @@ std::unique_ptr<QApplication> MakeApplication() {
 }
 
 int RunVowelChart(const std::vector<std::string>& raw, std::ostream& out, std::ostream& err) {
-  if (AsksForHelp(raw)) {
-    out << "usage: voxtrel-cli " << kUsage
-        << "\nDraws the vowel chart of a .vch file as a PNG of the main window's drawing area (1280 x 800).\n";
-    return kExitOk;
-  }
   std::vector<std::string> args;
   for (const std::string& a : raw) args.push_back(a == "-o" ? "--output" : a);
   std::string error;
@@ -103,13 +98,15 @@ int RunVowelChart(const std::vector<std::string>& raw, std::ostream& out, std::o
   QSaveFile target(QString::fromStdString(path));
   if (!target.open(QIODevice::WriteOnly) || !image.save(&target, "PNG") || !target.commit()) {
     err << "voxtrel-cli vowel-chart: cannot write " << path << "\n";
-    return kVowelExitCannotWrite;
+    return kExitCantCreate;
   }
   out << path << " " << image.width() << "x" << image.height() << " " << file->points.size() << " points\n";
   return kExitOk;
 }
 
-const CliRegistrar kVowelChart({"vowel-chart", kUsage, RunVowelChart});
+const CliRegistrar kVowelChart({"vowel-chart", kUsage,
+                              "Draws the vowel chart of a .vch file as a PNG of the main window's drawing area (1280 x 800).\n",
+                              RunVowelChart});
 
 }  // namespace
 }  // namespace voxtrel::cli

@@ -13,17 +13,14 @@
 
 #include "workspace/workspace.h"
 
+#include "cli/cli_command.h"
+
 namespace voxtrel::cli {
 
-inline constexpr int kVowelExitUsage = 64;
-inline constexpr int kVowelExitBadInput = 65;
-inline constexpr int kVowelExitCannotWrite = 73;
 
-// The system's message and an English explanation on err; returns kVowelExitBadInput.
+// The system's message and an English explanation on err; returns kExitRefused.
 int VowelRefusal(std::ostream& err, const std::string& command, const std::string& message,
                  const std::string& explanation);
 
-// A command line of the form COMMAND --help (cli_edit.h).
-bool AsksForHelp(const std::vector<std::string>& args);
 
 }  // namespace voxtrel::cli

@@ -36,7 +36,7 @@ constexpr int32_t kFrameReach = 600;  // a point's frame stays this far inside t
 
 int Usage(std::ostream& err, const std::string& why) {
   err << "voxtrel-cli vowel: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kVowelExitUsage;
+  return kExitUsage;
 }
 
 std::string Number(double v, const char* format = "%.1f") {
@@ -85,10 +85,6 @@ void PrintSeries(std::span<const vowel::SeriesFrame> series, int32_t sel_start, 
 }
 
 int RunVowel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (AsksForHelp(args)) {
-    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp;
-    return kExitOk;
-  }
   std::string error;
   const std::optional<FrameArgs> parsed = ParseFrameArgs(args, {"--at", "--from", "--to"}, {}, error);
   if (!parsed) return Usage(err, error);
@@ -108,8 +104,7 @@ int RunVowel(const std::vector<std::string>& args, std::ostream& out, std::ostre
   auto ws = std::make_unique<Workspace>();
   const SoundFileResult opened = OpenSoundForBatch(*ws, parsed->file, 0);
   if (!IsLoaded(opened)) {
-    ReportRefusal(opened, err);
-    return kVowelExitBadInput;
+    return ReportRefusal(opened, err, parsed->file);
   }
   const int rate = ws->SampleRate;
   const int32_t count = ws->SampleCount;
@@ -138,7 +133,7 @@ int RunVowel(const std::vector<std::string>& args, std::ostream& out, std::ostre
   return kExitOk;
 }
 
-const CliRegistrar kVowel({"vowel", kUsage, RunVowel});
+const CliRegistrar kVowel({"vowel", kUsage, kHelp, RunVowel});
 
 }  // namespace
 }  // namespace voxtrel::cli

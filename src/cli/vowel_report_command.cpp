@@ -29,7 +29,7 @@ constexpr const char* kHelp =
 
 int Usage(std::ostream& err, const std::string& why) {
   err << "voxtrel-cli report: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kVowelExitUsage;
+  return kExitUsage;
 }
 
 std::string Extension(const std::string& path) {
@@ -45,10 +45,6 @@ void Print(std::ostream& out, const std::string& report, bool gbk) {
 }
 
 int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (AsksForHelp(args)) {
-    out << "usage: voxtrel-cli " << kUsage << "\n" << kHelp;
-    return kExitOk;
-  }
   std::string error;
   const std::optional<FrameArgs> parsed = ParseFrameArgs(args, {"--rate"}, {"--gbk"}, error);
   if (!parsed) return Usage(err, error);
@@ -107,7 +103,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   return kExitOk;
 }
 
-const CliRegistrar kReport({"report", kUsage, RunReport});
+const CliRegistrar kReport({"report", kUsage, kHelp, RunReport});
 
 }  // namespace
 }  // namespace voxtrel::cli

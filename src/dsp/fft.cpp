@@ -254,30 +254,43 @@ double Modulus(const Complex& z) {
   return m * HypotTable()[static_cast<int>(kHypotSteps * r + 0.5)];
 }
 
-double PowerToDb(double power, int floor_db) {
+namespace {
+// PowerToDb with the tables at hand: the spectra call it for every bin.
+inline double PowerToDbWith(const Log10Tables& log10, double power, int floor_db) {
   double p = power;
   if (!(p >= 1.0)) {
     p = 1.0;  // also a NaN
   } else if (p > kPowerCeiling) {
     p = kPowerCeiling;
   }
-  int decade = 0;
-  while (decade < static_cast<int>(kDecadeTable.size()) && kDecadeTable[decade] <= p) ++decade;
+  // The number of decades at or below p (the table rises), found by halving: this runs for every bin of
+  // every spectrum.
+  const int decade =
+      static_cast<int>(std::upper_bound(kDecadeTable.begin(), kDecadeTable.end(), p) - kDecadeTable.begin());
   if (decade > 0) p /= kDecadeTable[decade - 1];
 
   // Each index is capped at its table's end: the division above may round a value just below the next
   // decade up to 10.
-  const Log10Tables& log10 = Log10Table();
-  double mantissa_log;
-  if (p < 2.0) {
-    mantissa_log = log10.a[std::min(static_cast<int>(400 * (p - 1.0)), kLog10CountA - 1)];
-  } else if (p < 5.0) {
-    mantissa_log = log10.b[std::min(static_cast<int>(200 * (p - 2.0)), kLog10CountB - 1)];
-  } else {
-    mantissa_log = log10.d[std::min(static_cast<int>(100 * (p - 5.0)), kLog10CountD - 1)];
-  }
+  // Three tables: 1 ... 2 in steps of 1/400, 2 ... 5 in 1/200, 5 ... 10 in 1/100; chosen by selection
+  // rather than by branches, which p's place between them would mispredict.
+  const bool low = p < 2.0;
+  const bool middle = p < 5.0;
+  const double* table = low ? log10.a.data() : (middle ? log10.b.data() : log10.d.data());
+  const double steps = low ? 400.0 : (middle ? 200.0 : 100.0);
+  const double first = low ? 1.0 : (middle ? 2.0 : 5.0);
+  const int last = low ? kLog10CountA - 1 : (middle ? kLog10CountB - 1 : kLog10CountD - 1);
+  const double mantissa_log = table[std::min(static_cast<int>(steps * (p - first)), last)];
   const double db = 10.0 * (mantissa_log + decade) - floor_db;
   return db < 0.0 ? 0.0 : db;
+}
+}  // namespace
+
+double PowerToDb(double power, int floor_db) { return PowerToDbWith(Log10Table(), power, floor_db); }
+
+void PowerToDb(std::span<const double> power, std::span<double> out, int floor_db) {
+  const Log10Tables& log10 = Log10Table();
+  const size_t n = std::min(power.size(), out.size());
+  for (size_t k = 0; k < n; ++k) out[k] = PowerToDbWith(log10, power[k], floor_db);
 }
 
 }  // namespace voxtrel

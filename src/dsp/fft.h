@@ -26,6 +26,7 @@
 // InitSpectralTables() must have run once before the first transform.
 
 #include <cstdint>
+#include <span>
 
 #include "dsp/complex.h"
 
@@ -50,5 +51,7 @@ int RealFftFixed(const double* x, Complex* out, int n);
 double Modulus(const Complex& z);
 // 10·log10(power) − floor_db, clamped to [0, 140 − floor_db]: power is clamped to [1, 1e14] first.
 double PowerToDb(double power, int floor_db);
+// out[k] = PowerToDb(power[k], floor_db) for every bin both hold.
+void PowerToDb(std::span<const double> power, std::span<double> out, int floor_db);
 
 }  // namespace voxtrel

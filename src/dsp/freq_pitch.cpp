@@ -81,7 +81,11 @@ CepstralPeaks PickCepstralPeaks(std::span<double, kCepstrumLength> c, int32_t ra
     }
     return at;
   };
-  const int q1 = best([](int) { return true; });
+  // An empty cepstrum (a frame scaled to nothing, as with AmplitudePeak 0) has no peak: its flat
+  // enhanced values would otherwise make the shortest quefrency the pitch.
+  bool empty = true;
+  for (int q = std::max(qmin - 5, 0); q < qmax + 5 && q < kCepstrumLength && empty; ++q) empty = c[q] == 0.0;
+  const int q1 = empty ? -1 : best([](int) { return true; });
   if (q1 < 0) {
     p.q1 = qmax;
     p.q2 = 0;
@@ -107,6 +111,8 @@ std::vector<float> ResolveFreqTrack(std::span<const CepstralPeaks> peaks, std::s
   for (int i = 0; i < n; ++i) {
     const CepstralPeaks& p = peaks[i];
     const bool voiced = At(fast_track, i) > 0.0f;
+    // A frame without a cepstral peak gets no period, voiced or not.
+    if (p.enhanced <= kNoPeak) continue;
     if (voiced || (p.enhanced > kAcceptEnhanced && p.cepstrum > kAcceptCepstrum)) v[i] = static_cast<float>(p.q1);
   }
 

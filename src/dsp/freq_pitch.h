@@ -9,7 +9,8 @@
 //   2. Per frame the cepstrum (mode 0, gain from AmplitudePeak) is emphasised towards long quefrencies and
 //      its peaks enhanced with an 11-point kernel between R/600 and R/60 (60 ... 600 Hz); the three best
 //      separated peaks are the candidates q1, q2, q3 (PickCepstralPeaks).
-//   3. A frame is accepted with q1 where the fast method found it voiced, otherwise only with a strong peak
+//   3. A frame whose cepstrum is empty (all zero over the range) has no candidate and no period.
+//      Otherwise it is accepted with q1 where the fast method found it voiced, otherwise only with a strong peak
 //      (enhanced value above 8 and cepstrum above 4). A continuity pass replaces a frame that breaks with
 //      its predecessor by the mean with its successor, or by q2 or q3 inside a consistent stretch.
 //   4. Segments of nonzero frames: up to 4 frames are cleared, 5 to 8 kept; longer ones are repaired from

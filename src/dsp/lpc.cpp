@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "dsp/complex.h"
@@ -21,18 +22,42 @@ constexpr int kPeakFloorBaseDb = 46;
 constexpr double kMinInversePower = 1e-30;
 
 // Σ a[i]·b[i] in four interleaved partial sums, which keeps the long sums of the matrix off one chain of
-// dependent additions.
+// dependent additions. The partial sums s0, s1 and s2, s3 are the lanes of two two-double vectors: each lane
+// multiplies and adds exactly as a scalar would, so the sums are the same, two at a time.
+typedef double Lanes __attribute__((vector_size(16)));
+typedef double UnalignedLanes __attribute__((vector_size(16), aligned(8), may_alias));
+
+inline Lanes Load(const double* p) { return *reinterpret_cast<const UnalignedLanes*>(p); }
+
 double Dot(const double* a, const double* b, int n) {
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  Lanes s01 = {0.0, 0.0}, s23 = {0.0, 0.0};
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    s0 += a[i] * b[i];
-    s1 += a[i + 1] * b[i + 1];
-    s2 += a[i + 2] * b[i + 2];
-    s3 += a[i + 3] * b[i + 3];
+    s01 += Load(a + i) * Load(b + i);
+    s23 += Load(a + i + 2) * Load(b + i + 2);
   }
+  double s0 = s01[0];
   for (; i < n; ++i) s0 += a[i] * b[i];
-  return (s0 + s1) + (s2 + s3);
+  return (s0 + s01[1]) + (s23[0] + s23[1]);
+}
+
+// Dot(a, c, n) and Dot(b, c, n) in one pass over c, each summed exactly as Dot sums it.
+std::pair<double, double> DotPair(const double* a, const double* b, const double* c, int n) {
+  Lanes s01 = {0.0, 0.0}, s23 = {0.0, 0.0}, t01 = {0.0, 0.0}, t23 = {0.0, 0.0};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const Lanes c01 = Load(c + i), c23 = Load(c + i + 2);
+    s01 += Load(a + i) * c01;
+    s23 += Load(a + i + 2) * c23;
+    t01 += Load(b + i) * c01;
+    t23 += Load(b + i + 2) * c23;
+  }
+  double s0 = s01[0], t0 = t01[0];
+  for (; i < n; ++i) {
+    s0 += a[i] * c[i];
+    t0 += b[i] * c[i];
+  }
+  return {(s0 + s01[1]) + (s23[0] + s23[1]), (t0 + t01[1]) + (t23[0] + t23[1])};
 }
 }  // namespace
 
@@ -82,8 +107,9 @@ LpcModel LpcCovariance(std::span<const double> x, int frame_length, int p) {
   const double* head = x.data() + p;  // x[n] for n = p … N−2
   const double r0 = Dot(head, head, terms);
   for (int k = 1; k <= p; ++k) {
-    psi[k] = Dot(head, head - k, terms);
-    phi[1][k] = Dot(head - 1, head - k, terms);
+    const auto [to_now, to_previous] = DotPair(head, head - 1, head - k, terms);
+    psi[k] = to_now;
+    phi[1][k] = to_previous;
   }
   for (int i = 1; i < p; ++i) {
     for (int k = i; k < p; ++k) {
@@ -114,7 +140,7 @@ LpcModel LpcSpectrum(const SpectralContext& context, Samples signal, std::span<d
   const int n = std::clamp(frame_length, 0, kSpectrumFrameSize);
   const int p = LpcOrderFor(requested_order, context.sample_rate);
   const double alpha = PreEmphasisFor(flag);
-  std::array<double, kSpectrumFrameSize + kLpcExtraSamples> x{};
+  std::array<double, kSpectrumFrameSize + kLpcExtraSamples> x;  // the first n + 16 are filled and read
   for (int i = 0; i < n + kLpcExtraSamples; ++i) {
     x[i] = FrameSample(signal, int64_t{start} + i + 1) - alpha * FrameSample(signal, int64_t{start} + i);
   }
@@ -128,10 +154,12 @@ LpcModel LpcSpectrum(const SpectralContext& context, Samples signal, std::span<d
 
   const double g = model.error + 1.0;
   const int floor_db = LpcFloorDb(flag, context.amplitude_peak, context.sample_rate);
+  std::array<double, kSpectrumBins> model_power;
   for (int k = 0; k < kSpectrumBins; ++k) {
     const double power = inverse[k].re * inverse[k].re + inverse[k].im * inverse[k].im;
-    out[k] = PowerToDb(g / std::max(power, kMinInversePower), floor_db);
+    model_power[k] = g / std::max(power, kMinInversePower);
   }
+  PowerToDb(model_power, out, floor_db);
   return model;
 }
 

@@ -11,44 +11,141 @@
 namespace voxtrel {
 namespace {
 
+// Levels are of the work signal normalised to a peak of kNormalPeak (units of 1/1000 of the peak);
+// periods and lengths in samples at WorkRate unless named otherwise; rates in Hz.
+
 // Frames past N that the per-frame arrays keep (zeros) for the look-ahead of the range and pulse steps.
 constexpr int kFrameMargin = 16;
+// ... and the work signal keeps this much past its end, read as zeros.
+constexpr size_t kLookAheadFrames = 9;
+constexpr size_t kLookAheadSamples = 64;
 // Below this working rate frames and periods lose their meaning (a frame would hold fewer than 10 samples).
 constexpr int32_t kLowestWorkRate = 1000;
+// Decimation factor D: 1 below the first rate, 2 below the second, 3 from it on.
+constexpr int32_t kDecimateBy2From = 16000;
+constexpr int32_t kDecimateBy3From = 32000;
+constexpr int kFramesPerSecond = 100;       // F = WorkRate / 100: 10-ms frames
+constexpr double kFrameSeconds = 0.01;      // frame j's period window starts at ⌊WorkRate·j·0.01⌋
+constexpr int kPeriodWindowPerSecond = 50;  // periods are averaged over WorkRate / 50 samples (20 ms)
+// The period search range, as divisors of WorkRate: WorkRate/64 (64 Hz) ... WorkRate/512 (512 Hz) at first,
+// the final range never beyond WorkRate/500 (500 Hz) ... WorkRate/64.
+constexpr int kLowestF0 = 64;
+constexpr int kHighestF0 = 512;
+constexpr int kHighestFinalF0 = 500;
+// Envelope decay per sample of the peak and pulse followers (40 per 4410), and its ceiling.
 constexpr double kEnvelopeDecay = 1.0 - 40.0 / 4410.0;
 constexpr double kMaxPulseDecay = 0.992;
+// Steeper decay where the level falls: the decay drops by this times the relative fall of the level.
+constexpr double kDecayPerLevelFall = 0.02;
+// The low-pass before decimation: half length kAntiAliasLobes·D taps (that many zero crossings of the
+// sinc on each side), Hamming-shaped.
+constexpr int kAntiAliasLobes = 4;
+constexpr double kAntiAliasShape = 0.54;
+// The work filters: cutoff (Hz), window shape, half length (taps on each side of the centre).
+constexpr int kLowPassHz = 1000;
+constexpr double kLowPassShape = 0.98;
+constexpr int kLowPassHalf = 3;
+constexpr int kNoiseTestHz = 2000;
+constexpr double kNoiseTestShape = 0.92;
+constexpr int kNoiseTestHalf = 3;
+constexpr int kLowBandHz = 500;
+constexpr double kLowBandShape = 0.98;
+constexpr int kLowBandHalf = 4;
 
-constexpr int kNoiseCrossings = 20;
-constexpr int kNoiseRunMinimum = 5;        // noise runs must be longer than this
+// Noise runs.
+constexpr int kNoiseCrossings = 20;        // zero crossings per frame above which a frame may be noise
+constexpr int kMagnitudeDivisor = 10;      // S sums |x| / 10 per sample
+constexpr int kNoiseRunMinimum = 5;        // noise runs must be longer than this many frames
+constexpr double kNoiseRatioScale = 1000.0;  // R in thousandths: the low-pass removed R/1000 of what it kept
+constexpr double kNoiseRatioLimit = 1000.0;  // ... more than it kept
 constexpr int16_t kNoiseMark = 5000;       // ZeroCrossings of a noise frame
+// The noise floor of a view: this quantile of the frames' summed magnitudes S; a noise-like frame (many
+// zero crossings) below kNoiseFloorMargin times it is unvoiced.
+constexpr double kNoiseFloorQuantile = 0.05;
+constexpr int32_t kNoiseFloorMargin = 2;
 constexpr double kNormalPeak = 1000.0;
+// Voicing.
 constexpr int32_t kHalfFrameFloor = 240;   // summed magnitude of a half frame below which it is silent
-constexpr int16_t kLevelFloor = 23;
-constexpr int kLeadingRunMinimum = 5;
-constexpr int16_t kWeakLevel = 80;
-constexpr int16_t kLowBandFloor = 19;
+constexpr int16_t kLevelFloor = 23;        // mean magnitude below which a frame is unvoiced
+constexpr int kLeadingRunMinimum = 5;      // frames: a voiced start shorter than this is dropped
+constexpr int16_t kWeakLevel = 80;         // frames below this level are tested in the low band
+constexpr int16_t kLowBandFloor = 19;      // ... and unvoiced when their low band is below this
 constexpr int kShortStretch = 5;           // e − j + 1 below this: 3 frames or fewer
-constexpr int kOnsetSpan = 5;
+constexpr int kOnsetSpan = 5;              // frames after a run's start where a weak frame ends a lead-in
+constexpr int kOnsetGap = 2;               // unvoiced frames before a run that make its start an onset
 constexpr int16_t kWeakOnsetLevel = 25;
 constexpr int16_t kStrongRunLevel = 56;
-constexpr int kOverlongRun = 100;
+constexpr int kOverlongRun = 100;          // frames: longer runs are cut at their weakest frame ...
+constexpr int kOverlongCutHead = 31;       // ... searched from this many frames after the start
+constexpr int kOverlongCutTail = 29;       // ... to this many before the end
+// Polarity: the extremes over 1.5 frames from the frame's start.
+constexpr double kPolaritySpanFrames = 1.5;
+// Range estimate.
 constexpr int kRangeWindowFrames = 8;
+constexpr double kPlausiblePeriod = 400.0;    // a run period below this is a plausible shortest one
+constexpr double kOneRunMinFactor = 2.0 / 3.0;  // one run: MinPeriod = ⅔·P, MaxPeriod = 2.4·P
+constexpr double kOneRunMaxFactor = 2.4;
+constexpr double kRunsMinFactor = 5.0 / 7.0;    // several: MinPeriod = 5/7·Pmin, MaxPeriod = 1.9·Pmax
+constexpr double kRunsMaxFactor = 1.9;
+constexpr int kRangeSpanNumerator = 7;          // MaxPeriod at least 7/2 · MinPeriod
+constexpr int kRangeSpanDenominator = 2;
+// Pulses.
+constexpr double kFirstExpectedFactor = 1.45;   // the expected period at first: 1.45·MinPeriod
+constexpr size_t kMaxCandidates = 7;
+constexpr uint8_t kSimilarityFlag = 10;
+constexpr int kStableForDoubleScore = 6;        // beyond this many stable pulses the distance counts twice
+constexpr double kStableScoreWeight = 2.0;
+constexpr size_t kSimilarityCandidates = 3;     // fewer candidates: the score alone decides
+constexpr int kStableEnough = 7;                // ... and so it does from this many stable pulses
+constexpr double kCloseContender = 0.9;         // s2 above 0.9·s1: sharpness decides
+constexpr double kSharperLater = 0.4;           // a later contender needs 0.4·|x(c1)| more sharpness
+constexpr double kSharperEarlier = 0.2;         // an earlier one 0.2·|x(c1)|
+constexpr double kSteadyChange = 0.1;           // period change below this: one more stable pulse
+constexpr double kFairChange = 0.2;             // up to this: the count restarts at kFairStable
+constexpr int kFairStable = 3;
+constexpr double kSimilaritySpanFrames = 1.5;   // the similarity sums over 1.5 frames less half a period
+constexpr int kSimilarityRatePerSecond = 200;   // its weight: (WorkRate/200)/(2(1 − g) + 1) − T
+// Frame periods and their resolution.
 constexpr double kAgreement = 0.05;        // Tp and Tn agree within 5 %
 constexpr int kLongUndecided = 6;
+// Tp/Tn between these (or their inverses): one pulse train at twice the other's period.
+constexpr double kOctaveRatioLow = 1.8;
+constexpr double kOctaveRatioHigh = 2.2;
 constexpr int kContinuityRun = 5;
+// Long stretches.
 constexpr int kSplitRun = 30;
 constexpr int kSplitRunLong = 46;
+constexpr int kSplitCutHead = 16;
+constexpr int kSplitCutTail = 14;
 constexpr int16_t kSplitLevel = 35;
 constexpr int16_t kSplitLevelLong = 55;
-constexpr int kVeryLongRun = 200;
+constexpr int kVeryLongRun = 200;          // frames: longer runs are cut every ~100 frames
+constexpr int kVeryLongCutSpacing = 100;
 
 int32_t Clamp16(double v) { return static_cast<int32_t>(std::clamp(v, -32768.0, 32767.0)); }
+
+// Calls run(s, e) for every voiced run of v[0 ... end − 1]: each stretch s ... e of nonzero values, in
+// order. The run's end is found before the call, and the scan goes on after it, so run may clear frames
+// inside its own run.
+template <class T, class Run>
+void ForEachRun(const std::vector<T>& v, int end, Run&& run) {
+  for (int s = 0; s < end;) {
+    if (v[static_cast<size_t>(s)] == T{}) {
+      ++s;
+      continue;
+    }
+    int e = s;
+    while (e + 1 < end && v[static_cast<size_t>(e + 1)] != T{}) ++e;
+    run(s, e);
+    s = e + 1;
+  }
+}
 
 }  // namespace
 
 int PitchDecimation(int32_t sample_rate) {
-  if (sample_rate < 16000) return 1;
-  if (sample_rate < 32000) return 2;
+  if (sample_rate < kDecimateBy2From) return 1;
+  if (sample_rate < kDecimateBy3From) return 2;
   return 3;
 }
 
@@ -56,7 +153,7 @@ double SimilarityWeight(int32_t work_rate, int16_t level, int16_t next_level, in
   const double g = next_level == 0 ? 1.0 : static_cast<double>(level) / next_level;
   const double den = 2.0 * (1.0 - g) + 1.0;
   if (std::fabs(den) < 1e-9) return 0.0;
-  return static_cast<double>(work_rate / 200) / den - period;
+  return static_cast<double>(work_rate / kSimilarityRatePerSecond) / den - period;
 }
 
 PitchExtractor::PitchExtractor() : envelope_decay_(kEnvelopeDecay) {
@@ -72,9 +169,10 @@ PitchExtractor::PitchExtractor() : envelope_decay_(kEnvelopeDecay) {
   pos_period_.assign(frames, 0.0f);
   neg_period_.assign(frames, 0.0f);
   period_step_.assign(frames, 0.0f);
-  lp1000_.assign(7, 0.0);
-  lp2000_.assign(7, 0.0);
-  lp500_.assign(9, 0.0);
+  run_period_.assign(frames, 0.0f);
+  lp1000_.assign(2 * kLowPassHalf + 1, 0.0);
+  lp2000_.assign(2 * kNoiseTestHalf + 1, 0.0);
+  lp500_.assign(2 * kLowBandHalf + 1, 0.0);
   pos_pulses_.reserve(kMaxPulses);
   neg_pulses_.reserve(kMaxPulses);
   pos_flags_.reserve(kMaxPulses);
@@ -108,14 +206,14 @@ int PitchExtractor::ExtractPitch(std::span<const int16_t> samples, int32_t sampl
   decimation_ = PitchDecimation(sample_rate);
   work_rate_ = sample_rate / decimation_;
   if (work_rate_ < kLowestWorkRate) return 0;
-  frame_step_ = work_rate_ / 100;
-  max_period_ = work_rate_ / 64;
-  min_period_ = work_rate_ / 512;
+  frame_step_ = work_rate_ / kFramesPerSecond;
+  max_period_ = work_rate_ / kLowestF0;
+  min_period_ = work_rate_ / kHighestF0;
 
   // Filters for the rate the signal is analysed at.
-  DesignFir(1000, 0.98, 3, false, work_rate_, lp1000_);
-  DesignFir(2000, 0.92, 3, false, work_rate_, lp2000_);
-  DesignFir(500, 0.98, 4, false, work_rate_, lp500_);
+  DesignFir(kLowPassHz, kLowPassShape, kLowPassHalf, false, work_rate_, lp1000_);
+  DesignFir(kNoiseTestHz, kNoiseTestShape, kNoiseTestHalf, false, work_rate_, lp2000_);
+  DesignFir(kLowBandHz, kLowBandShape, kLowBandHalf, false, work_rate_, lp500_);
 
   const int limit = std::clamp(max_frames, 0, kPitchFrameCapacity);
   const int32_t decimated = static_cast<int32_t>(samples.size()) / decimation_;
@@ -123,7 +221,7 @@ int PitchExtractor::ExtractPitch(std::span<const int16_t> samples, int32_t sampl
   if (n <= 0) return 0;
   frames_ = n;
   count_ = n * frame_step_;
-  Decimate(samples);
+  Decimate(samples, sample_rate);
 
   RemoveDc();
   MarkNoiseRuns();
@@ -156,10 +254,11 @@ int PitchExtractor::ExtractPitch(std::span<const int16_t> samples, int32_t sampl
   return n;
 }
 
-void PitchExtractor::Decimate(std::span<const int16_t> in) {
+void PitchExtractor::Decimate(std::span<const int16_t> in, int32_t sample_rate) {
   const int F = frame_step_;
   // The look-ahead of the polarity, similarity and anchor steps reads zeros past the view.
-  const size_t padded = static_cast<size_t>(count_) + 9 * static_cast<size_t>(F) + 64;
+  const size_t padded =
+      static_cast<size_t>(count_) + kLookAheadFrames * static_cast<size_t>(F) + kLookAheadSamples;
   x_.assign(padded, 0);
   y_.assign(padded, 0);
   const int d = decimation_;
@@ -167,13 +266,45 @@ void PitchExtractor::Decimate(std::span<const int16_t> in) {
     for (int32_t i = 0; i < count_; ++i) x_[i] = in[i];
     return;
   }
-  x_[0] = in[0];
-  for (int32_t i = 1; i < count_; ++i) {
-    const int32_t last = i * d;
-    int32_t v = in[last];
-    const bool down = v < 0;
-    for (int32_t k = last - d + 1; k < last; ++k) v = down ? std::min<int32_t>(v, in[k]) : std::max<int32_t>(v, in[k]);
-    x_[i] = v;
+  // Low-passed at the working rate's Nyquist frequency before every D-th sample is kept: a pulse narrower
+  // than D samples then still leaves its energy in the kept samples, where picking one extreme sample per
+  // group would miss it in some periods and not in others.
+  const int m = kAntiAliasLobes * d;
+  std::vector<double> taps(static_cast<size_t>(2 * m + 1));
+  DesignFir(work_rate_ / 2, kAntiAliasShape, m, false, sample_rate, taps);
+  // The taps are symmetric, and at the working rate's Nyquist frequency every D-th one is (nearly) zero:
+  // the sum runs over the pairs of nonzero taps.
+  std::vector<int> offsets;
+  std::vector<double> weights;
+  for (int k = 1; k <= m; ++k) {
+    if (taps[static_cast<size_t>(m + k)] == 0.0) continue;
+    offsets.push_back(k);
+    weights.push_back(taps[static_cast<size_t>(m + k)]);
+  }
+  const int pairs = static_cast<int>(offsets.size());
+  const int* offset = offsets.data();
+  const double* weight = weights.data();
+  const double centre_tap = taps[static_cast<size_t>(m)];
+  const int64_t size = static_cast<int64_t>(in.size());
+  auto at = [&](int64_t k) -> double { return k >= 0 && k < size ? in[static_cast<size_t>(k)] : 0.0; };
+  for (int32_t i = 0; i < count_; ++i) {
+    const int64_t centre = int64_t{i} * d;
+    double sum = centre_tap * at(centre);
+    if (centre >= m && centre + m < size) {
+      // Two sums, so that the additions do not wait on each other.
+      const int16_t* c = in.data() + centre;
+      double other = 0.0;
+      int p = 0;
+      for (; p + 2 <= pairs; p += 2) {
+        sum += weight[p] * (c[-offset[p]] + c[offset[p]]);
+        other += weight[p + 1] * (c[-offset[p + 1]] + c[offset[p + 1]]);
+      }
+      if (p < pairs) sum += weight[p] * (c[-offset[p]] + c[offset[p]]);
+      sum += other;
+    } else {
+      for (int p = 0; p < pairs; ++p) sum += weight[p] * (at(centre - offset[p]) + at(centre + offset[p]));
+    }
+    x_[i] = Clamp16(sum);
   }
 }
 
@@ -197,10 +328,10 @@ void PitchExtractor::MarkNoiseRuns() {
     int zc = 0;
     int32_t s = 0;
     const int32_t base = j * F;
-    s += std::abs(x_[base]) / 10;
+    s += std::abs(x_[base]) / kMagnitudeDivisor;
     for (int i = 1; i < F; ++i) {
       if ((x_[base + i] < 0) != (x_[base + i - 1] < 0)) ++zc;
-      s += std::abs(x_[base + i]) / 10;
+      s += std::abs(x_[base + i]) / kMagnitudeDivisor;
     }
     zero_crossings_[j] = static_cast<int16_t>(zc);
     magnitude_[j] = s;
@@ -217,8 +348,8 @@ void PitchExtractor::MarkNoiseRuns() {
         lost += std::abs(y_[i] - x_[start * F + i]);
       }
       const double divisor = kept < 1.0 ? lost / 2.0 : kept;
-      const double r = divisor > 0.0 ? std::floor(1000.0 * lost / divisor) : 0.0;
-      if (r > 1000.0) ++removed;
+      const double r = divisor > 0.0 ? std::floor(kNoiseRatioScale * lost / divisor) : 0.0;
+      if (r > kNoiseRatioLimit) ++removed;
     }
     if (removed > 2 * len / 3) {
       for (int f = start; f < start + len; ++f) zero_crossings_[f] = kNoiseMark;
@@ -245,10 +376,26 @@ bool PitchExtractor::NormaliseLowPassed() {
   return true;
 }
 
+int32_t PitchExtractor::NoiseFloor() const {
+  std::vector<int32_t> s(magnitude_.begin(), magnitude_.begin() + frames_);
+  const size_t at = static_cast<size_t>(static_cast<double>(s.size()) * kNoiseFloorQuantile);
+  std::nth_element(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(at), s.end());
+  return s[at];
+}
+
+bool PitchExtractor::NoiseAtTheFloor(int frame, int32_t floor) const {
+  // Noise all through the view (a recording with a noisy background) leaves its quietest frames at the
+  // noise floor; a frame no louder than the floor allows, crossing zero as noise does, is noise too, even
+  // where the noise-run test does not reach it (a run at the end of the view). In a view with silence in
+  // it the floor is 0 and nothing changes.
+  return floor > 0 && magnitude_[frame] < kNoiseFloorMargin * floor && zero_crossings_[frame] > kNoiseCrossings;
+}
+
 void PitchExtractor::MeasureLevels() {
   const int F = frame_step_;
   const int half = F / 2;
   const int n = frames_;
+  const int32_t floor = NoiseFloor();
   for (int j = 0; j < n; ++j) {
     int32_t first = 0, second = 0;
     const int32_t base = j * F;
@@ -256,6 +403,7 @@ void PitchExtractor::MeasureLevels() {
     for (int i = half; i < F; ++i) second += std::abs(x_[base + i]);
     int32_t level = (first < kHalfFrameFloor || second < kHalfFrameFloor) ? 0 : (first + second) / F;
     if (level < kLevelFloor || zero_crossings_[j] == kNoiseMark) level = 0;
+    if (NoiseAtTheFloor(j, floor)) level = 0;
     level_[j] = static_cast<int16_t>(std::min<int32_t>(level, std::numeric_limits<int16_t>::max()));
   }
   int lead = 0;
@@ -296,24 +444,21 @@ void PitchExtractor::RemoveShortStretches() {
 }
 
 void PitchExtractor::RemoveWeakOnsets() {
-  const int n = frames_;
-  for (int j = 0; j < n;) {
-    if (low_band_[j] == 0) {
-      ++j;
-      continue;
-    }
-    int end = j;
-    int16_t strongest = low_band_[j];
-    while (end + 1 < n && low_band_[end + 1] != 0) strongest = std::max(strongest, low_band_[++end]);
+  int previous_end = -1;
+  ForEachRun(low_band_, frames_, [&](int j, int end) {
+    const int16_t strongest = *std::max_element(low_band_.begin() + j, low_band_.begin() + end + 1);
     int weak = -1;
     for (int k = j; k <= std::min(j + kOnsetSpan, end); ++k) {
       if (low_band_[k] < kWeakOnsetLevel) weak = k;
     }
-    if (weak >= 0 && strongest >= kStrongRunLevel) {
+    // A run that begins right after the last one is the same voice going on past a weak frame (a low voice
+    // leaves frames between its pulses nearly silent), not an onset; its first frames are kept.
+    const bool onset = previous_end < 0 || j - previous_end > kOnsetGap;
+    previous_end = end;
+    if (onset && weak >= 0 && strongest >= kStrongRunLevel) {
       for (int k = j; k <= weak; ++k) level_[k] = low_band_[k] = 0;
     }
-    j = end + 1;
-  }
+  });
 }
 
 int PitchExtractor::WeakestFrame(int from, int to) const {
@@ -335,19 +480,12 @@ void PitchExtractor::CutOverlongStretches() {
   bool changed = true;
   while (changed) {
     changed = false;
-    for (int s = 0; s < last;) {
-      if (level_[s] == 0) {
-        ++s;
-        continue;
-      }
-      int e = s;
-      while (e + 1 < last && level_[e + 1] != 0) ++e;
+    ForEachRun(level_, last, [&](int s, int e) {
       if (e - s + 1 > kOverlongRun) {
-        Unvoice(WeakestFrame(e - 29, s + 31));
+        Unvoice(WeakestFrame(e - kOverlongCutTail, s + kOverlongCutHead));
         changed = true;
       }
-      s = e + 1;
-    }
+    });
   }
 }
 
@@ -369,7 +507,7 @@ void PitchExtractor::FindPolarity() {
     }
     int32_t top = 0, bottom = 0;
     bool any_pos = false, any_neg = false;
-    const int32_t to = static_cast<int32_t>(std::floor((j + 1.5) * F));
+    const int32_t to = static_cast<int32_t>(std::floor((j + kPolaritySpanFrames) * F));
     for (int32_t i = j * F; i <= to; ++i) {
       const int32_t v = x_[i];
       if (v > 0) {
@@ -388,7 +526,7 @@ void PitchExtractor::FindPolarity() {
 std::vector<int32_t> PitchExtractor::FindPeaks(std::span<const int32_t> buffer) const {
   std::vector<int32_t> peaks{0};
   if (buffer.empty()) return peaks;
-  const int32_t near = work_rate_ / 512;
+  const int32_t near = work_rate_ / kHighestF0;
   double e = buffer[0];
   bool rising = false;
   for (size_t i = 1; i < buffer.size(); ++i) {
@@ -415,17 +553,12 @@ std::vector<int32_t> PitchExtractor::FindPeaks(std::span<const int32_t> buffer) 
 bool PitchExtractor::EstimateRange() {
   const int F = frame_step_;
   const int n = frames_;
-  const double shortest = work_rate_ / 512;
-  const double longest = work_rate_ / 64;
+  const double shortest = work_rate_ / kHighestF0;
+  const double longest = work_rate_ / kLowestF0;
   std::vector<double> periods;
+  std::fill(run_period_.begin(), run_period_.end(), 0.0f);
   std::vector<int32_t> magnitudes(static_cast<size_t>(kRangeWindowFrames) * F);
-  for (int s = 0; s < n;) {
-    if (level_[s] == 0) {
-      ++s;
-      continue;
-    }
-    int e = s;
-    while (e + 1 < n && level_[e + 1] != 0) ++e;
+  ForEachRun(level_, n, [&](int s, int e) {
     double period = 0.0;
     int best = -1;
     int32_t best_sum = -1;
@@ -439,7 +572,15 @@ bool PitchExtractor::EstimateRange() {
     }
     if (best >= 0) {
       if (best + kRangeWindowFrames + 1 > n) best = std::max(0, n - kRangeWindowFrames - 1);
-      for (size_t i = 0; i < magnitudes.size(); ++i) magnitudes[i] = std::abs(x_[best * F + i]);
+      // The peaks of one polarity, the stronger one of the window: the peaks of |x| of a tone lie half a
+      // period apart, and the peak finder would merge or count them as periods.
+      int32_t top = 0, bottom = 0;
+      for (size_t i = 0; i < magnitudes.size(); ++i) {
+        top = std::max(top, x_[best * F + i]);
+        bottom = std::max(bottom, -x_[best * F + i]);
+      }
+      const int32_t polarity = top >= bottom ? 1 : -1;
+      for (size_t i = 0; i < magnitudes.size(); ++i) magnitudes[i] = std::max(polarity * x_[best * F + i], 0);
       const std::vector<int32_t> peaks = FindPeaks(magnitudes);
       double sum = 0.0;
       int count = 0;
@@ -453,8 +594,8 @@ bool PitchExtractor::EstimateRange() {
       if (count > 0) period = sum / count;
     }
     periods.push_back(period);
-    s = e + 1;
-  }
+    std::fill(run_period_.begin() + s, run_period_.begin() + e + 1, static_cast<float>(period));
+  });
 
   double smallest = 0.0, largest = 0.0;
   bool any = false;
@@ -465,26 +606,25 @@ bool PitchExtractor::EstimateRange() {
   }
   if (!any) return false;
   if (periods.size() == 1) {
-    min_period_ = static_cast<int>(std::floor(periods[0] * 2.0 / 3.0));
-    max_period_ = static_cast<int>(std::floor(2.4 * periods[0]));
+    min_period_ = static_cast<int>(std::floor(periods[0] * kOneRunMinFactor));
+    max_period_ = static_cast<int>(std::floor(kOneRunMaxFactor * periods[0]));
   } else {
-    constexpr double kPlausibleLimit = 400.0;
-    smallest = kPlausibleLimit;
+    smallest = kPlausiblePeriod;
     for (double p : periods) {
-      if (p > 0.0 && p < kPlausibleLimit) smallest = std::min(smallest, p);
+      if (p > 0.0 && p < kPlausiblePeriod) smallest = std::min(smallest, p);
     }
-    min_period_ = static_cast<int>(std::floor(smallest * 5.0 / 7.0));
-    max_period_ = static_cast<int>(std::floor(1.9 * largest));
+    min_period_ = static_cast<int>(std::floor(smallest * kRunsMinFactor));
+    max_period_ = static_cast<int>(std::floor(kRunsMaxFactor * largest));
   }
-  max_period_ = std::max(max_period_, 7 * min_period_ / 2);
-  min_period_ = std::max(min_period_, work_rate_ / 500);
-  max_period_ = std::min(max_period_, work_rate_ / 64);
+  max_period_ = std::max(max_period_, kRangeSpanNumerator * min_period_ / kRangeSpanDenominator);
+  min_period_ = std::max(min_period_, work_rate_ / kHighestFinalF0);
+  max_period_ = std::min(max_period_, work_rate_ / kLowestF0);
   return true;
 }
 
 double PitchExtractor::PulseSimilarity(int32_t last, int32_t period) const {
   const int F = frame_step_;
-  const int32_t len = static_cast<int32_t>(std::floor(1.5 * F)) - period / 2;
+  const int32_t len = static_cast<int32_t>(std::floor(kSimilaritySpanFrames * F)) - period / 2;
   const int frame = std::min<int>(last / F, frames_ - 1);
   double cxy = 0.0, a = 0.0;
   const int32_t size = static_cast<int32_t>(x_.size());
@@ -509,14 +649,14 @@ size_t PitchExtractor::ChoosePulse(const std::vector<Candidate>& c, int32_t last
   double best_score = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < c.size(); ++i) {
     double score = std::fabs(c[i].pos - last - expected) / expected;
-    if (stable > 6) score *= 2.0;
+    if (stable > kStableForDoubleScore) score *= kStableScoreWeight;
     if (tallest > 0) score += static_cast<double>(tallest - c[i].height) / tallest;
     if (score < best_score) {
       best_score = score;
       winner = i;
     }
   }
-  if (c.size() < 3 || stable >= 7) return winner;
+  if (c.size() < kSimilarityCandidates || stable >= kStableEnough) return winner;
 
   // Close contenders: rate every candidate but the last by waveform similarity.
   int c1 = -1, c2 = -1;
@@ -536,12 +676,12 @@ size_t PitchExtractor::ChoosePulse(const std::vector<Candidate>& c, int32_t last
       s2 = s;
     }
   }
-  if (c1 >= 0 && c2 >= 0 && s2 > 0.9 * s1) {
+  if (c1 >= 0 && c2 >= 0 && s2 > kCloseContender * s1) {
     auto value = [&](int i) -> double { return i < 0 ? x_[last] : x_[c[i].pos]; };
     auto sharpness = [&](int i) { return 2.0 * std::fabs(value(i)) - std::fabs(value(i + 1) + value(i - 1)); };
     const double gain = sharpness(c2) - sharpness(c1);
     const double ref = std::fabs(value(c1));
-    const bool take_second = (gain > 0.4 * ref && c2 > c1) || (gain > 0.2 * ref && c2 < c1);
+    const bool take_second = (gain > kSharperLater * ref && c2 > c1) || (gain > kSharperEarlier * ref && c2 < c1);
     const size_t taken = static_cast<size_t>(take_second ? c2 : c1);
     flagged = taken != winner;
     return taken;
@@ -551,14 +691,12 @@ size_t PitchExtractor::ChoosePulse(const std::vector<Candidate>& c, int32_t last
 }
 
 void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std::vector<uint8_t>& flags) {
-  constexpr uint8_t kSimilarityFlag = 10;
-  constexpr size_t kMaxCandidates = 7;
   const int F = frame_step_;
   pulses.clear();
   flags.clear();
   pulses.push_back(0);
   flags.push_back(0);
-  const int32_t first_expected = static_cast<int32_t>(std::floor(1.45 * min_period_));
+  const int32_t first_expected = static_cast<int32_t>(std::floor(kFirstExpectedFactor * min_period_));
   double expected = first_expected;
   int32_t last = 0;
   int stable = 0;
@@ -593,10 +731,10 @@ void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std:
     int32_t t = chosen.pos - last;
     if (t < min_period_ || t > max_period_) t = first_expected;
     const double change = std::fabs(t - expected) / t;
-    if (change < 0.1) {
+    if (change < kSteadyChange) {
       ++stable;
     } else {
-      stable = change <= 0.2 ? 3 : 0;
+      stable = change <= kFairChange ? kFairStable : 0;
     }
     expected = t;
     last = chosen.pos;
@@ -608,7 +746,7 @@ void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std:
     i = chosen.pos;
     const int f = std::min(last / F, frames_ - 1);
     const double ratio = level_[f] == 0 ? 1.0 : static_cast<double>(level_[f + 1]) / level_[f];
-    decay = std::min(kMaxPulseDecay, envelope_decay_ - 0.02 * (1.0 - ratio));
+    decay = std::min(kMaxPulseDecay, envelope_decay_ - kDecayPerLevelFall * (1.0 - ratio));
   }
 }
 
@@ -644,8 +782,8 @@ void PitchExtractor::FramePeriods() {
       pitch_track_[j] = pos_period_[j] = neg_period_[j] = 0.0f;
       continue;
     }
-    const int32_t from = static_cast<int32_t>(std::floor(work_rate_ * j * 0.01));
-    const int32_t to = from + work_rate_ / 50;
+    const int32_t from = static_cast<int32_t>(std::floor(work_rate_ * j * kFrameSeconds));
+    const int32_t to = from + work_rate_ / kPeriodWindowPerSecond;
     const double tp = MeanInterval(pos_pulses_, pos_flags_, from, to);
     const double tn = MeanInterval(neg_pulses_, neg_flags_, from, to);
     pos_period_[j] = static_cast<float>(tp);
@@ -666,11 +804,26 @@ void PitchExtractor::ResolveLongUndecided() {
     }
     if (start >= 0 && k - start >= kLongUndecided) {
       int up = 0, down = 0;
+      double tp = 0.0, tn = 0.0, run = 0.0;
       for (int j = start; j < k; ++j) {
         if (polarity_[j] > 0) ++up;
         if (polarity_[j] < 0) ++down;
+        tp += pos_period_[j];
+        tn += neg_period_[j];
+        run += run_period_[j];
       }
-      for (int j = start; j < k; ++j) pitch_track_[j] = up > down ? pos_period_[j] : neg_period_[j];
+      bool positive = up > down;
+      // When one pulse train runs at twice the other's period, one of them follows every second pulse: the
+      // period the stretch's own peaks gave (the range estimate) tells which, where the polarity cannot.
+      const int len = k - start;
+      tp /= len;
+      tn /= len;
+      run /= len;
+      const double ratio = tn > 0.0 ? tp / tn : 0.0;
+      const bool octave = (ratio > kOctaveRatioLow && ratio < kOctaveRatioHigh) ||
+                          (ratio > 1.0 / kOctaveRatioHigh && ratio < 1.0 / kOctaveRatioLow);
+      if (octave && run > 0.0) positive = std::fabs(tp - run) < std::fabs(tn - run);
+      for (int j = start; j < k; ++j) pitch_track_[j] = positive ? pos_period_[j] : neg_period_[j];
     }
     start = -1;
   }
@@ -757,43 +910,29 @@ void PitchExtractor::SplitLongStretches() {
   bool changed = true;
   while (changed) {
     changed = false;
-    for (int s = 0; s < n;) {
-      if (level_[s] == 0) {
-        ++s;
-        continue;
-      }
-      int e = s;
-      while (e + 1 < n && level_[e + 1] != 0) ++e;
+    ForEachRun(level_, n, [&](int s, int e) {
       const int len = e - s + 1;
       if (e < n - 1 && len > kSplitRun) {
-        const int weakest = WeakestFrame(e - 14, s + 16);
+        const int weakest = WeakestFrame(e - kSplitCutTail, s + kSplitCutHead);
         const int16_t limit = len >= kSplitRunLong ? kSplitLevelLong : kSplitLevel;
         if (low_band_[weakest] < limit) {
           Unvoice(weakest);
           changed = true;
         }
       }
-      s = e + 1;
-    }
+    });
   }
 }
 
 void PitchExtractor::CutVeryLongRuns() {
   const int n = frames_;
-  for (int b = 0; b < n;) {
-    if (pitch_track_[b] == 0.0f) {
-      ++b;
-      continue;
-    }
-    int e = b;
-    while (e + 1 < n && pitch_track_[e + 1] != 0.0f) ++e;
+  ForEachRun(pitch_track_, n, [&](int b, int e) {
     const int len = e - b + 1;
     if (e < n - 1 && len > kVeryLongRun) {
-      const int step = len / (len / 100);
-      for (int k = b + step; k < e - 99; k += step) pitch_track_[k] = 0.0f;
+      const int step = len / (len / kVeryLongCutSpacing);
+      for (int k = b + step; k < e - (kVeryLongCutSpacing - 1); k += step) pitch_track_[k] = 0.0f;
     }
-    b = e + 1;
-  }
+  });
 }
 
 }  // namespace voxtrel

@@ -2,16 +2,19 @@
 // The fast (time-domain) pitch method: one period per 10-ms frame of a view of the signal.
 //
 // ExtractPitch(samples, SampleRate, mode):
-//   1. Decimate by D (1 below 16 kHz, 2 below 32 kHz, 3 above) by keeping the extreme sample of each group
-//      of D; WorkRate = SampleRate / D, frames of F = WorkRate/100 samples, N = count/F frames (at most the
+//   1. Decimate by D (1 below 16 kHz, 2 below 32 kHz, 3 above): low-pass at WorkRate/2 and keep every D-th
+//      sample; WorkRate = SampleRate / D, frames of F = WorkRate/100 samples, N = count/F frames (at most the
 //      frame limit). Everything below runs at WorkRate; the filters are designed for it.
 //   2. Remove the DC of every two frames; count zero crossings and summed magnitude per frame; runs of more
 //      than 5 noisy frames (many crossings, little energy) that a 2 kHz low-pass mostly removes are noise.
 //   3. Low-pass at 1 kHz and normalise to a peak of 1000. A silent view ends here with all frames unvoiced.
-//   4. Voicing: Level per frame from the magnitude of both halves; weak frames are tested again after a
+//   4. Voicing: Level per frame from the magnitude of both halves (0 for a noise-like frame, many zero
+//      crossings, below twice the view's noise floor: the 5 % quantile of the frames' magnitudes); weak frames are tested again after a
 //      500 Hz low-pass (LowBandLevel); stretches of 3 frames or fewer, weak onsets and the weakest frame of
-//      stretches over 1 s are removed; unvoiced frames are silenced. Mode 0 stops after the Level.
-//   5. Range: in each voiced stretch the loudest 80 ms give a period from the intervals of envelope peaks;
+//      stretches over 1 s are removed (an onset is a run after at least two unvoiced frames); unvoiced
+//      frames are silenced. Mode 0 stops after the Level.
+//   5. Range: in each voiced stretch the loudest 80 ms give a period from the intervals of envelope peaks
+//      of its stronger polarity;
 //      from these periods the search range MinPeriod ... MaxPeriod. No usable period: returns 0.
 //   6. Pulses: the glottal pulses of both polarities are followed with a decaying envelope; among the
 //      candidates after each pulse the one at the expected distance and height wins, with a waveform
@@ -80,10 +83,12 @@ class PitchExtractor {
   };
 
   void ClearTracks(int from);
-  void Decimate(std::span<const int16_t> in);
+  void Decimate(std::span<const int16_t> in, int32_t sample_rate);
   void RemoveDc();
   void MarkNoiseRuns();
   bool NormaliseLowPassed();
+  int32_t NoiseFloor() const;
+  bool NoiseAtTheFloor(int frame, int32_t floor) const;
   void MeasureLevels();
   void TestWeakFrames();
   void RemoveShortStretches();
@@ -130,6 +135,7 @@ class PitchExtractor {
   std::vector<int32_t> magnitude_;
   std::vector<int8_t> polarity_;
   std::vector<float> pitch_track_, raw_track_, pos_period_, neg_period_, period_step_;
+  std::vector<float> run_period_;  // per frame: the range estimate's period of its voiced run (0: none)
   std::vector<int32_t> pos_pulses_, neg_pulses_;
   std::vector<uint8_t> pos_flags_, neg_flags_;
 };

@@ -18,6 +18,22 @@ constexpr int kRunEdge = 4;                     // frames at a run end that are 
 constexpr double kFillNeighbourFloor = 10.0;    // step 5: a neighbour must exceed this to be copied
 constexpr float kValidPeriod = 1.0f;            // smoothing: neighbours above this count
 constexpr float kSmoothedFloor = 2.0f;          // smoothing: frames from this value on are smoothed
+// Octave repair, as ratios to the reference period r: below kOctaveLow·r a period is doubled, above
+// kOctaveHighBack·r (going back) or kOctaveHighForward·r (going on) halved.
+constexpr double kOctaveLow = 0.65;
+constexpr double kOctaveHighBack = 1.54;
+constexpr double kOctaveHighForward = 1.5;
+// A repaired period still this far off r (relative) is an outlier: cleared at a run end, else drawn to
+// within kOutlierPull of its distance from r (plus kOutlierSlack samples going on).
+constexpr double kOutlierBack = 0.12;
+constexpr double kOutlierForward = 0.15;
+constexpr double kBendForward = 0.12;           // going on, only where the track also bends this much
+constexpr double kOutlierPull = 0.15;
+constexpr double kOutlierSlack = 0.5;
+constexpr double kDrawnFloor = 5.0;             // periods below this are not drawn
+// Smoothing: a step of one frame is split when it is off u by this much and w is off u by this much.
+constexpr double kStepOff = 0.2;
+constexpr double kStepNeighbourOff = 0.15;
 
 class OctaveRepair {
  public:
@@ -74,18 +90,18 @@ class OctaveRepair {
       if (marks_[k] || v_[k] == kUndecidedPeriod || v_[k + 1] == kUndecidedPeriod) continue;
       const double r = v_[k + 1];
       double x = v_[k];
-      if (x < 0.65 * r) {
+      if (x < kOctaveLow * r) {
         x *= 2.0;
-      } else if (x > 1.54 * r) {
+      } else if (x > kOctaveHighBack * r) {
         x /= 2.0;
       }
       const double off = std::fabs(x - r);
-      if (r > 0.0 && off / r >= 0.12) {
+      if (r > 0.0 && off / r >= kOutlierBack) {
         if (k - run_start < kRunEdge) {
           for (int i = run_start; i <= k; ++i) v_[i] = 0.0f;
           return;
         }
-        if (x >= 5.0) x = (x > r) ? r + 0.15 * off : r - 0.15 * off;
+        if (x >= kDrawnFloor) x = (x > r) ? r + kOutlierPull * off : r - kOutlierPull * off;
       }
       v_[k] = static_cast<float>(x);
     }
@@ -96,18 +112,20 @@ class OctaveRepair {
       if (marks_[k] || v_[k] == kUndecidedPeriod || v_[k - 1] == kUndecidedPeriod) continue;
       const double r = v_[k - 1];
       double x = v_[k];
-      if (x < 0.65 * r) {
+      if (x < kOctaveLow * r) {
         x *= 2.0;
-      } else if (x > 1.5 * r) {
+      } else if (x > kOctaveHighForward * r) {
         x /= 2.0;
       }
       const double off = std::fabs(x - r);
-      if (r > 0.0 && off / r >= 0.15 && std::fabs(2.0 * r - v_[k - 2] - x) >= 0.12 * r) {
+      if (r > 0.0 && off / r >= kOutlierForward && std::fabs(2.0 * r - v_[k - 2] - x) >= kBendForward * r) {
         if (run_end - k < kRunEdge) {
           for (int i = k; i <= run_end; ++i) v_[i] = 0.0f;
           return;
         }
-        if (x >= 5.0) x = (x > r) ? r + 0.15 * off + 0.5 : r - 0.15 * off - 0.5;
+        if (x >= kDrawnFloor) {
+          x = (x > r) ? r + kOutlierPull * off + kOutlierSlack : r - kOutlierPull * off - kOutlierSlack;
+        }
       }
       v_[k] = static_cast<float>(x);
     }
@@ -213,7 +231,8 @@ void SmoothPeriods(std::span<float> v, int n) {
   for (int k = 1; k < n; ++k) {
     const double u = at(k - 1);
     const double w = at(k + 1);
-    if (u > kValidPeriod && w > kValidPeriod && std::fabs(u - v[k]) > 0.2 * u && std::fabs(u - w) > 0.15 * u) {
+    if (u > kValidPeriod && w > kValidPeriod && std::fabs(u - v[k]) > kStepOff * u &&
+        std::fabs(u - w) > kStepNeighbourOff * u) {
       v[k] = static_cast<float>((u + w) / 2.0);
     }
   }

@@ -7,6 +7,7 @@
 #include "dsp/band_curves.h"
 #include "dsp/cepstrum.h"
 #include "dsp/fft.h"
+#include "dsp/formant_frames.h"
 #include "dsp/frame_spectrum.h"
 #include "dsp/lpc.h"
 #include "dsp/parallel_columns.h"
@@ -29,7 +30,6 @@ constexpr int kPalatogramColumnInset = 250;
 constexpr int kPalatogramMiddleRate = 130;
 constexpr int kPalatogramMiddleColumns = 550;
 constexpr int kPalatogramNarrowRate = 100;
-constexpr int kFormantOverlayDivisor = 40;
 constexpr int kColumnsPerBlock = 64;
 
 bool IsWideBand(int mode) {
@@ -300,9 +300,7 @@ std::vector<int> ShadingGridOffsets(int sample_rate) {
   return offsets;
 }
 
-int FormantOverlayFrameLength(int sample_rate) {
-  return std::clamp(sample_rate / kFormantOverlayDivisor, 0, kSpectrumFrameSize);
-}
+int FormantOverlayFrameLength(int sample_rate) { return FormantFrameLength(sample_rate); }
 
 std::vector<FormantPoint> FormantOverlay(const FormantOverlayInput& in, AnalysisWindow& window) {
   InitSpectralTables();
@@ -310,19 +308,14 @@ std::vector<FormantPoint> FormantOverlay(const FormantOverlayInput& in, Analysis
   if (in.sample_rate <= 0) return points;
   const int n = FormantOverlayFrameLength(in.sample_rate);
   BuildWindow(n, kSineWindow, window);
-  SpectralContext context;
-  context.sample_rate = in.sample_rate;
-  context.window = &window;
-  context.amplitude_peak = in.amplitude_peak;
   int columns = 0;
   while (columns < in.column_count && ColumnPosition(in.start, columns, in.samples_per_column) <= in.end) ++columns;
   std::vector<Formants> found(static_cast<size_t>(std::max(0, columns)));
+  // The formant recipe (up to 22050 Hz the LPC of the frame of n samples; above, of the decimated signal).
   ParallelBlocks(columns, kColumnsPerBlock, [&](int begin, int end) {
-    std::array<double, kSpectrumBins> v{};
+    FormantFrames frames(in.signal, in.sample_rate, in.amplitude_peak);
     for (int j = begin; j < end; ++j) {
-      LpcSpectrum(context, in.signal, v, n, ColumnPosition(in.start, j, in.samples_per_column), kSpectralFlag,
-                  kSpectrogramLpcOrder);
-      found[static_cast<size_t>(j)] = PickFormants(v, in.sample_rate);
+      found[static_cast<size_t>(j)] = frames.At(ColumnPosition(in.start, j, in.samples_per_column));
     }
   });
   for (int j = 0; j < columns; ++j) {

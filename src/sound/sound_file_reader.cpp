@@ -228,6 +228,34 @@ LoadedSound ReadSoundFile(const std::string& path, bool both_channels, const Sta
   return ReadWavBody(f, layout, both_channels, /*next_path=*/false, choose_start);
 }
 
+LoadedSound ReadWholeChannel(const std::string& path, int channel) {
+  InputFile f(path);
+  if (!f.ok()) return LoadedSound{};
+  WavLayout layout;
+  if (R r = ParseWav(f, &layout); r != R::kLoaded) {
+    LoadedSound refused;
+    refused.result = r;
+    return refused;
+  }
+  LoadedSound s;
+  s.sample_rate = layout.sample_rate;
+  s.channels = layout.channels();
+  s.file_sample_count = layout.FileSampleCount();
+  if (layout.block_align == 2) {
+    s.result = R::kLoaded;
+    s.channel1 = ReadMono(f, layout.data_offset, s.file_sample_count);
+    if (int64_t(s.channel1.size()) == s.file_sample_count && layout.data_bytes == layout.declared_data_bytes)
+      ReadPitchTrailer(f, layout.data_offset + layout.declared_data_bytes, &s);
+    return s;
+  }
+  s.result = R::kLoaded;
+  ReadStereo(f, layout.data_offset, s.file_sample_count, channel == 2, &s);
+  if (channel == 2) s.channel1.swap(s.channel2);
+  s.channel2.clear();
+  s.channel2.shrink_to_fit();
+  return s;
+}
+
 LoadedSound ReadNextNumberedFile(const std::string& path, int32_t current_sample_rate,
                                  const StartChooser& choose_start) {
   InputFile f(path);

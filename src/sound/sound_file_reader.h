@@ -68,6 +68,10 @@ using StartChooser = std::function<int32_t(const WavLayout&)>;
 // The open-dialog path. both_channels: the two-channel open (a mono file is then refused).
 LoadedSound ReadSoundFile(const std::string& path, bool both_channels, const StartChooser& choose_start = {});
 
+// For batch analysis: every frame of one channel of a WAV file (channel 2 of a two-channel file when
+// `channel` is 2, else channel 1), not limited to the store; the pitch trailer of a mono file as above.
+LoadedSound ReadWholeChannel(const std::string& path, int channel);
+
 // The open-next path: raw files too; a two-channel file always gives channel 1 only.
 LoadedSound ReadNextNumberedFile(const std::string& path, int32_t current_sample_rate,
                                  const StartChooser& choose_start = {});

@@ -1,5 +1,7 @@
 #include "workspace/frame_analyses.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "dsp/cepstrum.h"
@@ -13,7 +15,6 @@ namespace voxtrel {
 namespace {
 constexpr int kLpcOrder = 16;
 constexpr int kPreEmphasisFlag = 1;
-
 SpectrumSettings SettingsOf(int command, int sample_rate) {
   return ResolveSpectrumSettings(*FindSpectrumSettings(command), sample_rate, 0.0);
 }
@@ -68,32 +69,18 @@ FrameSpectrum SpectrumOfFrame(SpectrumKind kind, Samples signal, int sample_rate
 
 int64_t ColumnStart(int64_t column, int sample_rate) { return column * sample_rate / kTrackColumnsPerSecond; }
 
+
 std::vector<Formants> FormantTrack(Samples signal, int sample_rate, int amplitude_peak, int first_column,
                                    int count) {
-  const SpectrumSettings settings = SettingsOf(kFormants, sample_rate);
-  SpectralContext context;  // the LPC spectrum reads no window
-  context.sample_rate = sample_rate;
-  context.amplitude_peak = amplitude_peak;
+  FormantFrames frames(signal, sample_rate, amplitude_peak);
   std::vector<Formants> track;
   track.reserve(count > 0 ? count : 0);
-  std::array<double, kSpectrumBins> spectrum{};
-  for (int c = 0; c < count; ++c) {
-    const int64_t start = ColumnStart(int64_t{first_column} + c, sample_rate);
-    LpcSpectrum(context, signal, spectrum, settings.frame_length, static_cast<int>(start), kPreEmphasisFlag,
-                kLpcOrder);
-    track.push_back(PickFormants(spectrum, sample_rate));
-  }
+  for (int c = 0; c < count; ++c) track.push_back(frames.At(ColumnStart(int64_t{first_column} + c, sample_rate)));
   return track;
 }
 
 Formants FormantsOfFrame(Samples signal, int sample_rate, int amplitude_peak, int start) {
-  const SpectrumSettings settings = SettingsOf(kFormants, sample_rate);
-  SpectralContext context;
-  context.sample_rate = sample_rate;
-  context.amplitude_peak = amplitude_peak;
-  std::array<double, kSpectrumBins> spectrum{};
-  LpcSpectrum(context, signal, spectrum, settings.frame_length, start, kPreEmphasisFlag, kLpcOrder);
-  return PickFormants(spectrum, sample_rate);
+  return FormantFrames(signal, sample_rate, amplitude_peak).At(start);
 }
 
 }  // namespace voxtrel

@@ -7,7 +7,8 @@
 //   lpc          190      LpcSpectrum, flag 1, order 16 (SampleRate/40)
 //   homomorphic  200      CepstralSpectrum mode 1 (SampleRate/40, sine window)
 //   cepstrum     205      CepstralSpectrum mode 0 (SampleRate/30, sine window); 512 quefrency values
-//   formants     210      LpcSpectrum, flag 1, order 16 (SampleRate/40), then PickFormants over 256 bins
+//   formants     210      LpcSpectrum, flag 1, order 16 (SampleRate/40), then PickFormants over 256 bins;
+//                         above 22050 Hz on the low-passed, decimated signal (below)
 //
 // The peak is the view's AmplitudePeak; it scales the display spectra and raises the LPC floor. The frame
 // spectrum of these frames is longer than 10 ms, so no onset boost applies.
@@ -15,8 +16,10 @@
 #include <array>
 #include <vector>
 
+#include "dsp/formant_frames.h"
 #include "dsp/formants.h"
 #include "dsp/spectral_context.h"
+#include "workspace/spectrum_settings.h"
 
 namespace voxtrel {
 

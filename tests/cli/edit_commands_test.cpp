@@ -117,7 +117,6 @@ TEST(CliEdit, RefusalsExitTwoWithTheWindowsMessage) {
       {{"filter", at11k, "--lowpass", "300", "--from", "0", "--to", "0.4", "-o", out}, edit_text::kFilterBadLength},
       {{"filter", at11k, "--lowpass", "600", "--from", "0", "--to", "1", "-o", out},
        edit_text::kFilterCutoffOutOfRange},
-      {{"segment", dir.File("missing.wav"), "--from", "0", "--to", "1", "-o", out}, sound_text::kCannotOpen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -128,6 +127,11 @@ TEST(CliEdit, RefusalsExitTwoWithTheWindowsMessage) {
   }
   const ProcessResult empty = RunCli({"segment", at11k, "--from", "1", "--to", "0.5", "-o", out});
   EXPECT_EQ(empty.exit_code, 2);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  // A file that cannot be read is refused input, as in every command.
+  const ProcessResult missing = RunCli({"segment", dir.File("missing.wav"), "--from", "0", "--to", "1", "-o", out});
+  EXPECT_EQ(missing.exit_code, 65);
+  EXPECT_EQ(missing.err.substr(0, std::string(sound_text::kCannotOpen).size()), sound_text::kCannotOpen);
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
@@ -143,7 +147,7 @@ TEST(CliEdit, MalformedCommandLinesAreUsageErrors) {
   };
   for (const auto& args : cases) {
     const ProcessResult r = RunCli(args);
-    EXPECT_EQ(r.exit_code, 1) << args[0] << " " << args[2];
+    EXPECT_EQ(r.exit_code, 64) << args[0] << " " << args[2];
   }
   for (const char* command : {"convert", "filter", "segment"}) {
     const ProcessResult help = RunCli({command, "--help"});

@@ -39,7 +39,7 @@ TEST(CliInfo, ReportsWhatTheProgramHolds) {
   }
 }
 
-TEST(CliInfo, RefusedFilesExitTwoWithTheProgramsMessage) {
+TEST(CliInfo, RefusedFilesExitWithTheProgramsMessageAndAnExplanation) {
   TempDir dir;
   const Bytes data = Chunk("data", SampleBytes(Ramp(10)));
   const std::pair<Bytes, std::string_view> cases[] = {
@@ -50,14 +50,15 @@ TEST(CliInfo, RefusedFilesExitTwoWithTheProgramsMessage) {
   };
   for (const auto& [bytes, message] : cases) {
     const ProcessResult r = RunCli({"info", dir.Write("bad.wav", bytes)});
-    EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.err, std::string(message) + "\n");
+    EXPECT_EQ(r.exit_code, 65);
+    EXPECT_EQ(r.err.rfind(std::string(message) + "\nvoxtrel-cli: '", 0), 0u) << r.err;
     EXPECT_TRUE(r.out.empty());
   }
   const ProcessResult missing = RunCli({"info", dir.File("none.wav")});
-  EXPECT_EQ(missing.exit_code, 2);
-  EXPECT_EQ(missing.err, std::string(sound_text::kCannotOpen) + "\n");
-  EXPECT_EQ(RunCli({"info"}).exit_code, 1);
+  EXPECT_EQ(missing.exit_code, 65);
+  EXPECT_EQ(missing.err.rfind(std::string(sound_text::kCannotOpen) + "\n", 0), 0u);
+  EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+  EXPECT_EQ(RunCli({"info"}).exit_code, 64);
 }
 
 // Batch commands on names that are not regular files: refused at once, never blocked in open(2); a save
@@ -68,12 +69,12 @@ TEST(CliInfo, PipesAndDevicesAreRefusedAtOnce) {
   for (const std::string& path : {dir.File("x.wav"), std::string("/dev/zero"), dir.File("")}) {
     SCOPED_TRACE(path);
     const ProcessResult r = RunCli({"info", path});
-    EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.err, std::string(sound_text::kCannotOpen) + "\n");
+    EXPECT_EQ(r.exit_code, 65);
+    EXPECT_EQ(r.err.substr(0, std::string(sound_text::kCannotOpen).size() + 1), std::string(sound_text::kCannotOpen) + "\n");
   }
   const ProcessResult r = RunCli({"resave", dir.Write("in.wav", MonoWav(Ramp(3000), 11025)), dir.File("x.wav")});
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.err, std::string(sound_text::kSaveFailed) + "\n");
+  EXPECT_EQ(r.exit_code, 73);
+  EXPECT_EQ(r.err.substr(0, std::string(sound_text::kSaveFailed).size() + 1), std::string(sound_text::kSaveFailed) + "\n");
   struct stat st {};
   ASSERT_EQ(::stat(dir.File("x.wav").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -125,14 +126,32 @@ TEST(CliResave, TwoChannelAndLongFiles) {
   ASSERT_EQ(RunCli({"resave", long_in, dir.File("d.wav")}).exit_code, 0);  // default: from the start
   EXPECT_EQ(TempDir::Read(dir.File("d.wav")).size(), 44u + 2 * size_t(1572864));
 
-  EXPECT_EQ(RunCli({"resave", long_in, dir.File("x.wav"), "--start", "abc"}).exit_code, 1);
-  EXPECT_EQ(RunCli({"resave", long_in}).exit_code, 1);
+  EXPECT_EQ(RunCli({"resave", long_in, dir.File("x.wav"), "--start", "abc"}).exit_code, 64);
+  EXPECT_EQ(RunCli({"resave", long_in}).exit_code, 64);
   const ProcessResult bad = RunCli({"resave", dir.Write("bad.wav", Bytes(3, 1)), dir.File("y.wav")});
-  EXPECT_EQ(bad.exit_code, 2);
-  EXPECT_EQ(bad.err, std::string(sound_text::kNotWav) + "\n");
+  EXPECT_EQ(bad.exit_code, 65);
+  EXPECT_EQ(bad.err.rfind(std::string(sound_text::kNotWav) + "\n", 0), 0u) << bad.err;
   const ProcessResult unwritable = RunCli({"resave", two, "/nonexistent-dir/o.wav"});
-  EXPECT_EQ(unwritable.exit_code, 2);
-  EXPECT_EQ(unwritable.err, std::string(sound_text::kSaveFailed) + "\n");
+  EXPECT_EQ(unwritable.exit_code, 73);
+  EXPECT_EQ(unwritable.err.rfind(std::string(sound_text::kSaveFailed) + "\n", 0), 0u) << unwritable.err;
+  EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos) << unwritable.err;
+}
+
+TEST(CliResave, APartOfALongFileIsNeverWrittenOverItself) {
+  TempDir dir;
+  const std::vector<int16_t> s = Ramp(2'000'000);
+  const Bytes original = MonoWav(s, 10000);
+  const std::string long_in = dir.Write("long.wav", original);
+  const ProcessResult r = RunCli({"resave", long_in, long_in});
+  EXPECT_EQ(r.exit_code, 65);
+  EXPECT_NE(r.err.find("1572864 of the 2000000"), std::string::npos) << r.err;
+  EXPECT_EQ(TempDir::Read(long_in), original);
+  // The same file by another name is the same file.
+  EXPECT_EQ(RunCli({"resave", long_in, dir.File("./long.wav")}).exit_code, 65);
+  EXPECT_EQ(TempDir::Read(long_in), original);
+  // A file that fits the store may be resaved onto itself.
+  const std::string small = dir.Write("small.wav", MonoWav(Ramp(5000), 10000));
+  EXPECT_EQ(RunCli({"resave", small, small}).exit_code, 0);
 }
 
 }  // namespace

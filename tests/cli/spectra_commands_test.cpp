@@ -72,28 +72,66 @@ TEST(CliFormants, FrameAndTrackOfASyntheticVowel) {
   ASSERT_EQ(at.exit_code, 0) << at.err;
   const auto lines = Lines(at.out);
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "n,hz,bandwidth");
+  EXPECT_EQ(lines[0], "n,f_hz,b_hz");
   EXPECT_EQ(lines[1].substr(0, 2), "1,");
   EXPECT_NEAR(Column(lines, 1)[0], 700, 28);
   EXPECT_NEAR(Column(lines, 1)[1], 1200, 48);
 
-  // 0.5 s: 50 columns of 10 ms; the range keeps [from, to).
-  const ProcessResult track = RunCli({"formants", vowel, "--track"});
+  // 0.5 s: 50 columns of 10 ms, every one with --all, timed at the centres of their frames (275 samples).
+  const ProcessResult track = RunCli({"formants", vowel, "--track", "--all"});
   ASSERT_EQ(track.exit_code, 0) << track.err;
   const auto rows = Lines(track.out);
   ASSERT_EQ(rows.size(), 51u);
-  EXPECT_EQ(rows[0], "time,f1,f2,f3,f4");
-  EXPECT_EQ(rows[1].substr(0, 5), "0.00,");
-  EXPECT_EQ(rows[50].substr(0, 5), "0.49,");
+  EXPECT_EQ(rows[0], "time_s,f1_hz,b1_hz,f2_hz,b2_hz,f3_hz,b3_hz,f4_hz,b4_hz");
+  EXPECT_EQ(rows[1].substr(0, 7), "0.0125,");
+  EXPECT_EQ(rows[50].substr(0, 7), "0.5024,");  // column 49 starts at sample 5402
   const auto f1 = Column(rows, 1);
+  const auto b1 = Column(rows, 2);
   EXPECT_NEAR(f1[25], 700, 28);
-  const auto part = Lines(RunCli({"formants", vowel, "--track", "--from", "0.1", "--to", "0.13"}).out);
+  EXPECT_GT(b1[25], 20.0);
+  EXPECT_LT(b1[25], 300.0);
+  EXPECT_NEAR(Column(rows, 3)[25], 1200, 48);
+  // The range keeps the frames whose centres lie in [from, to).
+  const auto part = Lines(RunCli({"formants", vowel, "--track", "--all", "--from", "0.1", "--to", "0.13"}).out);
   ASSERT_EQ(part.size(), 4u);
-  EXPECT_EQ(part[1], rows[11]);
-  EXPECT_EQ(part[3], rows[13]);
+  EXPECT_EQ(part[1], rows[10]);
+  EXPECT_EQ(part[3], rows[12]);
   const auto beyond = RunCli({"formants", vowel, "--track", "--from", "99999999999999999999999"});
   EXPECT_EQ(beyond.exit_code, 0) << beyond.err;
-  EXPECT_EQ(beyond.out, "time,f1,f2,f3,f4\n");
+  EXPECT_EQ(beyond.out, "time_s,f1_hz,b1_hz,f2_hz,b2_hz,f3_hz,b3_hz,f4_hz,b4_hz\n");
+}
+
+TEST(CliFormants, TrackSkipsUnvoicedFramesUnlessAll) {
+  // Silence, 1 s of a voiced vowel, silence: without --all only the voiced frames have rows.
+  std::vector<int16_t> s(11025 / 2, 0);
+  const std::vector<int16_t> v = Vowel(11025, 11025, 92, {{700, 80}, {1200, 100}}, 14000);
+  s.insert(s.end(), v.begin(), v.end());
+  s.insert(s.end(), 11025 / 2, 0);
+  TempDir dir;
+  const std::string file = dir.Write("v.wav", MonoWav(s));
+  const auto voiced = Lines(RunCli({"formants", file, "--track"}).out);
+  const auto all = Lines(RunCli({"formants", file, "--track", "--all"}).out);
+  ASSERT_EQ(all.size(), 200u);  // 22049 samples: 199 whole columns
+  EXPECT_GT(voiced.size(), 80u);
+  EXPECT_LT(voiced.size(), 110u);
+  for (size_t i = 1; i < voiced.size(); ++i) {
+    const double t = std::stod(voiced[i]);
+    EXPECT_GT(t, 0.45);
+    EXPECT_LT(t, 1.6);
+  }
+}
+
+TEST(CliFormants, RatesTooLowAreRefusedAndHighRatesNoted) {
+  TempDir dir;
+  const ProcessResult slow = RunCli({"formants", dir.Write("slow.wav", MonoWav(std::vector<int16_t>(5000, 1), 1)),
+                                     "--track"});
+  EXPECT_EQ(slow.exit_code, 65);
+  EXPECT_TRUE(slow.out.empty());
+  EXPECT_NE(slow.err.find("1 Hz"), std::string::npos);
+  const ProcessResult high = RunCli({"formants", dir.Write("high.wav", MonoWav(std::vector<int16_t>(44100, 0), 44100)),
+                                     "--at", "0.5"});
+  EXPECT_EQ(high.exit_code, 0);
+  EXPECT_NE(high.err.find("decimated to 22050 Hz"), std::string::npos) << high.err;
 }
 
 TEST(CliFormants, SilenceHasNoFormantsAndEmptyCells) {
@@ -101,9 +139,9 @@ TEST(CliFormants, SilenceHasNoFormantsAndEmptyCells) {
   const std::string silence = dir.Write("s.wav", MonoWav(std::vector<int16_t>(3000, 0)));
   const ProcessResult at = RunCli({"formants", silence, "--at", "0.1"});
   EXPECT_EQ(at.exit_code, 0) << at.err;
-  EXPECT_EQ(at.out, "n,hz,bandwidth\n");
-  const ProcessResult track = RunCli({"formants", silence, "--track", "--to", "0.02"});
-  EXPECT_EQ(track.out, "time,f1,f2,f3,f4\n0.00,,,,\n0.01,,,,\n");
+  EXPECT_EQ(at.out, "n,f_hz,b_hz\n");
+  const ProcessResult track = RunCli({"formants", silence, "--track", "--all", "--to", "0.03"});
+  EXPECT_EQ(track.out, "time_s,f1_hz,b1_hz,f2_hz,b2_hz,f3_hz,b3_hz,f4_hz,b4_hz\n0.0125,,,,,,,,\n0.0224,,,,,,,,\n");
   const ProcessResult spectrum = RunCli({"spectrum", silence, "--at", "0.1", "--kind", "homomorphic"});
   EXPECT_EQ(spectrum.exit_code, 0);
   EXPECT_EQ(spectrum.out.find("nan"), std::string::npos);
@@ -117,11 +155,11 @@ TEST(CliSpectra, RefusedFilesAndBadCommandLines) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"spectrum", bad, "--at", "0"},
                                                                 {"formants", bad, "--track"}}) {
     const ProcessResult r = RunCli(args);
-    EXPECT_EQ(r.exit_code, 2) << args[0];
-    EXPECT_EQ(r.err, std::string(sound_text::kNotWav) + "\n");
+    EXPECT_EQ(r.exit_code, 65) << args[0];
+    EXPECT_EQ(r.err.rfind(std::string(sound_text::kNotWav) + "\n", 0), 0u) << r.err;
     EXPECT_TRUE(r.out.empty());
   }
-  EXPECT_EQ(RunCli({"formants", dir.File("none.wav"), "--at", "0"}).err, std::string(sound_text::kCannotOpen) + "\n");
+  EXPECT_EQ(RunCli({"formants", dir.File("none.wav"), "--at", "0"}).err.rfind(std::string(sound_text::kCannotOpen), 0), 0u);
   const std::vector<std::vector<std::string>> usage = {
       {"spectrum", good},
       {"spectrum", good, "--at"},
@@ -139,7 +177,7 @@ TEST(CliSpectra, RefusedFilesAndBadCommandLines) {
   };
   for (const auto& args : usage) {
     const ProcessResult r = RunCli(args);
-    EXPECT_EQ(r.exit_code, 1) << args.size() << " " << args.back();
+    EXPECT_EQ(r.exit_code, 64) << args.size() << " " << args.back();
     EXPECT_NE(r.err.find("usage: voxtrel-cli"), std::string::npos);
     EXPECT_TRUE(r.out.empty());
   }

@@ -109,6 +109,22 @@ TEST_F(FreqPitch, SilenceAndNoiseWithoutFastVoicingStayEmpty) {
   EXPECT_LE(voiced, 15);
 }
 
+TEST_F(FreqPitch, AnEmptyCepstrumGivesNoPitchEvenWhereTheFastMethodHeardAVoice) {
+  // AmplitudePeak 0 (a unipolar or DC-dominated view) scales every frame to nothing: the cepstra are
+  // empty, and the frames the fast method calls voiced must not take the shortest quefrency as a period.
+  std::vector<int16_t> s = Silence(5000);
+  Append(s, VoicedSignal(11025, 1.0, 150, 150));
+  Append(s, Silence(5000));
+  ASSERT_GT(fast.ExtractPitch(s, 11025, kPitchModeFull), 0);
+  FreqPitchRequest r;
+  r.signal = s;
+  r.sample_rate = 11025;
+  r.view_length = static_cast<int32_t>(s.size());
+  r.amplitude_peak = 0;
+  r.fast_track = fast.PitchTrack();
+  EXPECT_THAT(FrequencyDomainPitch(r).periods, ::testing::Each(0.0f));
+}
+
 TEST_F(FreqPitch, ViewAtTheEndOfTheSignalReadsNothingBeyondIt) {
   std::vector<int16_t> s = Silence(5000);
   Append(s, VoicedSignal(16000, 1.0, 180, 180));

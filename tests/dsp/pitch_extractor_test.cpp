@@ -66,6 +66,96 @@ TEST(ExtractPitch, FollowsPulseTrainsAndGlidesAtEachRate) {
   }
 }
 
+// Share of the frames inside a 1-s stretch (0.3 s of silence on each side) that are on f0 within 20 %, and
+// of those left unvoiced.
+struct Accuracy {
+  int inside = 0, gross = 0, unvoiced = 0;
+};
+Accuracy MeasureSteady(const std::vector<int16_t>& voiced, int rate, double f0) {
+  const double lead = 0.3;
+  std::vector<int16_t> s = Silence(static_cast<size_t>(lead * rate));
+  Append(s, voiced);
+  Append(s, Silence(static_cast<size_t>(lead * rate)));
+  PitchExtractor p;
+  const int n = p.ExtractPitch(s, rate, kPitchModeFull);
+  Accuracy a;
+  const double seconds = static_cast<double>(voiced.size()) / rate;
+  for (int j = 0; j < n; ++j) {
+    const double t = static_cast<double>(j) * p.FrameStep() / p.WorkRate();
+    if (t < lead + 0.05 || t + 0.02 > lead + seconds - 0.05) continue;
+    ++a.inside;
+    const float period = p.PitchTrack()[j];
+    if (period == 0.0f) {
+      ++a.unvoiced;
+    } else if (std::fabs(rate / period - f0) > 0.2 * f0) {
+      ++a.gross;
+    }
+  }
+  return a;
+}
+
+TEST(ExtractPitch, NarrowPulsesAndTonesAtEveryRate) {
+  // Decimation keeps narrow pulses (it low-passes first) and the range estimate counts a tone's periods,
+  // not the half periods between the peaks of |x|.
+  for (const int rate : {8000, 11025, 16000, 22050, 32000, 44100, 48000}) {
+    for (const double f0 : {100.0, 200.0, 300.0, 450.0}) {
+      SCOPED_TRACE(::testing::Message() << rate << " Hz, pulses at " << f0 << " Hz");
+      const Accuracy a = MeasureSteady(testing::PulseTrain(rate, 1.0, f0), rate, f0);
+      EXPECT_LE(a.gross, a.inside / 100);
+      EXPECT_LE(a.unvoiced, a.inside * 5 / 100);
+    }
+    SCOPED_TRACE(::testing::Message() << rate << " Hz, 300 Hz tone");
+    const Accuracy a = MeasureSteady(testing::Tone(rate, 1.0, 300.0), rate, 300.0);
+    EXPECT_LE(a.gross, a.inside / 100);
+    EXPECT_LE(a.unvoiced, a.inside * 5 / 100);
+  }
+}
+
+TEST(ExtractPitch, LowVoiceKeepsTheFramesBetweenItsPulses) {
+  // At 80 Hz half a frame can hold no pulse; the short runs between such frames are the same voice, not
+  // weak onsets to be cut.
+  const Accuracy a = MeasureSteady(testing::PulseTrain(11025, 1.0, 80.0), 11025, 80.0);
+  EXPECT_EQ(a.gross, 0);
+  EXPECT_LE(a.unvoiced, a.inside / 10);
+}
+
+TEST(ExtractPitch, NoiseAtTenDecibelsIsUnvoicedUpToTheEndOfTheView) {
+  // Syllables in white noise 10 dB below them, the view ending in a second of the noise alone: the noise-run
+  // test never reaches a run at the end of the view; the noise floor does.
+  for (const int rate : {11025, 16000}) {
+    SCOPED_TRACE(::testing::Message() << rate << " Hz");
+    std::vector<int16_t> s;
+    for (int k = 0; k < 3; ++k) {
+      Append(s, VoicedSignal(rate, 0.8, 150, 150));
+      Append(s, Silence(static_cast<size_t>(rate / 2)));
+    }
+    Append(s, Silence(static_cast<size_t>(rate)));
+    double power = 0.0;
+    for (int16_t v : s) power += static_cast<double>(v) * v;
+    const double speech_rms = std::sqrt(power / (3 * 0.8 * rate));
+    const std::vector<int16_t> noise = WhiteNoise(s.size(), speech_rms / std::sqrt(10.0));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(std::clamp(s[i] + noise[i], -32767, 32767));
+    PitchExtractor p;
+    const int n = p.ExtractPitch(s, rate, kPitchModeFull);
+    int padding = 0, padding_voiced = 0, inside = 0, on_pitch = 0;
+    for (int j = 0; j < n; ++j) {
+      const double t = static_cast<double>(j) * p.FrameStep() / p.WorkRate();
+      const float period = p.PitchTrack()[j];
+      if (t > 3.95) {
+        ++padding;
+        padding_voiced += period > 0.0f;
+      }
+      const double in_syllable = t - 1.3 * static_cast<int>(t / 1.3);
+      if (t < 3.9 && in_syllable > 0.1 && in_syllable < 0.65) {
+        ++inside;
+        on_pitch += period > 0.0f && std::fabs(rate / period - 150.0) < 6.0;
+      }
+    }
+    EXPECT_LE(padding_voiced, padding * 5 / 100) << padding_voiced << " of " << padding;
+    EXPECT_GE(on_pitch, inside * 9 / 10) << on_pitch << " of " << inside;
+  }
+}
+
 TEST(ExtractPitch, SilenceAndNearSilenceAreUnvoiced) {
   struct Case {
     const char* what;

@@ -47,6 +47,33 @@ inline std::vector<int16_t> VoicedSignal(int rate, double seconds, double f0_sta
   return out;
 }
 
+// Narrow pulses (one sample each) at f0 Hz with the mean taken out, the signal the decimation must not
+// thin out; and a pure tone.
+inline std::vector<int16_t> PulseTrain(int rate, double seconds, double f0, double peak = 8000.0) {
+  const size_t n = static_cast<size_t>(rate * seconds);
+  std::vector<double> s(n, 0.0);
+  double phase = 0.0, mean = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    phase += f0 / rate;
+    if (phase >= 1.0) {
+      phase -= 1.0;
+      s[i] = peak;
+      mean += peak / static_cast<double>(n);
+    }
+  }
+  std::vector<int16_t> out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(std::lround(s[i] - mean));
+  return out;
+}
+
+inline std::vector<int16_t> Tone(int rate, double seconds, double hz, double peak = 8000.0) {
+  std::vector<int16_t> out(static_cast<size_t>(rate * seconds));
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i] = static_cast<int16_t>(std::lround(peak * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate)));
+  }
+  return out;
+}
+
 inline std::vector<int16_t> WhiteNoise(size_t n, double rms, unsigned seed = 7) {
   std::mt19937 gen(seed);
   std::normal_distribution<double> dist(0.0, rms);

@@ -73,11 +73,11 @@ TEST(CliSpectrogram, RefusesWhatTheWindowRefuses) {
   const std::string png = dir.Write("out.png", {});  // empty until a picture is written
   // Under 2000 samples: the launcher's refusal.
   ProcessResult r = RunCli({"spectrogram", file, "--from", "0.5", "--to", "0.54", "-o", png});
-  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.exit_code, 65);
   EXPECT_NE(r.err.find("处理段未定义！"), std::string::npos);
   // More than 63200 samples for the filter bank.
   r = RunCli({"spectrogram", file, "--from", "0.1", "--to", "1.9", "--kind", "filter", "-o", png});
-  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.exit_code, 65);
   EXPECT_NE(r.err.find("所选段太长！"), std::string::npos);
   EXPECT_TRUE(QImage(QString::fromStdString(png)).isNull());
   // Bad command lines.
@@ -86,9 +86,10 @@ TEST(CliSpectrogram, RefusesWhatTheWindowRefuses) {
         {"spectrogram", file, "--from", "0.5", "--to", "0.1", "-o", png},
         {"spectrogram", file, "--from", "x", "--to", "0.5", "-o", png},
         {"spectrogram", file, "--from", "0.1", "--to", "0.5", "--kind", "bark", "-o", png}}) {
-    EXPECT_EQ(RunCli(args).exit_code, 1) << args[3] << " " << args.back();
+    EXPECT_EQ(RunCli(args).exit_code, 64) << args[3] << " " << args.back();
   }
-  EXPECT_EQ(RunCli({"spectrogram", file + ".missing", "--from", "0", "--to", "1", "-o", png}).exit_code, 2);
+  EXPECT_EQ(RunCli({"spectrogram", file + ".missing", "--from", "0", "--to", "1", "-o", png}).exit_code, 65);
+  EXPECT_EQ(RunCli({"spectrogram", "--help"}).exit_code, 0);
 }
 
 }  // namespace
