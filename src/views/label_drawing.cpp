@@ -219,16 +219,25 @@ labels::ScrollThumb DrawLabelWindow(Canvas& c, const LabelWindowInput& in) {
   return thumb;
 }
 
-void CursorLine::MoveTo(Canvas& c, int x) {
-  auto rows = [](auto&& f) {
-    for (int y = kCursorTop; y <= kCursorBottom; ++y) {
-      if (y < kCursorGapTop || y > kCursorGapBottom) f(y);
-    }
-  };
-  if (shown_) {
-    size_t i = 0;
-    rows([&](int y) { c.SetPixel(x_, y, saved_[i++]); });
+namespace {
+template <typename F>
+void CursorRows(F&& f) {
+  for (int y = kCursorTop; y <= kCursorBottom; ++y) {
+    if (y < kCursorGapTop || y > kCursorGapBottom) f(y);
   }
+}
+}  // namespace
+
+void CursorLine::Hide(Canvas& c) {
+  if (!shown_) return;
+  size_t i = 0;
+  CursorRows([&](int y) { c.SetPixel(x_, y, saved_[i++]); });
+  shown_ = false;
+}
+
+void CursorLine::MoveTo(Canvas& c, int x) {
+  auto rows = [](auto&& f) { CursorRows(f); };
+  Hide(c);
   saved_.clear();
   rows([&](int y) { saved_.push_back(c.GetPixel(x, y)); });
   rows([&](int y) { c.SetPixel(x, y, kCursorBlue); });

@@ -73,6 +73,9 @@ labels::ScrollThumb DrawLabelWindow(Canvas& canvas, const LabelWindowInput& in);
 class CursorLine {
  public:
   void MoveTo(Canvas& canvas, int x);
+  // Puts back the pixels under the line (a marker is then drawn where it was).
+  void Hide(Canvas& canvas);
+  // The surface was drawn afresh: nothing to put back.
   void Forget() { shown_ = false; }
   int x() const { return x_; }
 
