@@ -63,7 +63,7 @@ int32_t ScrollClick(const LabelView& view, int x, int y, int32_t sample_count, i
   } else if (x >= kVisibleInset + 1 && x < thumb.left) {
     next = first > v ? first - v : 0;
   }
-  return next < 0 && next != -1 ? 0 : next;
+  return next;
 }
 
 ButtonResult PressButton(const LabelView& view, int button, const LabelSet& set, int32_t sample_rate) {

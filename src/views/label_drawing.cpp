@@ -194,6 +194,8 @@ labels::ScrollThumb DrawLabelWindow(Canvas& c, const LabelWindowInput& in) {
   const int32_t count = static_cast<int32_t>(in.signal.size());
   const labels::PixelMap map = labels::ViewPixelMap(v, count);
   if (v.mode == labels::label_mode::kNotPainted) c.FillRect(0, 0, c.width(), c.height(), kWhite);
+  // Each band is cleared before it is drawn, so that a scroll or zoom leaves nothing of the last view.
+  c.FillRect(20, kLabelWaveTop + 1, w - 20, kLabelWaveBottom - 1, kWhite);
   DrawWaveformBand(c, w, map.samples_per_pixel, map.first_sample, in.signal, in.sample_rate, kLabelWaveTop,
                    kLabelWaveBottom, in.amplitude_peak * 7 / 40);
   c.FillRect(20, kSpecTop + 1, w - 20, kSpecBottom - 1, kWhite);

@@ -83,7 +83,13 @@ TEST_F(LabelDrawingTest, WholeWindowOfAOneSecondRecording) {
   set.tiers[0].markers = {5000};
   const labels::LabelSpectrogram band =
       labels::ComputeLabelSpectrogram(signal, 11025, 6000, view.SamplesPerPixel(), view.first_sample, kW);
+  // A window painted before: whatever the last view left in the bands is cleared.
+  view.mode = labels::label_mode::kPainted;
+  canvas_->FillRect(0, 0, kW, 440, Rgb{90, 90, 90});
   const labels::ScrollThumb thumb = DrawLabelWindow(*canvas_, {signal, 11025, 6000, &view, &set, &band});
+  EXPECT_EQ(At(image_, kW - 25, 12), kWhite);   // waveform band above the curve
+  EXPECT_EQ(At(image_, 700, 100), kWhite);      // spectrogram band past the signal
+  EXPECT_EQ(At(image_, 500, 240), kWhite);      // tier 1
   EXPECT_EQ(thumb.left, 40);
   EXPECT_EQ(thumb.width, kW - 80);
   // Spectrogram columns for the 552 frames inside the signal, white beyond them.
