@@ -8,6 +8,7 @@
 #include "platform/qt_translation.h"
 #include "ui_DIALOG3.h"
 #include "ui_DIALOG4.h"
+#include "ui_DIALOGK.h"
 #include "ui_DIALOGR.h"
 
 namespace voxtrel {
@@ -104,6 +105,16 @@ std::optional<std::string> QtDialogs::PromptText(const TextPromptRequest& reques
     form.promptLine2->setVisible(lines.size() > 1);
     form.c1000->setText(Q(request.initial));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return form.c1000->text().toStdString();
+  }
+  if (request.form == "DIALOGK") {
+    // The label text: OK is its only way out, so closing it otherwise gives the empty text.
+    QDialog dialog(parent_);
+    Ui::DIALOGK form;
+    form.setupUi(&dialog);
+    dialog.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    form.c1000->setText(Q(request.initial));
+    dialog.exec();
     return form.c1000->text().toStdString();
   }
   return std::nullopt;
