@@ -54,6 +54,8 @@ std::string ConsonantFrameText(const ConsonantFrame& f) {
   return Format("Gravity: %.2lf    Dispersion: %.2lf    Mean_intensity(db)=%.2lf", f.gravity, f.dispersion, f.intensity);
 }
 
+bool LowGravity(const ConsonantFrame& f) { return f.gravity < kLowGravity; }
+
 std::optional<Segment> ConsonantSegment(Segment selection, Segment range, int32_t sample_rate) {
   auto fits = [&](Segment s) {
     const int64_t length = int64_t{s.end} - s.start;

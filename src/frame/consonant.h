@@ -52,6 +52,8 @@ ConsonantFrame ConsonantFrameAt(std::span<const int16_t> signal, int32_t sample_
 // Bar heights of bands 2 … 24 (index b), the largest 50 pixels; all 0 when no band has energy.
 std::array<int, kBandCount> ConsonantBarHeights(const ConsonantFrame& f);
 std::string ConsonantFrameText(const ConsonantFrame& f);
+// Whether the frame is shown with kLowGravityMessage after it (gravity below 9).
+bool LowGravity(const ConsonantFrame& f);
 
 // The segment of 40096: the selection when its length lies strictly between 0.03 and 0.5 s, otherwise the
 // active range when its length does; nothing when neither does.

@@ -43,6 +43,11 @@ uint8_t LevelOf(double gain, double value) {
 
 }  // namespace
 
+int NextHarmonicNumber(int current, bool up) {
+  if (up) return current + 1;
+  return current >= 2 ? current - 1 : current;
+}
+
 int CorrectionDecimation(CorrectionKind kind, int32_t sample_rate) {
   if (sample_rate >= kDecimationFromHz) return std::max(1, sample_rate / kDecimationRateStep);
   if (kind == CorrectionKind::kNarrowBand && sample_rate == kNarrowBandHalvedRateHz) return 2;

@@ -26,6 +26,10 @@ inline constexpr double kCepstrumGain = 50.0;
 inline constexpr int kCorrectionLowPassHz = 4000;
 inline constexpr int kCorrectionExtraSamples = 800;  // read behind the view for the last frames
 
+// HarmonicNumber after the Up (raise by 1, no upper limit) or Down key (lower by 1 only while it is at
+// least 2, so that it never falls below 1).
+int NextHarmonicNumber(int current, bool up);
+
 // CorrectionDecimation D: ⌊SampleRate/11000⌋ from 22000 Hz, 2 at 16000 Hz in the narrow-band view, else 1.
 int CorrectionDecimation(CorrectionKind kind, int32_t sample_rate);
 

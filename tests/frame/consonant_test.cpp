@@ -42,6 +42,10 @@ TEST(Consonant, BarsScaleToTheLargestBandAndAnEmptyFrameDrawsNone) {
   auto h = ConsonantBarHeights(f);
   EXPECT_EQ(h[12], 50);
   EXPECT_EQ(h[11], 0);
+  EXPECT_FALSE(LowGravity(f));
+  f.gravity = 8.99;
+  EXPECT_TRUE(LowGravity(f));
+  f.gravity = 12.0;
   EXPECT_EQ(ConsonantFrameText(f), "Gravity: 12.00    Dispersion: 0.00    Mean_intensity(db)=0.00");
   h = ConsonantBarHeights(ConsonantFrame{});
   for (int v : h) EXPECT_EQ(v, 0);

@@ -76,6 +76,12 @@ TEST(CorrectionView, DecimationAndTheMappingOfRowsToPeriods) {
   EXPECT_EQ(TrackY(CorrectionKind::kNarrowBand, 1.0, 5, 1), kNoTrackY);
 }
 
+TEST(CorrectionView, HarmonicNumberKeysNeverGoBelowOne) {
+  EXPECT_EQ(NextHarmonicNumber(5, true), 6);
+  EXPECT_EQ(NextHarmonicNumber(2, false), 1);
+  EXPECT_EQ(NextHarmonicNumber(1, false), 1);
+}
+
 TEST(CorrectionView, GridLinesAndColumnCounts) {
   const auto cep = CorrectionGrid(CorrectionKind::kCepstrum, 22050, 2);
   ASSERT_EQ(cep.size(), 5u);
