@@ -91,9 +91,8 @@ std::string TiersJson(const labels::LabelSet& set, int32_t rate) {
 
 int RunLabels(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const StatsCommand& c = kLabels;
-  if (WantsHelp(args)) return PrintHelp(c, out);
   const auto parsed = ParseStatsArgs(c, args, {"--rate"}, {}, err);
-  if (!parsed) return kExitStatsUsage;
+  if (!parsed) return kExitUsage;
   std::optional<int32_t> rate;
   if (parsed->Has("--rate")) {
     rate = ParsePositive(parsed->options.at("--rate"), kMaxRate);
@@ -113,8 +112,7 @@ int RunLabels(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!sound.empty()) {
     const LoadedSound s = OpenSoundForBatch(sound, 0);
     if (!IsLoaded(s.result)) {
-      ReportRefusal(s.result, err);
-      return kExitStatsBadInput;
+      return ReportRefusal(s.result, err, sound);
     }
     if (!rate) rate = s.sample_rate;
     sample_count = s.file_sample_count;
@@ -150,9 +148,8 @@ int RunLabels(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int RunIpa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const StatsCommand& c = kIpa;
-  if (WantsHelp(args)) return PrintHelp(c, out);
   const auto parsed = ParseStatsArgs(c, args, {}, {}, err);
-  if (!parsed) return kExitStatsUsage;
+  if (!parsed) return kExitUsage;
   const auto bytes = stats::ReadWholeFile(parsed->file);
   if (!bytes) return Refuse(c, labels::kNoIpaFile, "cannot read " + parsed->file, err);
   const labels::IpaFile f = labels::ReadIpaFile(*bytes, SignalCapacity, PitchCurveSize);
@@ -188,8 +185,8 @@ int RunIpa(const std::vector<std::string>& args, std::ostream& out, std::ostream
   return kExitOk;
 }
 
-const CliRegistrar kLabelsCommand({kLabels.name, kLabels.usage, RunLabels});
-const CliRegistrar kIpaCommand({kIpa.name, kIpa.usage, RunIpa});
+const CliRegistrar kLabelsCommand({kLabels.name, kLabels.usage, kLabels.help, RunLabels});
+const CliRegistrar kIpaCommand({kIpa.name, kIpa.usage, kIpa.help, RunIpa});
 
 }  // namespace
 }  // namespace voxtrel::cli

@@ -30,6 +30,7 @@ constexpr PictureCommand kPictureCommands[] = {
     {"spectrogram", "spectrogram FILE --from SECONDS --to SECONDS [--kind KIND] -o OUT.png"},
     {"tone-chart", "tone-chart X.bin -o OUT.png [--swap]"},
     {"vowel-chart", "vowel-chart FILE.vch -o OUT.png [--mean GROUP] [--lines]"},
+    {"frame", "frame FILE --at S [-o OUT.png]"},
 };
 #endif
 

@@ -10,7 +10,7 @@ namespace voxtrel {
 
 namespace {
 constexpr std::array<int, kBandCount> kBandEdgesHz{0,    93,   188,  287,  392,  505,  628,  764,  915,
-                                                   1086, 1278, 1497, 1746, 2031, 2357, 2732, 3136, 3658,
+                                                   1086, 1278, 1497, 1746, 2031, 2357, 2732, 3163, 3658,
                                                    4228, 4884, 5640, 6512, 7516, 8674, 10010};
 constexpr int kFirstBin = 2;
 constexpr double kPreEmphasis = 0.95;

@@ -41,7 +41,7 @@ TEST_F(BandMomentsTest, BandsAboveHalfTheRateStayEmpty) {
 }
 
 TEST_F(BandMomentsTest, CentroidFollowsTheEnergy) {
-  // At 22050 Hz band 2 takes bins 2 … 4 (86 … 172 Hz); at 16000 Hz 3 kHz falls in band 16 (2732 … 3136 Hz).
+  // At 22050 Hz band 2 takes bins 2 … 4 (86 … 172 Hz); at 16000 Hz 3 kHz falls in band 16 (2732 … 3163 Hz).
   struct Case {
     int rate;
     double hz;

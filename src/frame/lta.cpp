@@ -1,0 +1,157 @@
+#include "frame/lta.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "dsp/band_curves.h"
+#include "dsp/complex.h"
+#include "dsp/fft.h"
+#include "dsp/window_shapes.h"
+#include "frame/file_bytes.h"
+#include "frame/le_fields.h"
+#include "stats/stats_files.h"
+
+namespace voxtrel::frame {
+namespace {
+
+constexpr int kLtaFramesPerSecond = 200;  // 5-ms frames
+constexpr int kTransformSize = 512;
+constexpr double kGainNumerator = 1500.0;  // the frame spectrum's display gain, K·1500/(peak·SampleRate·1e-4)
+constexpr double kGainRateScale = 0.0001;
+constexpr int kPeakColumnsPerSecond = 100;
+
+std::string Format(const char* format, auto... v) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, v...);
+  return text;
+}
+
+}  // namespace
+
+bool LtaSelectionAllowed(int32_t left_mark, int32_t right_mark, int32_t sample_rate) {
+  return left_mark >= 0 && right_mark >= 0 && int64_t{right_mark} - left_mark >= int64_t{kLtaMinSeconds} * sample_rate;
+}
+
+LtaAccumulator::LtaAccumulator(std::span<const int16_t> signal, int32_t sample_rate, int32_t from, int32_t to)
+    : signal_(signal), rate_(std::max(1, sample_rate)), from_(std::max(0, from)),
+      to_(std::min<int32_t>(to, static_cast<int32_t>(signal.size()))), position_(from_) {
+  frame_length_ = std::min(rate_ / kLtaFramesPerSecond, kTransformSize);
+  AnalysisWindow w{};
+  BuildWindow(frame_length_, kSineWindow, w);
+  std::copy(w.begin(), w.end(), window_.begin());
+  // The stretch's amplitude peak: the largest mean amplitude of its 10-ms columns.
+  const int column = std::max(1, rate_ / kPeakColumnsPerSecond);
+  int32_t peak = 0;
+  for (int64_t p = from_; p + column <= to_; p += column) {
+    peak = std::max(peak, MeanAbsAmplitude(signal_, p, column));
+  }
+  gain_ = peak > 0 ? kGainNumerator / (peak * rate_ * kGainRateScale) : 0.0;
+  done_ = position_ > to_ - frame_length_;
+}
+
+int LtaAccumulator::Gain() const { return static_cast<int>(gain_); }
+
+bool LtaAccumulator::Step(int frames) {
+  std::array<double, kTransformSize> x{};
+  std::array<Complex, kTransformSize> spectrum{};
+  for (int f = 0; f < frames && !done_; ++f) {
+    for (int i = 0; i < kTransformSize; ++i) {
+      const int64_t at = position_ + i;
+      const double s = i < frame_length_ && at < static_cast<int64_t>(signal_.size()) ? signal_[static_cast<size_t>(at)] : 0.0;
+      x[static_cast<size_t>(i)] = s * gain_ * window_[static_cast<size_t>(i)];
+    }
+    RealFftFixed(x.data(), spectrum.data(), kTransformSize);
+    for (int k = 0; k < kLtaBins; ++k) {
+      const Complex& c = spectrum[static_cast<size_t>(k)];
+      sum_[static_cast<size_t>(k)] += PowerToDb(c.re * c.re + c.im * c.im, kLtaFloorDb);
+    }
+    ++n_;
+    position_ = from_ + static_cast<int64_t>(std::trunc(n_ * static_cast<double>(rate_) * kLtaHopSeconds));
+    done_ = position_ > to_ - frame_length_;
+  }
+  return !done_;
+}
+
+LtaSpectrum LtaAccumulator::Running() const {
+  LtaSpectrum v{};
+  if (n_ > 0) {
+    for (int k = 0; k < kLtaBins; ++k) v[static_cast<size_t>(k)] = 2.0 * sum_[static_cast<size_t>(k)] / n_;
+  }
+  return v;
+}
+
+LtaSpectrum LtaAccumulator::Result() const {
+  LtaSpectrum v{};
+  const int half = n_ / 2;
+  if (half > 0) {
+    for (int k = 0; k < kLtaBins; ++k) v[static_cast<size_t>(k)] = sum_[static_cast<size_t>(k)] / half;
+  }
+  return v;
+}
+
+LtaSpectrum ComputeLta(std::span<const int16_t> signal, int32_t sample_rate, int32_t from, int32_t to, int* frames) {
+  LtaAccumulator a(signal, sample_rate, from, to);
+  while (a.Step(1 << 20)) {
+  }
+  if (frames) *frames = a.Frames();
+  return a.Result();
+}
+
+LtaComparison CompareLta(const LtaSpectrum& current, const LtaSpectrum& loaded, int32_t sample_rate) {
+  LtaComparison c;
+  double mean = 0.0;
+  for (int k = 0; k < kLtaBins; ++k) {
+    c.difference[static_cast<size_t>(k)] = current[static_cast<size_t>(k)] - loaded[static_cast<size_t>(k)];
+    mean += c.difference[static_cast<size_t>(k)];
+  }
+  mean /= kLtaBins;
+  double squares = 0.0, largest = 0.0;
+  for (int k = 0; k < kLtaBins; ++k) {
+    double& d = c.difference[static_cast<size_t>(k)];
+    d -= mean;
+    squares += d * d;
+    if (std::fabs(d) > largest) {
+      largest = std::fabs(d);
+      c.largest_bin = k;
+    }
+  }
+  c.rms_db = 0.5 * std::sqrt(squares / kLtaBins);
+  c.largest_db = 0.5 * largest;
+  c.largest_hz = static_cast<int>(int64_t{c.largest_bin} * sample_rate / 512);
+  return c;
+}
+
+std::string LtaRmsText(const LtaComparison& c) { return Format("均方差=%.2lf(db)", c.rms_db); }
+std::string LtaLargestText(const LtaComparison& c) { return Format("最大差=%.1lfdb", c.largest_db); }
+std::string LtaWhereText(const LtaComparison& c) { return Format("在%dHz", c.largest_hz); }
+
+std::vector<uint8_t> WriteLtaBytes(const LtaFile& file) {
+  stats::ByteWriter w;
+  for (double v : file.values) WriteF64(w, v);
+  w.I32(file.sample_rate);
+  return w.Take();
+}
+
+std::optional<LtaFile> ReadLtaBytes(std::span<const uint8_t> bytes) {
+  if (bytes.size() != kLtaFileBytes) return std::nullopt;
+  stats::ByteReader r(bytes);
+  LtaFile file;
+  for (double& v : file.values) {
+    if (!ReadF64(r, v) || !std::isfinite(v)) return std::nullopt;
+  }
+  if (!r.I32(file.sample_rate) || file.sample_rate <= 0) return std::nullopt;
+  return file;
+}
+
+bool SaveLtaFile(const std::string& path, const LtaFile& file) {
+  return stats::ReplaceFile(path, std::span<const uint8_t>(WriteLtaBytes(file)));
+}
+
+std::optional<LtaFile> LoadLtaFile(const std::string& path) {
+  const auto bytes = ReadWholeFile(path, kLtaFileBytes + 1);
+  if (!bytes) return std::nullopt;
+  return ReadLtaBytes(*bytes);
+}
+
+}  // namespace voxtrel::frame

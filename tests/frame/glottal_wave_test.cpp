@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dsp/fft.h"
+#include "frame/glottal_wave.h"
+
+namespace voxtrel::frame {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(GlottalWave, PeriodWidthAndLengthRules) {
+  const std::vector<float> c{0.0f, 98.6f, 0.0f, 101.2f, 0.5f, 0.2f, 160.0f};
+  EXPECT_EQ(GlottalPeriod(c, 2), 99);  // trunc(199.8) / 2
+  EXPECT_EQ(GlottalPeriod(c, 1), 98);
+  EXPECT_EQ(GlottalPeriod(c, 5), 80);  // trunc(0.5 + 160) / 2
+  const std::vector<float> unvoiced{0.0f, 0.3f, 0.0f, 0.0f};
+  EXPECT_EQ(GlottalPeriod(unvoiced, 2), 0);
+  // The first column has no previous one: its next neighbour alone, never PitchCurve[−1].
+  EXPECT_EQ(GlottalPeriod(c, 0), 98);
+  EXPECT_EQ(GlottalPeriod(unvoiced, 0), 0);
+  EXPECT_EQ(GlottalWidth(100), 300);
+  EXPECT_EQ(GlottalLpcLength(100, 16000), 53);
+  EXPECT_EQ(GlottalWidth(200), 440);
+  EXPECT_EQ(GlottalLpcLength(200, 22050), 100);
+}
+
+TEST(GlottalWave, SeedsAboveAQuarterOfTheRateAreFiniteAndInTheirHalfPlane) {
+  const Complex z = FormantRootGuess(5000, 200, 16000);  // above 4000 Hz
+  EXPECT_TRUE(std::isfinite(z.re) && std::isfinite(z.im));
+  EXPECT_LT(z.re, 0.0);
+  EXPECT_GT(z.im, 0.0);
+  const Complex q = FormantRootGuess(4000, 200, 16000);  // exactly a quarter: tan would be infinite
+  EXPECT_TRUE(std::isfinite(q.re) && std::isfinite(q.im));
+  EXPECT_NEAR(std::atan2(q.im, q.re), kPi / 2, 1e-6);
+}
+
+TEST(GlottalWave, RootSearchFindsTheRootsOfAKnownPolynomial) {
+  // (z² − 2ρcos ω z + ρ²)(z² − 2σcos θ z + σ²) as z⁴ − a₁z³ − … − a₄.
+  const double r1 = 0.95, w1 = 0.3, r2 = 0.9, w2 = 1.2;
+  const double b1 = -2 * r1 * std::cos(w1), c1 = r1 * r1, b2 = -2 * r2 * std::cos(w2), c2 = r2 * r2;
+  const double p1 = b1 + b2, p2 = c1 + c2 + b1 * b2, p3 = b1 * c2 + b2 * c1, p4 = c1 * c2;
+  const std::vector<double> a{0, -p1, -p2, -p3, -p4};
+  std::array<Complex, kRootGuesses> g{};
+  g[0] = Complex(r1 * std::cos(w1) + 0.001, r1 * std::sin(w1));
+  g[1] = Complex(r2 * std::cos(w2), r2 * std::sin(w2) - 0.001);
+  std::vector<Complex> roots(6);
+  EXPECT_EQ(FindPolynomialRoots(a, 4, g, roots), 5);
+  EXPECT_NEAR(std::atan2(roots[1].im, roots[1].re), w1, 0.01);
+  EXPECT_NEAR(std::atan2(roots[3].im, roots[3].re), w2, 0.01);
+  // From a flat start the search gives up, bounded, with roots at 1.
+  const std::vector<double> flat{0, 0, 0, 0, 0};
+  std::array<Complex, kRootGuesses> zero{};
+  FindPolynomialRoots(flat, 4, zero, roots);
+  for (int k = 1; k <= 4; ++k) EXPECT_TRUE(std::isfinite(roots[k].re));
+}
+
+// A Rosenberg pulse train of period P through two formant resonators: speech whose glottal flow is known.
+struct Synthetic {
+  std::vector<int16_t> speech;
+  std::vector<double> flow;
+};
+Synthetic SyntheticVowel(int rate, int period, int count) {
+  Synthetic s;
+  s.flow.assign(static_cast<size_t>(count), 0.0);
+  const int open = period * 6 / 10, closing = period * 3 / 10;
+  for (int i = 0; i < count; ++i) {
+    const int t = i % period;
+    if (t < open) s.flow[i] = 0.5 * (1 - std::cos(kPi * t / open));
+    else if (t < open + closing) s.flow[i] = std::cos(kPi * (t - open) / (2.0 * closing));
+  }
+  std::vector<double> y(s.flow);
+  for (auto [hz, bw] : {std::pair{600.0, 80.0}, std::pair{1500.0, 100.0}, std::pair{2500.0, 150.0}}) {
+    const double r = std::exp(-kPi * bw / rate), a1 = 2 * r * std::cos(2 * kPi * hz / rate), a2 = -r * r;
+    double y1 = 0, y2 = 0;
+    for (double& v : y) {
+      const double o = v + a1 * y1 + a2 * y2;
+      y2 = y1, y1 = o, v = o;
+    }
+  }
+  double m = 0;
+  for (double v : y) m = std::max(m, std::fabs(v));
+  s.speech.resize(y.size());
+  for (size_t i = 0; i < y.size(); ++i) s.speech[i] = static_cast<int16_t>(std::lround(y[i] * 12000 / m));
+  return s;
+}
+
+TEST(GlottalWave, ASyntheticVowelGivesTheQuantitiesOfTheChain) {
+  InitSpectralTables();
+  constexpr int kRate = 16000, kPeriod = 100;
+  const Synthetic s = SyntheticVowel(kRate, kPeriod, kRate);
+  const std::vector<float> curve(100, static_cast<float>(kPeriod));
+  const GlottalWave w = EstimateGlottalWave({s.speech, kRate, 8000, curve, 1260});
+  ASSERT_TRUE(w.voiced);
+  EXPECT_EQ(w.order, 16);
+  EXPECT_EQ(w.length, 53);
+  EXPECT_EQ(w.width, 300);
+  EXPECT_EQ(w.start, w.excitation - 10);
+  const auto shown = w.Shown();
+  ASSERT_EQ(shown.size(), 300u);
+  for (double v : shown) ASSERT_TRUE(std::isfinite(v));
+  // The display starts at the first zero crossing after the margin, at most at 90.
+  EXPECT_GE(w.display_start, kGlottalMargin);
+  EXPECT_LE(w.display_start, kGlottalMaxStart);
+}
+
+TEST(GlottalWave, UnvoicedStartAndLongPeriodsAtHighRates) {
+  InitSpectralTables();
+  const Synthetic s = SyntheticVowel(44100, 400, 44100);
+  const std::vector<float> none(100, 0.0f);
+  EXPECT_FALSE(EstimateGlottalWave({s.speech, 44100, 22050, none, 1260}).voiced);
+  // F0 of 110 Hz at 44,100 Hz: W = 880, beyond the 1000-value arrays of old; every value stays finite.
+  const std::vector<float> low(100, 400.0f);
+  const GlottalWave w = EstimateGlottalWave({s.speech, 44100, 22050, low, 1260});
+  ASSERT_TRUE(w.voiced);
+  EXPECT_EQ(w.width, 880);
+  for (double v : w.Shown()) ASSERT_TRUE(std::isfinite(v));
+  // At the very start of the signal nothing is read before it.
+  const GlottalWave start = EstimateGlottalWave({s.speech, 44100, 0, low, 1260});
+  for (double v : start.Shown()) ASSERT_TRUE(std::isfinite(v));
+}
+
+}  // namespace
+}  // namespace voxtrel::frame
