@@ -15,14 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "workspace/view_freq_pitch.h"
-#include "workspace/view_pitch.h"
 #include "workspace/workspace.h"
 #include "cli/cli_command.h"
-#include "cli/cli_sound.h"
-#include "dsp/fft.h"
-#include "dsp/pitch_extractor.h"
-#include "sound/sound_file_messages.h"
+#include "cli/pitch_track.h"
 
 namespace voxtrel::cli {
 namespace {
@@ -80,41 +75,13 @@ int RunPitch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "voxtrel-cli: " << *problem << "\nusage: voxtrel-cli " << kUsage << "\n";
     return kExitUsage;
   }
-  // Opened as the program opens it: the first samples cleared, the pitch curve from a trailer.
-  auto ws = std::make_unique<Workspace>();
-  const SoundFileResult opened = OpenSoundForBatch(*ws, o.file, 0);
-  if (!IsLoaded(opened)) return ReportRefusal(opened, err);
-  const int32_t rate = ws->SampleRate;
-  const std::span<const int16_t> signal(ws->SignalBuffer.data(), static_cast<size_t>(ws->SampleCount));
-  const int64_t columns = static_cast<int64_t>(signal.size()) * ws->TimeScale / rate;
-  // Curves long enough for every column, also at rates whose store outlasts the program's curve.
-  const size_t size = std::max<size_t>(PitchCurveSize, static_cast<size_t>(columns) + 2);
-  std::vector<float> curve(size, PitchNotComputed), backup(size, PitchNotComputed);
-  std::copy(ws->PitchCurve.begin(), ws->PitchCurve.end(), curve.begin());
-  std::copy(ws->PitchCurveBackup.begin(), ws->PitchCurveBackup.end(), backup.begin());
-  PitchExtractor extractor;
-  if (o.freq) {
-    InitSpectralTables();
-    PagedFrequencyPitch(signal, rate, curve, backup, extractor, ws->ClientWidth, ws->TimeScale);
-  } else {
-    PagedViewPitch(signal, rate, curve, backup, extractor, ws->ClientWidth, ws->TimeScale);
-  }
-
+  const std::optional<PitchTrack> track =
+      ComputePitchTrack(o.file, o.freq ? PitchMethod::kFrequency : PitchMethod::kFast, err);
+  if (!track) return kExitRefused;
+  const int64_t columns = track->columns;
   const int64_t first = o.from ? std::min(ColumnAt(*o.from), columns) : 0;
   const int64_t end = o.to ? std::clamp(ColumnAt(*o.to), first, columns) : columns;
-  const std::vector<float>& track = o.raw ? backup : curve;
-  std::string text = "time,f0\n";
-  char row[64];
-  for (int64_t c = first; c < end; ++c) {
-    const float period = track[static_cast<size_t>(c)];
-    const double seconds = static_cast<double>(c) / DefaultTimeScale;
-    if (period > 0.0f) {
-      std::snprintf(row, sizeof row, "%.2f,%.1f\n", seconds, rate / static_cast<double>(period));
-    } else {
-      std::snprintf(row, sizeof row, "%.2f,0\n", seconds);
-    }
-    text += row;
-  }
+  const std::string text = PitchCsv(*track, o.raw, first, end);
   out << text;
   return kExitOk;
 }
