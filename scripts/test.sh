@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the full build, then the core tests again
+# Installs what is missing, builds everything and runs every test: the full build and the Debian package made
+# from it (scripts/test-package.sh installs, runs and removes it), then the core tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer in a second build directory, then (with clang) every
 # file reader under libFuzzer for a bounded time in a third.
 set -euo pipefail
@@ -18,6 +19,11 @@ if [ -f "$top/scripts/test-services.sh" ]; then
 fi
 
 ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 600
+
+# Package stage: the Debian package of the main build, installed (or unpacked), run and removed again.
+rm -f "$top/build"/voxtrel_*.deb
+(cd "$top/build" && cpack -G DEB >/dev/null)
+bash "$top/scripts/test-package.sh" "$top/build"/voxtrel_*.deb
 
 cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVOXTREL_WITH_UI=OFF -DVOXTREL_SANITIZE=ON
 cmake --build "$top/build-asan" -j"$jobs"

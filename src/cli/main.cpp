@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/cli_command.h"
+#include "cli/version.h"
 
 namespace voxtrel::cli {
 
@@ -25,6 +26,7 @@ void PrintUsage(std::ostream& os) {
   auto commands = voxtrel::cli::CliCommands();
   std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   for (const auto& c : commands) os << "  voxtrel-cli " << c.usage << "\n";
+  os << "  voxtrel-cli " << voxtrel::cli::kVersionOption << "\n";
 }
 }  // namespace
 
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     PrintUsage(args.empty() ? std::cerr : std::cout);
     return args.empty() ? kExitUsage : kExitOk;
   }
+  if (args[0] == kVersionOption) return PrintVersion(std::cout);
   for (const auto& c : CliCommands()) {
     if (c.name != args[0]) continue;
     try {

@@ -4,7 +4,7 @@
 //   voxtrel [--screen WxH] --script FILE   the main window driven by a script (off screen when there is
 //                                          no display); the exit code is the script's
 // VOXTREL_SCREEN=WxH does what --screen does; VOXTREL_DATA_DIR names the data directory (start picture,
-// menu table, help pages, shipped texts).
+// menu table, help pages, shipped texts; text/data_directory.h says where it is looked for otherwise).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +22,7 @@
 #include "window/script_runner_qt.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "text/data_directory.h"
 
 namespace {
 
@@ -52,13 +53,6 @@ bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
-}
-
-std::string DataDirectory(const char* argv0) {
-  if (const char* dir = std::getenv("VOXTREL_DATA_DIR"); dir && *dir) return dir;
-  if (QFileInfo(QStringLiteral(VOXTREL_DATA_DIR)).isDir()) return VOXTREL_DATA_DIR;
-  // An installed program keeps its data beside it.
-  return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteDir().filePath(QStringLiteral("resources")).toStdString();
 }
 
 }  // namespace
@@ -98,7 +92,7 @@ int main(int argc, char** argv) {
   voxtrel::InstallFontSubstitutions();
 
   voxtrel::StartOptions options;
-  options.data_directory = DataDirectory(argv[0]);
+  options.data_directory = voxtrel::FindDataDirectory();
   if (!screen) {
     const QSize size = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
     screen = Size{size.width(), size.height()};
