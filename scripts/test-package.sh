@@ -12,9 +12,13 @@
 set -euo pipefail
 deb=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+# Two runs on one machine take turns, so that one never removes the package while the other tests it.
+exec 9>/tmp/voxtrel-package-test.lock
+flock 9
 mode=${VOXTREL_PACKAGE_TEST:-}
 if [ -z "$mode" ]; then
-  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null && ! dpkg-query -W voxtrel >/dev/null 2>&1; then
+  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null &&
+     ! dpkg-query -W -f='${Status}' voxtrel 2>/dev/null | grep -q 'install ok installed'; then
     mode=install
   else
     mode=extract
