@@ -22,13 +22,18 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${VOXTREL_INSTALL_D
         PATTERN desktop EXCLUDE PATTERN man EXCLUDE)
 
 # Debian keeps man pages compressed (gzip -n: no name or time inside, so the package is reproducible).
-set(voxtrel_man_source ${CMAKE_SOURCE_DIR}/resources/man/voxtrel-cli.1)
-set(voxtrel_man_gz ${CMAKE_BINARY_DIR}/voxtrel-cli.1.gz)
-add_custom_command(OUTPUT ${voxtrel_man_gz}
-  COMMAND gzip -9 -n -c ${voxtrel_man_source} > ${voxtrel_man_gz}
-  DEPENDS ${voxtrel_man_source} VERBATIM)
-add_custom_target(voxtrel_man ALL DEPENDS ${voxtrel_man_gz})
-install(FILES ${voxtrel_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(voxtrel_man_pages)
+foreach(page voxtrel.1 voxtrel-cli.1)
+  set(source ${CMAKE_SOURCE_DIR}/resources/man/${page})
+  set(gz ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9 -n -c ${source} > ${gz}
+    DEPENDS ${source} VERBATIM)
+  list(APPEND voxtrel_man_pages ${gz})
+endforeach()
+add_custom_target(voxtrel_man ALL DEPENDS ${voxtrel_man_pages})
+install(FILES ${voxtrel_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/voxtrel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

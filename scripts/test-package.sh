@@ -55,7 +55,7 @@ data="$root/usr/share/voxtrel"
 
 for f in "$bin/voxtrel" "$bin/voxtrel-cli" "$data/menu/voxtrel.menu" "$data/voxtrel1.bmp" "$data/help/voxtrel.html" \
          "$data/demo/demo.wav" "$data/dialogs/DIALOG4.ui" "$data/Ipacode.txt" \
-         "$root/usr/share/man/man1/voxtrel-cli.1.gz" "$root/usr/share/applications/voxtrel.desktop" \
+         "$root/usr/share/man/man1/voxtrel-cli.1.gz" "$root/usr/share/man/man1/voxtrel.1.gz" "$root/usr/share/applications/voxtrel.desktop" \
          "$root/usr/share/icons/hicolor/scalable/apps/voxtrel.svg" \
          "$root/usr/share/icons/hicolor/48x48/apps/voxtrel.png"; do
   [ -e "$f" ] || fail "the package does not install ${f#"$root"}"
@@ -87,7 +87,8 @@ grep -q '"SampleCount":[1-9]' "$work/start.json" || fail "the installed voxtrel 
 
 desktop-file-validate "$root/usr/share/applications/voxtrel.desktop" >"$work/desktop.log" 2>&1 || true
 if grep -q "error" "$work/desktop.log"; then cat "$work/desktop.log" >&2; fail "the installed desktop entry is not valid"; fi
-zcat "$root/usr/share/man/man1/voxtrel-cli.1.gz" | grep -q '^\.SH EXIT STATUS' || fail "the man page is not readable"
+zcat "$root/usr/share/man/man1/voxtrel-cli.1.gz" | grep -q '^\.SH EXIT STATUS' || fail "the voxtrel-cli man page is not readable"
+zcat "$root/usr/share/man/man1/voxtrel.1.gz" | grep -q '^\.SH SYNOPSIS' || fail "the voxtrel man page is not readable"
 
 if [ "$mode" = install ]; then
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq -o DPkg::Lock::Timeout=120 voxtrel >"$work/apt.log" 2>&1 ||
