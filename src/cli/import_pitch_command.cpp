@@ -5,7 +5,8 @@
 //
 // The samples are copied exactly as the file holds them; files the trailer cannot serve are refused: two
 // channels (the trailer belongs to mono files), longer than the signal store (only a part would be kept),
-// or more columns than the program's pitch curve takes.
+// or more columns than the program's pitch curve takes. A track whose time domain ends elsewhere than the
+// recording is taken, with a note on stderr (it may belong to another file).
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -29,6 +30,8 @@ namespace {
 constexpr const char* kUsage = "import-pitch FILE.wav IN.PitchTier|IN.Pitch -o OUT.wav [--max-gap S]";
 // A Praat pitch file of a signal the store can hold is far smaller than this.
 constexpr std::streamoff kMaxPraatFileBytes = 256 << 20;
+// A Praat track whose end differs from the recording's by more than this many columns gets a note.
+constexpr double kLengthMismatchColumns = 1.0;
 
 struct ImportOptions {
   std::string sound, praat, out;
@@ -110,6 +113,12 @@ int RunImportPitch(const std::vector<std::string>& args, std::ostream&, std::ost
   if (!read.track) {
     err << "voxtrel-cli: " << o.praat << ": " << read.error << "\n";
     return kExitRefused;
+  }
+  // A track made for another recording is most often told by its length.
+  const double duration_s = static_cast<double>(sound.channel1.size()) / sound.sample_rate;
+  if (std::abs(read.track->xmax_s - duration_s) > kLengthMismatchColumns / DefaultTimeScale) {
+    err << "voxtrel-cli: note: " << o.praat << " ends at " << read.track->xmax_s << " s, the recording at "
+        << duration_s << " s\n";
   }
   // The trailer's last two entries are 0, as the program writes them.
   std::vector<float> trailer =

@@ -160,6 +160,7 @@ endfor
     const std::string out = dir.File("imported" + suffix + ".wav");
     const ProcessResult r = RunCli({"import-pitch", wav, stem + suffix, "-o", out});
     ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // Praat's track spans the recording: no note
     // The samples are copied whole; only the trailer is new.
     const Bytes original = TempDir::Read(wav), copy = TempDir::Read(out);
     ASSERT_GT(copy.size(), original.size());
@@ -193,6 +194,12 @@ TEST(PraatInterop, OwnTierRoundTripKeepsEveryColumn) {
   const std::string again = dir.File("again.PitchTier");
   ASSERT_EQ(RunCli({"export", back, "--pitchtier", again}).exit_code, 0);
   EXPECT_EQ(TempDir::Read(again), TempDir::Read(tier));
+
+  // The tier of another, shorter recording is taken, with a note that the lengths differ.
+  const std::string shorter = dir.Write("short.wav", MonoWav(Silence(kRate), kRate));
+  const ProcessResult note = RunCli({"import-pitch", shorter, tier, "-o", dir.File("short-back.wav")});
+  EXPECT_EQ(note.exit_code, 0);
+  EXPECT_NE(note.err.find("note: " + tier + " ends at 1.7998"), std::string::npos) << note.err;
 }
 
 TEST(PraatInterop, RefusalsWriteNothing) {
