@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the full build, then every test again
-# (the window, the script runner and the virtual devices included) under AddressSanitizer and
-# UndefinedBehaviorSanitizer in a second build directory, then (with clang) every file reader under libFuzzer
-# for a bounded time in a third.
+# Installs what is missing, builds everything and runs every test: the full build and the Debian package made
+# from it (scripts/test-package.sh installs, runs and removes it), then every test again (the window, the
+# script runner and the virtual devices included) under AddressSanitizer and UndefinedBehaviorSanitizer in a
+# second build directory, then (with clang) every file reader under libFuzzer for a bounded time in a third.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
@@ -19,6 +19,11 @@ if [ -f "$top/scripts/test-services.sh" ]; then
 fi
 
 ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 600
+
+# Package stage: the Debian package of the main build, installed (or unpacked), run and removed again.
+rm -f "$top/build"/voxtrel_*.deb
+(cd "$top/build" && cpack -G DEB >/dev/null)
+bash "$top/scripts/test-package.sh" "$top/build"/voxtrel_*.deb
 
 # The programs the ui tests start (voxtrel, voxtrel-cli) are the sanitized ones too and inherit the options.
 # Memory that third-party libraries keep until exit (fontconfig's caches) is suppressed by name.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/cli_command.h"
+#include "cli/version.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void PrintUsage(std::ostream& os) {
 #endif
   std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   for (const auto& c : commands) os << "  voxtrel-cli " << c.usage << "\n";
+  os << "  voxtrel-cli " << voxtrel::cli::kVersionOption << "\n";
 }
 
 #ifdef VOXTREL_CLI_FORWARDS_PICTURES
@@ -80,10 +82,7 @@ int main(int argc, char** argv) {
     PrintUsage(args.empty() ? std::cerr : std::cout);
     return args.empty() ? kExitUsage : kExitOk;
   }
-  if (args[0] == "--version") {
-    std::cout << kCliVersion << "\n";
-    return kExitOk;
-  }
+  if (args[0] == kVersionOption) return PrintVersion(std::cout);
 #ifdef VOXTREL_CLI_FORWARDS_PICTURES
   if (IsPictureCommand(args[0])) return RunPictureProgram(argv);
 #endif

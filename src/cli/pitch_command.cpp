@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "workspace/view_freq_pitch.h"
-#include "workspace/view_pitch.h"
 #include "workspace/workspace.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_signal.h"
+#include "cli/pitch_track.h"
 
 namespace voxtrel::cli {
 namespace {
@@ -38,8 +37,6 @@ constexpr const char* kHelp =
 // The trailer holds one period per 10-ms column, measured over the 20 ms from the column's start.
 constexpr double kColumnSeconds = 0.01;
 constexpr double kStoredFrameCentre = 0.01;
-constexpr int kTimeDecimals = 4;
-constexpr int kHzDecimals = 1;
 
 struct PitchOptions {
   std::string file;
@@ -80,13 +77,6 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pi
   return std::nullopt;
 }
 
-void PrintRow(std::string& text, double seconds, float period, int32_t rate) {
-  AppendFixed(text, seconds, kTimeDecimals);
-  text += ',';
-  if (period > 0.0f) AppendFixed(text, rate / static_cast<double>(period), kHzDecimals);
-  text += '\n';
-}
-
 int RunPitch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   PitchOptions o;
   if (const auto problem = ParseOptions(args, o)) {
@@ -111,14 +101,14 @@ int RunPitch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (size_t c = 0; c < std::min(columns, signal.stored_pitch.size()); ++c) {
       const double t = static_cast<double>(c) * kColumnSeconds + kStoredFrameCentre;
       // A column the program never computed (−1) has no pitch either.
-      if (inside(t)) PrintRow(text, t, std::max(signal.stored_pitch[c], 0.0f), rate);
+      if (inside(t)) AppendPitchRow(text, t, std::max(signal.stored_pitch[c], 0.0f), rate);
     }
     out << text;
     return kExitOk;
   }
   const PitchFrames frames = WholeSignalPitch(signal, o.freq ? PitchMethod::kFrequency : PitchMethod::kFast, from, to);
   const std::vector<float>& track = o.raw ? frames.raw : frames.period;
-  for (size_t i = 0; i < frames.time.size(); ++i) PrintRow(text, frames.time[i], track[i], rate);
+  for (size_t i = 0; i < frames.time.size(); ++i) AppendPitchRow(text, frames.time[i], track[i], rate);
   out << text;
   return kExitOk;
 }

@@ -11,11 +11,15 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <optional>
 #include <QWidget>
 
+#include "platform/dialogs.h"
 #include "platform/help_viewer.h"
 #include "platform/tool_windows.h"
+#include "sound/sound_file_messages.h"
 #include "text/gbk.h"
+#include "text/replaced_file.h"
 
 namespace voxtrel {
 
@@ -51,9 +55,23 @@ class HelpKey : public QObject {
   std::string keyword_;
 };
 
+
+// The report's bytes as UTF-8 into a file the user names; a cancelled dialog saves nothing.
+void SaveAsUtf8(const std::string& gbk_bytes, Dialogs& dialogs) {
+  FileDialogRequest request;
+  request.title = kSaveUtf8Text;
+  request.filters = {{kSaveUtf8Filter, kSaveUtf8Pattern}};
+  const std::optional<std::string> target = dialogs.SaveFile(request);
+  if (!target || target->empty()) return;
+  if (!WriteFileReplacing(*target, GbkToUtf8(gbk_bytes).text)) {
+    dialogs.Message(std::string(sound_text::kFileNameErrorCaption), std::string(sound_text::kSaveFailed),
+                    MessageIcon::kError);
+  }
+}
+
 }  // namespace
 
-bool OpenTextReport(const std::string& path, const std::string& help_keyword) {
+bool OpenTextReport(const std::string& path, const std::string& help_keyword, Dialogs* dialogs) {
   const QString file_path = QString::fromStdString(path);
   QFile file(file_path);
   if (!file.exists() || !file.open(QIODevice::ReadOnly)) return false;
@@ -76,18 +94,32 @@ bool OpenTextReport(const std::string& path, const std::string& help_keyword) {
   layout->addWidget(edit);
   auto* buttons = new QHBoxLayout;
   auto* open_button = new QPushButton(QStringLiteral("用系统编辑器打开"), window);
+  auto* save_button = new QPushButton(QString::fromUtf8(kSaveUtf8Text), window);
+  save_button->setObjectName(QStringLiteral("saveUtf8"));
   auto* close_button = new QPushButton(QStringLiteral("关闭"), window);
   buttons->addStretch();
   buttons->addWidget(open_button);
+  buttons->addWidget(save_button);
   buttons->addWidget(close_button);
   layout->addLayout(buttons);
   // The file goes to the desktop's handler as a URL: no shell and no command line is built from the name.
   QObject::connect(open_button, &QPushButton::clicked, window, [file_path] {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file_path).absoluteFilePath()));
   });
+  // The bytes read when the report was shown: saving later gives what the viewer shows, even when the
+  // report file has been rewritten meanwhile.
+  const std::string report_bytes(bytes.constData(), static_cast<size_t>(bytes.size()));
+  QObject::connect(save_button, &QPushButton::clicked, window, [report_bytes, dialogs, window] {
+    if (dialogs) {
+      SaveAsUtf8(report_bytes, *dialogs);
+    } else {
+      QtDialogs desktop(window);
+      SaveAsUtf8(report_bytes, desktop);
+    }
+  });
   QObject::connect(close_button, &QPushButton::clicked, window, &QWidget::close);
   auto* help_key = new HelpKey(window, help_keyword);
-  for (QObject* target : std::initializer_list<QObject*>{window, edit, open_button, close_button}) {
+  for (QObject* target : std::initializer_list<QObject*>{window, edit, open_button, save_button, close_button}) {
     target->installEventFilter(help_key);
   }
   window->resize(720, 560);

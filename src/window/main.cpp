@@ -4,7 +4,7 @@
 //   voxtrel [--screen WxH] --script FILE   the main window driven by a script (off screen when there is
 //                                          no display); the exit code is the script's
 // VOXTREL_SCREEN=WxH does what --screen does; VOXTREL_DATA_DIR names the data directory (start picture,
-// menu table, help pages, shipped texts).
+// menu table, help pages, shipped texts; text/data_directory.h says where it is looked for otherwise).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +24,7 @@
 #include "platform/fonts.h"
 #include "platform/help_viewer.h"
 #include "platform/qt_translation.h"
+#include "text/data_directory.h"
 #include "text/regular_file.h"
 
 namespace {
@@ -55,13 +56,6 @@ bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
-}
-
-std::string DataDirectory(const char* argv0) {
-  if (const char* dir = std::getenv("VOXTREL_DATA_DIR"); dir && *dir) return dir;
-  if (QFileInfo(QStringLiteral(VOXTREL_DATA_DIR)).isDir()) return VOXTREL_DATA_DIR;
-  // An installed program keeps its data beside it.
-  return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteDir().filePath(QStringLiteral("resources")).toStdString();
 }
 
 }  // namespace
@@ -102,7 +96,7 @@ int main(int argc, char** argv) {
   voxtrel::InstallQtTranslation();  // Qt's buttons in Chinese; English ones when the translation is missing
 
   voxtrel::StartOptions options;
-  options.data_directory = DataDirectory(argv[0]);
+  options.data_directory = voxtrel::FindDataDirectory();
   voxtrel::SetHelpDirectory(options.data_directory + "/help");
   if (!screen) {
     const QSize size = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);

@@ -419,7 +419,7 @@ void MainWindow::AboutCommand() { dialogs_->About(); }
 // The shipped texts (IPA index, palatogram database index and introduction) open in the report viewer;
 // a missing text opens nothing.
 void MainWindow::ShippedTextCommand(const char* name) {
-  OpenTextReport(data_directory_ + "/" + name, kReferenceTextsHelpKeyword);
+  OpenTextReport(data_directory_ + "/" + name, kReferenceTextsHelpKeyword, dialogs_);
   SnapshotClient();
 }
 

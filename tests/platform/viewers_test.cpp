@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "gui_fixture.h"
+#include <QPushButton>
+
+#include "platform/dialogs.h"
 #include "platform/help_viewer.h"
 
 #include <QCoreApplication>
@@ -59,6 +62,49 @@ TEST_F(Viewers, F1InTheReportViewerOpensTheHelpPageOfItsCommand) {
   QCoreApplication::sendEvent(text, &f1);
   EXPECT_EQ(HelpViewerPage(), "texts.html");
   SetHelpDirectory("");
+}
+
+TEST_F(Viewers, ReportSavesAsUtf8WithItsOwnLines) {
+  const std::string report = "基频 120Hz\r\n第二行\r\n";
+  Write("Pitch.txt", Utf8ToGbk(report).text);
+  ScriptedDialogs dialogs;
+  ASSERT_TRUE(OpenTextReport(dir_ + "/Pitch.txt", "目录", &dialogs));
+  auto* save = ReportViewerWindow()->findChild<QPushButton*>(QStringLiteral("saveUtf8"));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->text().toStdString(), "另存为 UTF-8");
+  auto read = [](const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+
+  // Over an existing file: replaced whole by the report in UTF-8.
+  Write("old.txt", "an older file, longer than the report that replaces it");
+  dialogs.QueueFile(dir_ + "/old.txt");
+  save->click();
+  EXPECT_EQ(read(dir_ + "/old.txt"), report);
+  ASSERT_EQ(dialogs.dialogs().size(), 1u);
+  EXPECT_EQ(dialogs.dialogs()[0], "另存为 UTF-8");
+  // The report file itself is left in GBK, and rewriting it later does not change what is saved.
+  EXPECT_EQ(read(dir_ + "/Pitch.txt"), Utf8ToGbk(report).text);
+  Write("Pitch.txt", "rewritten\r\n");
+  dialogs.QueueFile(dir_ + "/new.txt");
+  save->click();
+  EXPECT_EQ(read(dir_ + "/new.txt"), report);
+
+  // Cancelled: nothing written, nothing said. Not writable: the save failure's message.
+  save->click();
+  EXPECT_TRUE(dialogs.messages().empty());
+  dialogs.QueueFile(dir_ + "/no/such/folder/x.txt");
+  save->click();
+  ASSERT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(dialogs.messages()[0].text, "文件夹或文件名不对，请重选");
+  EXPECT_EQ(dialogs.messages()[0].icon, MessageIcon::kError);
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 3u);  // Pitch.txt, old.txt, new.txt: no temporary file left
 }
 
 TEST_F(Viewers, HelpOpensAtTheKeywordsPageAndRefusesMissingPages) {

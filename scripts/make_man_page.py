@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Writes resources/man/voxtrel-cli.1 from what a built voxtrel-cli says of itself: the command list of
+`voxtrel-cli --help` and each command's `voxtrel-cli COMMAND --help`, between the page's fixed parts below.
+Run it after adding or changing a command:  python3 scripts/make_man_page.py build/voxtrel-cli
+(tests/cli/man_page_test.cpp fails while the page and the program disagree)."""
+import os
+import subprocess
+import sys
+
+HEAD = r'''.\" Man page of voxtrel-cli, made by scripts/make_man_page.py from the program's own --help texts.
+.TH VOXTREL-CLI 1 "2026" "Voxtrel 0.1" "User Commands"
+.SH NAME
+voxtrel-cli \- the analyses of Voxtrel (speech analysis for phonetics) as a batch command
+.SH SYNOPSIS
+.B voxtrel-cli
+.I COMMAND
+.RI [ ARGS ...]
+.br
+.B voxtrel-cli
+.B \-\-help
+|
+.B \-\-version
+.SH DESCRIPTION
+.B voxtrel-cli
+reads 16-bit PCM WAV files as the desktop program
+.BR voxtrel (1)
+reads them and prints what the program's analyses give, as CSV (with units in the header) or JSON on
+standard output, or writes files. Times are in seconds, frequencies in hertz. Errors go to standard error:
+the program's own message, then an English explanation.
+.SH COMMANDS
+'''
+
+TAIL = r'''.SH EXIT STATUS
+.TP
+.B 0
+success
+.TP
+.B 2
+an edit the window would refuse (convert, filter, segment); the program's message is on standard error
+.TP
+.B 64
+a malformed command line (the usage is printed)
+.TP
+.B 65
+an input file that cannot be read or is refused; the program's message and an explanation are on standard
+error
+.TP
+.B 69
+a picture command without voxtrel\-cli\-picture beside voxtrel\-cli
+.TP
+.B 73
+an output file that cannot be written (an old file of that name is left as it was)
+.SH ENVIRONMENT
+.TP
+.B VOXTREL_DATA_DIR
+The data directory (menu table, pictures, help, texts, demo); otherwise the installed one,
+.IR /usr/share/voxtrel ,
+found from the binary's own place.
+.SH EXAMPLES
+A pitch track for Praat, and one from Praat back into a recording:
+.PP
+.nf
+.RS
+voxtrel\-cli export ma3.wav \-\-pitchtier ma3.PitchTier
+voxtrel\-cli import\-pitch ma3.wav ma3.Pitch \-o ma3\-praat.wav
+.RE
+.fi
+.SH SEE ALSO
+.BR voxtrel (1),
+.BR praat (1)
+'''
+
+
+def roff(text):
+    out = text.replace('\\', '\\\\').replace('-', '\\-')
+    return '\n'.join(('\\&' + l if l.startswith(('.', "'")) else l) for l in out.split('\n'))
+
+
+def main():
+    cli = sys.argv[1] if len(sys.argv) > 1 else 'build/voxtrel-cli'
+    listing = subprocess.run([cli, '--help'], capture_output=True, text=True, check=True).stdout
+    names = [l.split()[1] for l in listing.splitlines() if l.startswith('  voxtrel-cli ')]
+    page = [HEAD]
+    for name in names:
+        text = subprocess.run([cli, name, '--help'], capture_output=True, text=True).stdout
+        lines = text.splitlines()
+        usage = lines[0][len('usage: voxtrel-cli '):] if lines and lines[0].startswith('usage: ') else name
+        rest = usage[len(name):].strip()
+        page.append('.TP\n.BI "%s " "%s"\n' % (name, roff(rest).replace('"', '\\(dq')))
+        body = '\n'.join(lines[1:]).strip()
+        page.append((roff(body) if body else 'See\n.BR "voxtrel\\-cli %s \\-\\-help" .' % roff(name)) + '\n')
+    page.append(TAIL)
+    target = os.path.join(os.path.dirname(__file__), '..', 'resources', 'man', 'voxtrel-cli.1')
+    tmp = target + '.new'
+    with open(tmp, 'w', encoding='utf-8') as f:
+        f.write(''.join(page))
+    os.replace(tmp, target)
+
+
+if __name__ == '__main__':
+    main()
