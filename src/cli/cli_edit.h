@@ -39,8 +39,8 @@ inline constexpr const char* kStartHelp =
 // A decimal number of seconds as a sample index of the held signal, at most SampleCount (as a click is).
 std::optional<int32_t> SampleAtSeconds(const Workspace& ws, const std::string& text);
 
-// Writes a refused edit's message and an English explanation to err; returns kExitRefused.
-int ReportEditRefusal(const std::string& command, const EditMessage& message, std::ostream& err);
+// Writes a refused edit's messages, each with an English explanation, to err; returns kExitRefused.
+int ReportEditRefusal(const std::string& command, const WorkspaceChange& refusal, std::ostream& err);
 
 // Saves the edited store to `path` (two channels when two are held, no pitch trailer). Returns the exit
 // code.

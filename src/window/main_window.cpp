@@ -294,6 +294,9 @@ void MainWindow::Apply(const WorkspaceChange& change) {
     case Redraw::kBands:
       PaintWaveformBands(1, true, true);
       break;
+    case Redraw::kBandsAfresh:
+      PaintWaveformBands(1, true);
+      break;
     case Redraw::kTopBand:
       PaintWaveformBands(0, false, true);
       break;
@@ -304,6 +307,7 @@ void MainWindow::Apply(const WorkspaceChange& change) {
       RedrawTexts();
       break;
   }
+  if (!change.texts.empty()) input_->DrawTexts(change.texts);
   if (change.snapshot) SnapshotClient();
   for (const Notice& notice : change.messages) Message(notice.caption, notice.text, notice.error_icon);
   if (change.analyze_view) AnalyzeView();

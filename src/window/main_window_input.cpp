@@ -205,18 +205,32 @@ void MainWindowInput::DrawOutline(int x, int y) {
   }
 }
 
-void MainWindowInput::DrawRangeReadout() {
-  const Workspace& ws = TheWorkspace();
-  const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
-  Canvas canvas(&window_.mutable_surface());
+namespace {
+
+void SelectReadoutFont(Canvas& canvas) {
   canvas.SelectFont(kReadoutFontHeight, 0, kReadoutFontFace);
   canvas.SetBkMode(BkMode::kOpaque);
   canvas.SetBkColor(kWhite);
   canvas.SetTextColor(kBlack);
+}
+
+}  // namespace
+
+void MainWindowInput::DrawRangeReadout() {
+  const Workspace& ws = TheWorkspace();
+  const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
+  Canvas canvas(&window_.mutable_surface());
+  SelectReadoutFont(canvas);
   for (const ReadoutLine& line :
        RangeReadout(signal, ws.RangeStart, ws.RangeEnd, ws.SampleRate, ws.ClientWidth, ws.ClientHeight)) {
     canvas.TextOut(line.x, line.y, line.text);
   }
+}
+
+void MainWindowInput::DrawTexts(const std::vector<TextAt>& texts) {
+  Canvas canvas(&window_.mutable_surface());
+  SelectReadoutFont(canvas);
+  for (const TextAt& t : texts) canvas.TextOut(t.x, t.y, t.text);
 }
 
 void MainWindowInput::ForwardToMarkCommand() { Perform(React(TheWorkspace(), ForwardToMark), 0, 0); }
