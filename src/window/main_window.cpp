@@ -23,6 +23,7 @@
 #include "views/main_bands.h"
 #include "window/client_widget.h"
 #include "window/main_window_audio.h"
+#include "window/main_window_edit.h"
 #include "window/main_window_input.h"
 #include "window/pitch_view_commands.h"
 #include "window/start_second_prompt.h"
@@ -134,6 +135,7 @@ void MainWindow::RegisterHandlers() {
   input_->RegisterCommands(handlers_);
   input_->RegisterSpectralCommands(handlers_);
   RegisterPitchViewCommands(*this, *dialogs_, handlers_);
+  RegisterEditHandlers(*this, *dialogs_, handlers_);
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {

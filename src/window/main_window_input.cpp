@@ -12,6 +12,7 @@
 #include "views/main_bands.h"
 #include "window/client_widget.h"
 #include "window/main_window.h"
+#include "window/main_window_edit.h"
 #include "window/spectrum_commands.h"
 #include "window/start_second_prompt.h"
 #include "workspace/area_copy.h"
@@ -89,6 +90,7 @@ void MainWindowInput::Perform(const InputResult& r, int x, int y) {
   if (!r.message.empty()) window_.Apply(Told("", r.message, false));
   if (r.help) window_.HelpCommand();
   if (r.snapshot) window_.SnapshotClient();
+  if (r.handoff == Handoff::kPaste) PasteAtClick(window_, dialogs_, r.handoff_sample);
   window_.client()->update();
 }
 
