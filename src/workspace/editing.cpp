@@ -87,8 +87,10 @@ void CopyIntoClip(Workspace& ws, Range range) {
   ws.ClipValid = 1;
 }
 
-// After cut, paste and undo: the view's length, AuxBuffer and the pitch.
+// After cut, paste and undo: the view's length, AuxBuffer and the pitch; the two-channel items go when
+// the edit made the data one-channel.
 void AfterLengthChange(Workspace& ws, int32_t first_changed, EditResult& r) {
+  Append(r.change.menu, TwoChannelRule(ws.TwoChannelLoaded != 0));
   UpdateViewLength(ws);
   RefreshAuxBuffer(ws);
   InvalidatePitch(ws, first_changed);

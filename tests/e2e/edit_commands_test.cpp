@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "voxtrel_script.h"
 #include "workspace/command_codes.h"
@@ -108,7 +109,9 @@ TEST(EditCommands, CopyAndShiftClickPasteAtTheClick) {
   WriteWav(s.Path("sig.wav"), 11025, 1, Pattern(10000));
   // x = 270: sample (270 − 20) · 2 = 500.
   const ScriptResult r = s.Run(OpenSaveAndMark(s, "sig.wav") + "dump marked.json\ncommand 40002\ndump copied.json\n" +
-                               "mouse shift-left 270 600\ndump pasted.json\n" + SaveAs(s, "pasted.wav"));
+                               "mouse shift-left 270 600\ndump pasted.json\n" + SaveAs(s, "pasted.wav") +
+                               // The menu's paste goes to SelStart: x = 30 in the top band is sample 1102.
+                               "mouse left 30 50\ncommand 40003\ndump menu.json\n" + SaveAs(s, "menu.wav"));
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
   EXPECT_FALSE(Has(Ints(s.Dump("marked.json"), "enabled"), kPaste));
   EXPECT_TRUE(Has(Ints(s.Dump("copied.json"), "enabled"), kPaste));
@@ -116,8 +119,10 @@ TEST(EditCommands, CopyAndShiftClickPasteAtTheClick) {
   EXPECT_EQ(Int(pasted, "SampleCount"), 11000);
   EXPECT_TRUE(Has(Ints(pasted, "enabled"), kUndoEdit));
   const std::vector<int16_t> before = Samples(s.Path("before.wav"));
-  EXPECT_EQ(Samples(s.Path("pasted.wav")),
-            Cat({{&before, {0, 500}}, {&before, {1000, 2000}}, {&before, {500, 10000}}}));
+  const std::vector<int16_t> once = Samples(s.Path("pasted.wav"));
+  EXPECT_EQ(once, Cat({{&before, {0, 500}}, {&before, {1000, 2000}}, {&before, {500, 10000}}}));
+  EXPECT_EQ(Int(s.Dump("menu.json"), "SampleCount"), 12000);
+  EXPECT_EQ(Samples(s.Path("menu.wav")), Cat({{&once, {0, 1102}}, {&before, {1000, 2000}}, {&once, {1102, 11000}}}));
 }
 
 // ×2 clips at the 16-bit limits and says so; ÷2 truncates toward zero.
@@ -240,11 +245,10 @@ TEST(EditCommands, SaveSegmentWritesTheCliBytesAndKeepsTheCurrentFile) {
   EXPECT_EQ(Int(s.Dump("cancelled.json"), "LeftMark"), 1000);
 }
 
-// A two-channel take (channel 2 at half the level of channel 1), saved, swapped and saved again: the
-// channels change places and the window shows the signal afresh as after the take.
-TEST(EditCommands, SwapChannelsExchangesTheChannelsOfATake) {
+// A two-channel microphone for the virtual device (channel 2 at half the level of channel 1): one quiet
+// block, three loud ones and enough quiet ones to end the take.
+std::map<std::string, std::string> TwoChannelMicrophone(const Session& s) {
   constexpr int kRate = 11025, kBlock = 1100;
-  Session s;
   std::vector<int16_t> mic;
   for (int block = 0; block < 11; ++block) {
     const bool loud = block >= 1 && block <= 3;
@@ -255,13 +259,20 @@ TEST(EditCommands, SwapChannelsExchangesTheChannelsOfATake) {
     }
   }
   WriteWav(s.Path("mic.wav"), kRate, 2, mic);
+  return {{"VOXTREL_AUDIO", "virtual"},
+          {"VOXTREL_AUDIO_IN", s.Path("mic.wav")},
+          {"VOXTREL_AUDIO_OUT", s.Path("out.wav")},
+          {"VOXTREL_AUDIO_SPEED", "40"}};
+}
+
+// A take, saved, swapped and saved again: the channels change places and the window shows the signal
+// afresh as after the take.
+TEST(EditCommands, SwapChannelsExchangesTheChannelsOfATake) {
+  Session s;
+  const auto env = TwoChannelMicrophone(s);
   const ScriptResult r = s.Run("command 40112\nwait-mode 1 10000\ndump take.json\n" + SaveAs(s, "before.wav") +
                                    "command 40114\ndump swapped.json\n" + SaveAs(s, "after.wav"),
-                               {},
-                               {{"VOXTREL_AUDIO", "virtual"},
-                                {"VOXTREL_AUDIO_IN", s.Path("mic.wav")},
-                                {"VOXTREL_AUDIO_OUT", s.Path("out.wav")},
-                                {"VOXTREL_AUDIO_SPEED", "40"}});
+                               {}, env);
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
   ASSERT_EQ(Int(s.Dump("take.json"), "TwoChannelLoaded"), 1);
   EXPECT_TRUE(Has(Ints(s.Dump("take.json"), "enabled"), kSwapChannels));
@@ -280,6 +291,32 @@ TEST(EditCommands, SwapChannelsExchangesTheChannelsOfATake) {
   EXPECT_EQ(Int(swapped, "AnalysisMode"), 1);
   EXPECT_EQ(Int(swapped, "TwoChannelLoaded"), 1);
   EXPECT_GT(Int(swapped, "AmplitudePeak"), 10);
+}
+
+// Cutting from two-channel data asks first: No leaves everything as it was, Yes cuts channel 1 and the data
+// are one-channel from then on.
+TEST(EditCommands, CutOfTwoChannelDataAsksFirst) {
+  Session s;
+  const auto env = TwoChannelMicrophone(s);
+  const std::string mark = "mouse left 100 600\nmouse right 300 600\n";
+  const ScriptResult r = s.Run("command 40112\nwait-mode 1 10000\n" + mark + "dump take.json\nanswer no\n" +
+                                   "command 40001\ndump no.json\nanswer yes\ncommand 40001\ndump yes.json\n",
+                               {}, env);
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const QJsonObject take = s.Dump("take.json");
+  ASSERT_EQ(Int(take, "TwoChannelLoaded"), 1);
+  const Shown question{"", "此操作将破坏双声道数据的同步，继续吗？", "no"};
+  const QJsonObject no = s.Dump("no.json");
+  ASSERT_EQ(Messages(no).size(), Messages(take).size() + 1);
+  EXPECT_EQ(Messages(no).back(), question);
+  EXPECT_EQ(Int(no, "SampleCount"), Int(take, "SampleCount"));
+  EXPECT_EQ(Int(no, "TwoChannelLoaded"), 1);
+  EXPECT_EQ(Int(no, "LeftMark"), Int(take, "LeftMark"));
+  const QJsonObject yes = s.Dump("yes.json");
+  EXPECT_EQ(Messages(yes).back(), (Shown{question.caption, question.text, "yes"}));
+  EXPECT_EQ(Int(yes, "SampleCount"), Int(take, "SampleCount") - (Int(take, "RightMark") - Int(take, "LeftMark")));
+  EXPECT_EQ(Int(yes, "TwoChannelLoaded"), 0);
+  EXPECT_FALSE(Has(Ints(yes, "enabled"), kSwapChannels));
 }
 
 }  // namespace

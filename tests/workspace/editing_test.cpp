@@ -213,8 +213,10 @@ TEST_F(Editing, LengthChangesOfTwoChannelDataAskFirst) {
     EXPECT_FALSE(asked.changed);
     EXPECT_EQ(Held(ws), original_);
     EXPECT_EQ(ws.TwoChannelLoaded, 1);
-    EXPECT_TRUE(edit(ws, true).changed);
+    const EditResult done = edit(ws, true);
+    EXPECT_TRUE(done.changed);
     EXPECT_EQ(ws.TwoChannelLoaded, 0);
+    EXPECT_TRUE(Has(done.change.menu, kSwapChannels, false));  // nothing two-channel is offered any more
     EXPECT_NE(ws.SampleCount, 8000);
   }
 }
