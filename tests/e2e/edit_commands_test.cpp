@@ -230,7 +230,9 @@ TEST(EditCommands, SaveSegmentWritesTheCliBytesAndKeepsTheCurrentFile) {
   WriteWav(s.Path("sig.wav"), 10000, 1, Pattern(10000));
   const ScriptResult r = s.Run("open " + s.Path("sig.wav") + "\nmouse left 120 600\nmouse right 220 600\n" +
                                "answer-file " + s.Path("seg") + "\ncommand 40040\ndump saved.json\n" +
-                               "answer cancel\ncommand 40040\ndump cancelled.json\n");
+                               "answer cancel\ncommand 40040\ndump cancelled.json\n" +
+                               // The last file name is still the opened file's: "save" writes there unasked.
+                               "command 120\n");
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
   const std::string cli = s.Path("cli.wav");
   ASSERT_EQ(RunCli({"segment", s.Path("sig.wav"), "--from", "0.1", "--to", "0.2", "-o", cli}), 0);
@@ -243,6 +245,37 @@ TEST(EditCommands, SaveSegmentWritesTheCliBytesAndKeepsTheCurrentFile) {
   EXPECT_TRUE(Messages(saved).empty());
   EXPECT_TRUE(Messages(s.Dump("cancelled.json")).empty());  // a cancelled dialog writes and says nothing
   EXPECT_EQ(Int(s.Dump("cancelled.json"), "LeftMark"), 1000);
+  size_t dialogs = 0;
+  for (size_t at = 0; (at = r.out.find("save-dialog", at)) != std::string::npos; ++at) ++dialogs;
+  EXPECT_EQ(dialogs, 2u) << r.out;  // the two segment saves; none for 120
+  EXPECT_EQ(ReadBytes(s.Path("seg")), ReadBytes(cli));
+  // Written over by 120: the held signal, whose first samples the open cleared; no "seg.wav" beside it.
+  const std::vector<int16_t> resaved = Samples(s.Path("sig.wav"));
+  ASSERT_EQ(resaved.size(), 10000u);
+  EXPECT_EQ(resaved[0], 0);
+  EXPECT_NE(Pattern(1)[0], 0);
+  EXPECT_TRUE(ReadBytes(s.Path("seg.wav")).empty());
+}
+
+// The filter's refusals come before its prompt: a rate above 16,000 Hz, a stretch shorter than 0.5 s.
+TEST(EditCommands, FilterRefusesBeforeItAsks) {
+  struct Case {
+    int rate;
+    int right_x;  // the top-band stretch from x = 20, the start of the signal
+    const char* message;
+  };
+  for (const Case& c : {Case{22050, 220, "采样频率不宜超过16000Hz！"}, Case{11025, 60, "语音段太短或太长，请重新选定！"}}) {
+    SCOPED_TRACE(c.message);
+    Session s;
+    WriteWav(s.Path("sig.wav"), c.rate, 1, Tone(c.rate, 3.0));
+    const ScriptResult r = s.Run("open " + s.Path("sig.wav") + "\nmouse left 21 50\nmouse right " +
+                                 std::to_string(c.right_x) + " 50\ndump marked.json\ncommand 40115\ndump d.json\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+    const std::vector<Shown> before = Messages(s.Dump("marked.json")), after = Messages(s.Dump("d.json"));
+    ASSERT_EQ(after.size(), before.size() + 1) << r.out;
+    EXPECT_EQ(after.back(), (Shown{"", c.message, "ok"}));
+    EXPECT_EQ(r.out.find("prompt form=DIALOGR"), std::string::npos);
+  }
 }
 
 // A two-channel microphone for the virtual device (channel 2 at half the level of channel 1): one quiet
