@@ -70,10 +70,12 @@ std::optional<int32_t> SampleAtSeconds(const Workspace& ws, const std::string& t
   return static_cast<int32_t>(std::min(sample, static_cast<double>(ws.SampleCount)));
 }
 
-int ReportEditRefusal(const std::string& command, const EditMessage& message, std::ostream& err) {
-  err << message.text << "\n";
-  for (const Explanation& e : kExplanations)
-    if (e.message == message.text) err << "voxtrel-cli " << command << ": " << e.english << "\n";
+int ReportEditRefusal(const std::string& command, const WorkspaceChange& refusal, std::ostream& err) {
+  for (const Notice& message : refusal.messages) {
+    err << message.text << "\n";
+    for (const Explanation& e : kExplanations)
+      if (e.message == message.text) err << "voxtrel-cli " << command << ": " << e.english << "\n";
+  }
   return kExitEditRefused;
 }
 

@@ -41,8 +41,8 @@ std::optional<int32_t> SampleAtSeconds(const Workspace& ws, const std::string& t
 // program's message and an English explanation on err, and this exit code.
 inline constexpr int kExitEditRefused = 2;
 
-// Writes a refused edit's message and an English explanation to err; returns kExitEditRefused.
-int ReportEditRefusal(const std::string& command, const EditMessage& message, std::ostream& err);
+// Writes a refused edit's messages, each with an English explanation, to err; returns kExitEditRefused.
+int ReportEditRefusal(const std::string& command, const WorkspaceChange& refusal, std::ostream& err);
 
 // Saves the edited store to `path` (two channels when two are held, no pitch trailer). Returns the exit
 // code.

@@ -23,7 +23,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& /*out*/, std:
   Workspace& ws = TheWorkspace();
   if (const std::optional<int> stop = OpenForEditing(ws, "convert", *parsed, err)) return *stop;
   const EditResult r = ConvertRate(ws, ConversionTarget(rate == "16000"));
-  if (!r.changed) return ReportEditRefusal("convert", *r.message, err);
+  if (!r.changed) return ReportEditRefusal("convert", r.change, err);
   return SaveEdited(ws, parsed->options.at(kOutputOption), err);
 }
 

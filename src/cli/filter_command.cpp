@@ -44,9 +44,10 @@ int RunFilter(const std::vector<std::string>& args, std::ostream& out, std::ostr
   ws.SelStart = *from;
   ws.SelEnd = *to;
   const EditResult r = FilterSelection(ws, {*hz, lowpass});
-  if (!r.changed) return ReportEditRefusal("filter", *r.message, err);
+  if (!r.changed) return ReportEditRefusal("filter", r.change, err);
   const int code = SaveEdited(ws, parsed->options.at(kOutputOption), err);
-  if (code == kExitOk) out << r.message->text << "\n";
+  if (code == kExitOk)
+    for (const Notice& message : r.change.messages) out << message.text << "\n";
   return code;
 }
 

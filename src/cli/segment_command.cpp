@@ -36,7 +36,7 @@ int RunSegment(const std::vector<std::string>& args, std::ostream& /*out*/, std:
     return kExitEditRefused;
   }
   const EditResult r = SaveSegment(ws, parsed->options.at(kOutputOption));
-  if (r.message) return ReportEditRefusal("segment", *r.message, err);
+  if (!r.change.messages.empty()) return ReportEditRefusal("segment", r.change, err);
   return kExitOk;
 }
 

@@ -23,6 +23,7 @@
 #include "views/main_bands.h"
 #include "window/client_widget.h"
 #include "window/main_window_audio.h"
+#include "window/main_window_edit.h"
 #include "window/main_window_input.h"
 #include "window/pitch_view_commands.h"
 #include "window/start_second_prompt.h"
@@ -134,6 +135,7 @@ void MainWindow::RegisterHandlers() {
   input_->RegisterCommands(handlers_);
   input_->RegisterSpectralCommands(handlers_);
   RegisterPitchViewCommands(*this, *dialogs_, handlers_);
+  RegisterEditHandlers(*this, *dialogs_, handlers_);
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {
@@ -294,6 +296,9 @@ void MainWindow::Apply(const WorkspaceChange& change) {
     case Redraw::kBands:
       PaintWaveformBands(1, true, true);
       break;
+    case Redraw::kBandsAfresh:
+      PaintWaveformBands(1, true);
+      break;
     case Redraw::kTopBand:
       PaintWaveformBands(0, false, true);
       break;
@@ -304,6 +309,7 @@ void MainWindow::Apply(const WorkspaceChange& change) {
       RedrawTexts();
       break;
   }
+  if (!change.texts.empty()) input_->DrawTexts(change.texts);
   if (change.snapshot) SnapshotClient();
   for (const Notice& notice : change.messages) Message(notice.caption, notice.text, notice.error_icon);
   if (change.analyze_view) AnalyzeView();

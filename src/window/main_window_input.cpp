@@ -12,6 +12,7 @@
 #include "views/main_bands.h"
 #include "window/client_widget.h"
 #include "window/main_window.h"
+#include "window/main_window_edit.h"
 #include "window/spectrum_commands.h"
 #include "window/start_second_prompt.h"
 #include "workspace/area_copy.h"
@@ -89,6 +90,7 @@ void MainWindowInput::Perform(const InputResult& r, int x, int y) {
   if (!r.message.empty()) window_.Apply(Told("", r.message, false));
   if (r.help) window_.HelpCommand();
   if (r.snapshot) window_.SnapshotClient();
+  if (r.handoff == Handoff::kPaste) PasteAtClick(window_, dialogs_, r.handoff_sample);
   window_.client()->update();
 }
 
@@ -205,18 +207,32 @@ void MainWindowInput::DrawOutline(int x, int y) {
   }
 }
 
-void MainWindowInput::DrawRangeReadout() {
-  const Workspace& ws = TheWorkspace();
-  const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
-  Canvas canvas(&window_.mutable_surface());
+namespace {
+
+void SelectReadoutFont(Canvas& canvas) {
   canvas.SelectFont(kReadoutFontHeight, 0, kReadoutFontFace);
   canvas.SetBkMode(BkMode::kOpaque);
   canvas.SetBkColor(kWhite);
   canvas.SetTextColor(kBlack);
+}
+
+}  // namespace
+
+void MainWindowInput::DrawRangeReadout() {
+  const Workspace& ws = TheWorkspace();
+  const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
+  Canvas canvas(&window_.mutable_surface());
+  SelectReadoutFont(canvas);
   for (const ReadoutLine& line :
        RangeReadout(signal, ws.RangeStart, ws.RangeEnd, ws.SampleRate, ws.ClientWidth, ws.ClientHeight)) {
     canvas.TextOut(line.x, line.y, line.text);
   }
+}
+
+void MainWindowInput::DrawTexts(const std::vector<TextAt>& texts) {
+  Canvas canvas(&window_.mutable_surface());
+  SelectReadoutFont(canvas);
+  for (const TextAt& t : texts) canvas.TextOut(t.x, t.y, t.text);
 }
 
 void MainWindowInput::ForwardToMarkCommand() { Perform(React(TheWorkspace(), ForwardToMark), 0, 0); }

@@ -17,6 +17,7 @@
 
 #include "workspace/input_state.h"
 #include "workspace/key_input.h"
+#include "workspace/workspace_change.h"
 #include "platform/canvas.h"
 
 class QString;
@@ -46,6 +47,8 @@ class MainWindowInput {
   void DrawScrollBar(Canvas& canvas);
   // The view was analysed afresh: saved pixels are stale.
   void ViewAnalyzed();
+  // Texts of a command in the font of the range readout.
+  void DrawTexts(const std::vector<TextAt>& texts);
 
   // Commands.
   void ForwardToMarkCommand();  // 40013

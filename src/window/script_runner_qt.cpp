@@ -239,7 +239,8 @@ bool ScriptRunner::RunAction(const ScriptAction& a) {
       const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
                                         ? Qt::MouseButtons(Qt::NoButton)
                                         : Qt::MouseButtons(button);
-      QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
+      const Qt::KeyboardModifiers modifiers = a.word == "shift-left" ? Qt::ShiftModifier : Qt::NoModifier;
+      QMouseEvent event(type, local, global, button, held, modifiers);
       QCoreApplication::sendEvent(client, &event);
       return true;
     }

@@ -8,7 +8,7 @@
 namespace voxtrel {
 namespace {
 
-constexpr std::array<CommandCode, 36> kBuilt{
+constexpr std::array<CommandCode, 48> kBuilt{
     kOpenSound,
     kSaveSound,
     kSaveSoundAs,
@@ -24,7 +24,13 @@ constexpr std::array<CommandCode, 36> kBuilt{
     kHelp,
     kStartAutoStop,
     kStopRecording,
+    kCut,
+    kCopy,
+    kPaste,
+    kClearSelection,
     kFrequencyPitch,
+    kAmplify,
+    kAttenuate,
     kAbout,
     kChooseArea,
     kForwardToMark,
@@ -35,16 +41,22 @@ constexpr std::array<CommandCode, 36> kBuilt{
     kPlayAll,
     kPlayReverse,
     kStopPlaying,
+    kSelectAll,
     kGoToPlace,
+    kUndoEdit,
+    kSaveSegment,
     kCurveKind,
     kFilterBankSpectrogram,
     kIpaIndex,
     kPalatogramIndex,
     kPalatogramIntroduction,
     kOpenNext,
+    kConvertRate,
     kRepeatPitch,
     kGainTest,
     kStartTwoChannel,
+    kSwapChannels,
+    kFilterRange,
 };
 static_assert(std::is_sorted(kBuilt.begin(), kBuilt.end()));
 

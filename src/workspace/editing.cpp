@@ -11,6 +11,7 @@
 #include "sound/sound_file_writer.h"
 #include "sound/stretch_filter.h"
 #include "workspace/command_codes.h"
+#include "workspace/signal_commands.h"
 
 namespace voxtrel {
 
@@ -66,9 +67,9 @@ EditResult Ask(EditQuestion question) {
   return r;
 }
 
-EditResult Message(std::string_view text, std::string_view caption = {}) {
+EditResult Message(std::string_view text, std::string_view caption = {}, bool error_icon = false) {
   EditResult r;
-  r.message = EditMessage{std::string(text), std::string(caption)};
+  r.change = Told(std::string(caption), std::string(text), error_icon);
   return r;
 }
 
@@ -86,13 +87,15 @@ void CopyIntoClip(Workspace& ws, Range range) {
   ws.ClipValid = 1;
 }
 
-// After cut, paste and undo: the view's length, AuxBuffer and the pitch.
+// After cut, paste and undo: the view's length, AuxBuffer and the pitch; the two-channel items go when
+// the edit made the data one-channel.
 void AfterLengthChange(Workspace& ws, int32_t first_changed, EditResult& r) {
+  Append(r.change.menu, TwoChannelRule(ws.TwoChannelLoaded != 0));
   UpdateViewLength(ws);
   RefreshAuxBuffer(ws);
   InvalidatePitch(ws, first_changed);
   r.changed = true;
-  r.analyze_view = true;
+  r.change.analyze_view = true;
 }
 
 EditResult Paste(Workspace& ws, int32_t pos) {
@@ -105,9 +108,9 @@ EditResult Paste(Workspace& ws, int32_t pos) {
   ws.LastEditPos = pos;
   ws.LastEditLength = ins.inserted;
   ws.UndoBuffer = std::move(ins.pushed_out);
-  r.menu = EditingRule(EditEvent::kPaste, FactsOf(ws));
+  r.change.menu = EditingRule(EditEvent::kPaste, FactsOf(ws));
   if (int64_t{ws.SampleCount} > int64_t{kPasteNavigationSeconds} * ws.SampleRate)
-    PutAll(r.menu, {kForwardToMark, kGoToPlace, kBackOneScreen}, true);
+    PutAll(r.change.menu, {kForwardToMark, kGoToPlace, kBackOneScreen}, true);
   AfterLengthChange(ws, pos, r);
   return r;
 }
@@ -124,11 +127,10 @@ EditResult ScaleRange(Workspace& ws, bool amplify) {
     HalveSamples(samples);
   }
   RefreshAuxBuffer(ws);
-  if (clipped)
-    r.message = EditMessage{std::string(edit_text::kClipWarning), std::string(edit_text::kClipWarningCaption)};
+  if (clipped) r.change.messages.push_back({std::string(edit_text::kClipWarningCaption), std::string(edit_text::kClipWarning)});
   r.changed = true;
-  r.redraw_bands = true;
-  r.snapshot = true;
+  r.change.redraw = Redraw::kBandsAfresh;
+  r.change.snapshot = true;
   return r;
 }
 
@@ -139,8 +141,8 @@ EditResult CopyRange(Workspace& ws) {
   const std::optional<Range> range = EditingRange(ws);
   if (!range) return r;
   CopyIntoClip(ws, *range);
-  r.menu = EditingRule(EditEvent::kCopy, FactsOf(ws));
-  r.snapshot = true;
+  r.change.menu = EditingRule(EditEvent::kCopy, FactsOf(ws));
+  r.change.snapshot = true;
   return r;
 }
 
@@ -157,12 +159,13 @@ EditResult CutRange(Workspace& ws, bool two_channel_confirmed) {
   ws.LeftMark = ws.RightMark = MarkUnset;
 
   EditResult r;
-  r.menu = EditingRule(EditEvent::kCut, FactsOf(ws));
-  if (ws.SampleCount <= ScreenSamples(ws)) PutAll(r.menu, {kForwardToMark, kGoToPlace, kBackOneScreen}, false);
+  r.change.menu = EditingRule(EditEvent::kCut, FactsOf(ws));
+  if (ws.SampleCount <= ScreenSamples(ws))
+    PutAll(r.change.menu, {kForwardToMark, kGoToPlace, kBackOneScreen}, false);
   AfterLengthChange(ws, range->from, r);
   if (ws.SampleCount < kCutRedrawAllMinSamples) {
-    r.analyze_view = false;
-    r.redraw_top_band = true;
+    r.change.analyze_view = false;
+    r.change.redraw = Redraw::kOverview;
   }
   return r;
 }
@@ -194,7 +197,7 @@ EditResult UndoEdit(Workspace& ws, bool two_channel_confirmed) {
   ws.LastEdit = EditKind::kNone;
   ws.UndoBuffer.clear();
   EditResult r;
-  r.menu = EditingRule(EditEvent::kUndo, FactsOf(ws));
+  r.change.menu = EditingRule(EditEvent::kUndo, FactsOf(ws));
   AfterLengthChange(ws, pos, r);
   return r;
 }
@@ -207,14 +210,14 @@ EditResult SelectAll(Workspace& ws) {
   ws.RightMark = ws.SampleCount;
   EditResult r;
   r.changed = true;
-  r.menu = EditingRule(EditEvent::kSelectAll, FactsOf(ws));
-  r.redraw_bands = true;
-  r.snapshot = true;
+  r.change.menu = EditingRule(EditEvent::kSelectAll, FactsOf(ws));
+  r.change.redraw = Redraw::kBandsAfresh;
+  r.change.snapshot = true;
   if (ws.SampleCount > kSelectAllReadoutMinSamples && ws.SampleRate > 0) {
     char text[64];
     std::snprintf(text, sizeof text, edit_text::kSelectAllLengthFormat,
                   double(ws.SampleCount) / ws.SampleRate * 1000.0);
-    r.text = TextAt{ws.ClientWidth - 80, ws.ClientHeight - 20, text};
+    r.change.texts.push_back({ws.ClientWidth - 80, ws.ClientHeight - 20, text});
   }
   return r;
 }
@@ -223,9 +226,9 @@ EditResult ClearSelection(Workspace& ws) {
   ws.LeftMark = ws.RightMark = MarkUnset;
   EditResult r;
   r.changed = true;
-  r.menu = EditingRule(EditEvent::kClearSelection, FactsOf(ws));
-  r.redraw_bands = true;
-  r.snapshot = true;
+  r.change.menu = EditingRule(EditEvent::kClearSelection, FactsOf(ws));
+  r.change.redraw = Redraw::kBandsAfresh;
+  r.change.snapshot = true;
   return r;
 }
 
@@ -234,16 +237,13 @@ EditResult SaveSegment(Workspace& ws, const std::optional<std::string>& path) {
   if (!range || range->length() > SignalCapacity) return {};
   if (!path) {
     EditResult r = Ask(EditQuestion::kSegmentFileName);
-    r.snapshot = true;
+    r.change.snapshot = true;
     return r;
   }
   const std::span<const int16_t> segment(ws.SignalBuffer.data() + range->from, size_t(range->length()));
   const SoundFileResult saved = WriteWavFile(*path, ws.SampleRate, segment);
-  if (saved != SoundFileResult::kSaved) {
-    EditResult r = Message(SoundFileMessage(saved), SoundFileCaption(saved));
-    r.message->error_icon = SoundFileMessageIsError(saved);
-    return r;
-  }
+  if (saved != SoundFileResult::kSaved)
+    return Message(SoundFileMessage(saved), SoundFileCaption(saved), SoundFileMessageIsError(saved));
   ws.SaveNextFileName = NextNumberedName(*path);
   return {};
 }
@@ -268,7 +268,7 @@ EditResult FilterSelection(Workspace& ws, const FilterAnswers& answers) {
   RefreshAuxBuffer(ws);
   InvalidatePitch(ws, from);
   r.changed = true;
-  r.analyze_view = true;
+  r.change.analyze_view = true;
   return r;
 }
 
@@ -301,11 +301,11 @@ EditResult ConvertRate(Workspace& ws, int32_t target_rate) {
 
   EditResult r;
   r.changed = true;
-  r.analyze_view = true;
-  r.menu = EditingRule(EditEvent::kRateConversion, FactsOf(ws));
-  Append(r.menu, EditingRule(EditEvent::kClearSelection, FactsOf(ws)));
-  Append(r.menu, EditingRule(EditEvent::kUndo, FactsOf(ws)));
-  Append(r.menu, ViewMovedRule());
+  r.change.analyze_view = true;
+  r.change.menu = EditingRule(EditEvent::kRateConversion, FactsOf(ws));
+  Append(r.change.menu, EditingRule(EditEvent::kClearSelection, FactsOf(ws)));
+  Append(r.change.menu, EditingRule(EditEvent::kUndo, FactsOf(ws)));
+  Append(r.change.menu, ViewMovedRule());
   return r;
 }
 
@@ -314,7 +314,7 @@ EditResult SwapChannels(Workspace& ws) {
   SwapSamples(ws.SignalBuffer, ws.Channel2Buffer, ws.SampleCount);
   EditResult r;
   r.changed = true;
-  r.recording_end_sequence = true;
+  r.change = ShowRecordedSignal(ws);
   return r;
 }
 

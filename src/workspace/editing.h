@@ -1,9 +1,9 @@
 #pragma once
 // The commands of the 编辑 menu and the channel swap of 选件, as functions of the workspace. Each changes
-// the signal store and the editing store and returns an EditResult: the menu items it changes, the message
-// to show, what to redraw and whether the view analysis must run. The window shows the message, applies
-// the menu changes and carries out the drawing; voxtrel-cli calls the same functions, so both hold and
-// write the same samples.
+// the signal store and the editing store and returns an EditResult: whether it changed anything, the
+// question it still needs answered, and what the window must show (a WorkspaceChange: the menu items, the
+// message, the redraw and the view analysis). voxtrel-cli calls the same functions, so both hold and write
+// the same samples.
 //
 // Questions. A command that needs an answer the user has not given yet changes nothing and returns the
 // question in `ask`; the window asks it and calls the command again with the answer (a No or a cancel ends
@@ -15,8 +15,8 @@
 //
 // Pitch invalidation, after every edit that changes the signal's samples in place or moves them: the
 // pitch curve from the column of the first changed sample (or of ViewStart, if that comes first) to the
-// end is set to "not computed", PitchLoaded = 0, SelStart = ViewStart and `analyze_view` is set: the window
-// clears its pitch-method flag and runs AnalyzeView, which redraws and takes the snapshot.
+// end is set to "not computed", PitchLoaded = 0, SelStart = ViewStart and the change asks for the view
+// analysis, which redraws and takes the snapshot.
 //
 // Two channels. Cutting, pasting (from the menu or with Shift + click) and undoing change the length of
 // channel 1 only. While TwoChannelLoaded is set each of them first asks kTwoChannelSyncQuestion; Yes
@@ -30,6 +30,7 @@
 
 #include "workspace/menu_rules.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_change.h"
 
 namespace voxtrel {
 
@@ -80,30 +81,10 @@ enum class EditQuestion {
   kSegmentFileName,  // the save dialog with the default title and the sound-file filter
 };
 
-struct EditMessage {
-  std::string text;
-  std::string caption;
-  bool error_icon = false;
-};
-
-// Text drawn in the main window at (x, y), the reference point at its top left.
-struct TextAt {
-  int x = 0;
-  int y = 0;
-  std::string text;
-};
-
 struct EditResult {
   bool changed = false;  // the signal store or the marks changed
-  EditQuestion ask = EditQuestion::kNone;
-  MenuChanges menu;  // in order
-  std::optional<EditMessage> message;
-  bool analyze_view = false;     // pitch invalidated: clear the pitch-method flag, AnalyzeView
-  bool redraw_top_band = false;  // DrawOverview (eraseMode 1) alone
-  bool redraw_bands = false;     // DrawOverview (eraseMode 1), g0 = AmplitudePeak / 18, DrawDetail (decoration 1)
-  bool snapshot = false;
-  std::optional<TextAt> text;           // drawn after the bands
-  bool recording_end_sequence = false;  // run step 3 of the end of recording with SampleCount samples
+  EditQuestion ask = EditQuestion::kNone;  // set: nothing changed; ask it and call again with the answer
+  WorkspaceChange change;                  // what the window shows
 };
 
 // 40002: ClipBuffer = the editing range, ClipValid = 1; 40003 enabled.
@@ -125,7 +106,8 @@ EditResult PasteClipAt(Workspace& ws, int32_t sample, bool two_channel_confirmed
 EditResult UndoEdit(Workspace& ws, bool two_channel_confirmed = false);
 
 // 40006 and 40007: amplitude ×2 (clipped at the 16-bit limits, with kClipWarning when any sample was) and
-// ÷2 over the editing range; AuxBuffer refreshed from the signal; both bands redrawn. The pitch stays.
+// ÷2 over the editing range; AuxBuffer refreshed from the signal; both bands redrawn with g0 derived from
+// the new amplitude. The pitch stays.
 EditResult AmplifyRange(Workspace& ws);
 EditResult AttenuateRange(Workspace& ws);
 
@@ -154,7 +136,8 @@ constexpr int32_t ConversionTarget(bool yes) { return yes ? 16'000 : 11'025; }
 // belong to the old rate).
 EditResult ConvertRate(Workspace& ws, int32_t target_rate);
 
-// 40114: exchanges the two channels over SampleCount frames; the window then runs the end of recording.
+// 40114: exchanges the two channels over SampleCount frames, then shows the result as the end of a
+// recording does (ShowRecordedSignal): the view, the pitch and the title afresh.
 EditResult SwapChannels(Workspace& ws);
 
 }  // namespace voxtrel

@@ -280,6 +280,12 @@ MenuChanges RecordingBlockRule() {
   return changes;
 }
 
+MenuChanges TwoChannelRule(bool two_channel_loaded) {
+  MenuChanges changes;
+  Put(changes, kTwoChannelItems, two_channel_loaded);
+  return changes;
+}
+
 MenuChanges RecordingEndRule() {
   MenuChanges changes = RecordingEndMenu();
   Put(changes, kOpenSiblings, true);

@@ -74,6 +74,9 @@ struct EditFacts {
 };
 MenuChanges EditingRule(EditEvent event, const EditFacts& facts);
 
+// The two-channel items follow TwoChannelLoaded (an edit that makes the data one-channel grays them).
+MenuChanges TwoChannelRule(bool two_channel_loaded);
+
 // Rule 7.
 MenuChanges RecordingStartRule();
 MenuChanges RecordingBlockRule();

@@ -60,9 +60,10 @@ ScriptParse ParseScript(std::string_view text) {
       if (args.size() != 2 || !Int(args[0], &a.a) || !Int(args[1], &a.b)) return fail(std::string(verb) + " needs two numbers");
     } else if (verb == "mouse") {
       a.kind = K::kMouse;
-      if (args.size() != 3 || (args[0] != "left" && args[0] != "right" && args[0] != "double") ||
+      if (args.size() != 3 ||
+          (args[0] != "left" && args[0] != "right" && args[0] != "double" && args[0] != "shift-left") ||
           !Int(args[1], &a.a) || !Int(args[2], &a.b)) {
-        return fail("mouse needs left|right|double X Y");
+        return fail("mouse needs left|right|double|shift-left X Y");
       }
       a.word = args[0];
     } else if (verb == "command") {

@@ -5,8 +5,8 @@
 //   command CODE          a menu command by its code (refused when the item is grayed)
 //   answer yes|no|ok|cancel, answer-file PATH, answer-text TEXT
 //                         answers queued for the next dialogs
-//   mouse left|right|double X Y, mouse-up X Y, move X Y
-//                         mouse events at client coordinates
+//   mouse left|right|double|shift-left X Y, mouse-up X Y, move X Y
+//                         mouse events at client coordinates (shift-left: the left button with Shift held)
 //   key NAME              a key: Left, Right, Up, Down, F1 … F12, Escape, Return, Space, or one letter/digit
 //   wait MS               let the window run for MS milliseconds
 //   save-image main|window|tool PATH

@@ -124,13 +124,19 @@ WorkspaceChange AcceptTake(Workspace& ws, const RecordingEnd& end, std::span<con
   if (end.channels == 2) take.channel2.assign(channel2.begin(), channel2.end());
   StoreSignal(ws, std::move(take));
   ws.TwoChannelLoaded = end.channels == 2 ? 1 : 0;
-  ResetView(ws);
-  ws.RangeStart = ws.RangeEnd = 0;
-  ws.PitchCurveBackup.fill(PitchNotComputed);
   // A new recording has no file: the next save asks for a name.
   ws.LastFileName.clear();
   ws.CurrentFileName.clear();
   ws.LoadedPartOfFile = false;
+  return ShowRecordedSignal(ws);
+}
+
+WorkspaceChange ShowRecordedSignal(Workspace& ws) {
+  ResetView(ws);
+  ws.RangeStart = ws.RangeEnd = 0;
+  ws.PitchCurve.fill(PitchNotComputed);
+  ws.PitchCurveBackup.fill(PitchNotComputed);
+  ws.PitchLoaded = 0;
   ws.PitchTrack.clear();
   ws.PitchRawTrack.clear();
   ws.AnalysisMode = mode::Waveform;

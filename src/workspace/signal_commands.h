@@ -6,6 +6,7 @@
 //                   channel whatever was loaded; LastFileName = path even when the file is refused
 //   OpenNextFile    40093: the numbered successor of the last opened file (raw files too)
 //   AcceptTake      the end of a recording with a take of at least 2000 samples
+//   ShowRecordedSignal  its last step on the signal in the store, also after the channel swap (40114)
 //   ApplySettings   215 after its dialog was confirmed: rate, spectrogram style, start level (Thrsh.dat) and, when the rate
 //                   differs from the one the view was analysed at, the view read afresh at the new rate
 //
@@ -37,6 +38,11 @@ WorkspaceChange OpenNextFile(Workspace& ws, const StartChooser& choose_start);
 // channel1 and channel2 (two-channel takes) are the recorder's samples.
 WorkspaceChange AcceptTake(Workspace& ws, const RecordingEnd& end, std::span<const int16_t> channel1,
                            std::span<const int16_t> channel2);
+// The end of a recording once the take is in the store (SampleCount samples, TwoChannelLoaded set): the
+// view from the start without marks, the whole pitch curve not computed, mode 1, the menu of a loaded
+// signal with paste, open-next, play-all, navigation and the recording items, the title of a new
+// recording, and the view analysis, which computes the curves and the pitch.
+WorkspaceChange ShowRecordedSignal(Workspace& ws);
 
 // 120 and 130 (ask = true). How the save asks for a name: not at all (the last name is used), as "save"
 // (no name yet) or as "save as" (asked for, or the signal is only part of the file of that name, which a

@@ -6,7 +6,7 @@
 //   1. the menu: `menu_state` replaces the whole state when set, then `menu` changes items in order and
 //      `checks` sets or clears check marks (MenuItemState::enabled is the mark);
 //   2. the title;
-//   3. the picture: `redraw`, then a snapshot of the drawing area when `snapshot` is set;
+//   3. the picture: `redraw`, then `texts`, then a snapshot of the drawing area when `snapshot` is set;
 //   4. the messages, in order;
 //   5. the view-analysis sequence (AnalyzeView, view_analysis.h) when `analyze_view` is set, itself a
 //      change applied the same way.
@@ -35,9 +35,18 @@ enum class Redraw {
   kNone,
   kModePaint,  // the paint of the mode (PaintClient); in mode 1 the bands with g0 derived afresh
   kBands,      // the top band (erase 1) and the decorated detail band with the kept g0 (DetailDivisor)
+  kBandsAfresh,  // the same with g0 derived afresh from the new AmplitudePeak (an edit changed the samples)
   kTopBand,    // the top band drawn over what is there (erase 0), g0 kept
   kOverview,   // the top band alone after clearing the drawing area (erase 1), g0 derived afresh
   kTexts,      // the texts again: the top band drawn over (erase 0), the detail band undecorated, g0 kept
+};
+
+// Text drawn in the readout font over the picture, its reference point (x, y) at the top left.
+struct TextAt {
+  int x = 0;
+  int y = 0;
+  std::string text;
+  friend bool operator==(const TextAt&, const TextAt&) = default;
 };
 
 struct WorkspaceChange {
@@ -46,6 +55,7 @@ struct WorkspaceChange {
   std::vector<MenuItemState> checks;
   std::optional<std::string> title;  // the whole window title
   Redraw redraw = Redraw::kNone;
+  std::vector<TextAt> texts;
   bool snapshot = false;
   std::vector<Notice> messages;
   bool analyze_view = false;

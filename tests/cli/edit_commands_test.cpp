@@ -97,7 +97,7 @@ TEST(CliEdit, SegmentGivesTheBytesOfTheWorkspaceSegmentSave) {
   ws.LeftMark = 5513;  // 0.5 s, rounded
   ws.RightMark = ws.SampleCount;  // past the end: the end
   const std::string expected = dir.File("expected.wav");
-  ASSERT_FALSE(SaveSegment(ws, expected).message);
+  ASSERT_TRUE(SaveSegment(ws, expected).change.messages.empty());
   EXPECT_EQ(TempDir::Read(out), TempDir::Read(expected));
 }
 

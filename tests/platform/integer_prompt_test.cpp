@@ -1,6 +1,7 @@
 // The integer prompt DIALOGR as the Qt dialogs show it: its controls by their ids, the prompt's lines, and
 // the edit text returned on OK.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +47,20 @@ TEST_F(IntegerPrompt, ShowsThePromptAndReturnsTheEditTextOnOk) {
   EXPECT_EQ(dialogs.PromptText({"DIALOGR", "", "首音节起点前于其浊音段起点，差别即清音段\n输入估计的清音段长度，范围：0--200 (ms)：", "7"}),
             std::optional<std::string>("7"));
   EXPECT_EQ(line2, QString("输入估计的清音段长度，范围：0--200 (ms)："));
+}
+
+// Esc closes the prompt without OK: no answer, so the command that asked ends.
+TEST_F(IntegerPrompt, EscapeReturnsNothing) {
+  QWidget owner;
+  QtDialogs dialogs(&owner);
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("c1000")->setText("300");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &escape);
+  });
+  EXPECT_EQ(dialogs.PromptText({"DIALOGR", "", "输入滤波器的截止频率（Hz, 范围：200-500）", ""}), std::nullopt);
 }
 
 }  // namespace

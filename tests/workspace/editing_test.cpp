@@ -12,6 +12,7 @@
 #include "sound/sound_file_messages.h"
 #include "sound/wav_header.h"
 #include "workspace/command_codes.h"
+#include "workspace/signal_commands.h"
 
 namespace voxtrel {
 namespace {
@@ -64,11 +65,11 @@ TEST_F(Editing, CutAndUndoRestoreTheSignal) {
   EXPECT_EQ(ws.LastEdit, EditKind::kCut);
   EXPECT_EQ(ws.LeftMark, MarkUnset);
   EXPECT_EQ(ws.RightMark, MarkUnset);
-  EXPECT_TRUE(cut.analyze_view);
-  EXPECT_TRUE(Has(cut.menu, kUndoEdit, true));
-  EXPECT_TRUE(Has(cut.menu, kPaste, true));
-  EXPECT_TRUE(Has(cut.menu, kCut, false));
-  EXPECT_TRUE(Has(cut.menu, kBackOneScreen, false));  // 9000 samples fit on one screen
+  EXPECT_TRUE(cut.change.analyze_view);
+  EXPECT_TRUE(Has(cut.change.menu, kUndoEdit, true));
+  EXPECT_TRUE(Has(cut.change.menu, kPaste, true));
+  EXPECT_TRUE(Has(cut.change.menu, kCut, false));
+  EXPECT_TRUE(Has(cut.change.menu, kBackOneScreen, false));  // 9000 samples fit on one screen
   EXPECT_EQ(ws.PitchCurve[0], PitchNotComputed);
   EXPECT_EQ(ws.PitchLoaded, 0);
   EXPECT_TRUE(AuxHoldsTheView(ws));
@@ -76,7 +77,7 @@ TEST_F(Editing, CutAndUndoRestoreTheSignal) {
   const EditResult undo = UndoEdit(ws);
   EXPECT_EQ(Held(ws), original_);
   EXPECT_EQ(ws.LastEdit, EditKind::kNone);
-  EXPECT_TRUE(Has(undo.menu, kUndoEdit, false));
+  EXPECT_TRUE(Has(undo.change.menu, kUndoEdit, false));
   EXPECT_TRUE(AuxHoldsTheView(ws));
   EXPECT_FALSE(UndoEdit(ws).changed);  // one level only
 }
@@ -104,8 +105,8 @@ TEST_F(Editing, PasteAtTheStartShiftsTheSignalAndUndoTakesItOut) {
   EXPECT_TRUE(std::equal(original_.begin() + 3000, original_.begin() + 3500, ws.SignalBuffer.begin()));
   EXPECT_TRUE(std::equal(original_.begin(), original_.end(), ws.SignalBuffer.begin() + 500));
   EXPECT_EQ(ws.LastEdit, EditKind::kPaste);
-  EXPECT_TRUE(Has(paste.menu, kUndoEdit, true));
-  EXPECT_FALSE(Has(paste.menu, kBackOneScreen, true));  // less than 6 s
+  EXPECT_TRUE(Has(paste.change.menu, kUndoEdit, true));
+  EXPECT_FALSE(Has(paste.change.menu, kBackOneScreen, true));  // less than 6 s
   UndoEdit(ws);
   EXPECT_EQ(Held(ws), original_);
 }
@@ -125,7 +126,7 @@ TEST_F(Editing, PasteIntoANearlyFullStoreAndUndoLoseNothing) {
   EXPECT_TRUE(std::equal(original_.begin() + 1000, original_.end() - 490, ws.SignalBuffer.begin() + 1500));
   EXPECT_TRUE(std::all_of(ws.SignalBuffer.begin() + SignalCapacity, ws.SignalBuffer.end(),
                           [](int16_t x) { return x == 0; }));
-  EXPECT_TRUE(Has(paste.menu, kBackOneScreen, true));  // longer than 6 s
+  EXPECT_TRUE(Has(paste.change.menu, kBackOneScreen, true));  // longer than 6 s
   UndoEdit(ws);
   EXPECT_EQ(Held(ws), original_);
 }
@@ -212,8 +213,10 @@ TEST_F(Editing, LengthChangesOfTwoChannelDataAskFirst) {
     EXPECT_FALSE(asked.changed);
     EXPECT_EQ(Held(ws), original_);
     EXPECT_EQ(ws.TwoChannelLoaded, 1);
-    EXPECT_TRUE(edit(ws, true).changed);
+    const EditResult done = edit(ws, true);
+    EXPECT_TRUE(done.changed);
     EXPECT_EQ(ws.TwoChannelLoaded, 0);
+    EXPECT_TRUE(Has(done.change.menu, kSwapChannels, false));  // nothing two-channel is offered any more
     EXPECT_NE(ws.SampleCount, 8000);
   }
 }
@@ -225,14 +228,14 @@ TEST_F(Editing, RangeCommandsNeedBothMarksInOrder) {
     ResetWorkspace();
     Workspace& ws = Load(3000);
     Mark(ws, left, right);
-    EXPECT_FALSE(CopyRange(ws).snapshot);
+    EXPECT_FALSE(CopyRange(ws).change.snapshot);
     EXPECT_EQ(ws.ClipValid, 0);
     EXPECT_FALSE(CutRange(ws).changed);
     EXPECT_FALSE(AmplifyRange(ws).changed);
     EXPECT_FALSE(AttenuateRange(ws).changed);
     const EditResult save = SaveSegment(ws, std::nullopt);
     EXPECT_EQ(save.ask, EditQuestion::kNone);
-    EXPECT_FALSE(save.message);
+    EXPECT_TRUE(save.change.messages.empty());
     EXPECT_EQ(Held(ws), original_);
   }
 }
@@ -249,15 +252,15 @@ TEST_F(Editing, AmplifyAndAttenuateTheRangeAndRefreshTheView) {
   EditResult r = AmplifyRange(ws);
   EXPECT_EQ(ws.SignalBuffer[10], 32767);
   EXPECT_EQ(ws.SignalBuffer[11], -32768);
-  ASSERT_TRUE(r.message);
-  EXPECT_EQ(r.message->text, edit_text::kClipWarning);
-  EXPECT_EQ(r.message->caption, edit_text::kClipWarningCaption);
-  EXPECT_TRUE(r.redraw_bands);
-  EXPECT_FALSE(r.analyze_view);
+  EXPECT_EQ(r.change.messages,
+            (std::vector<Notice>{{std::string(edit_text::kClipWarningCaption), std::string(edit_text::kClipWarning)}}));
+  EXPECT_EQ(r.change.redraw, Redraw::kBandsAfresh);  // g0 follows the new amplitude
+  EXPECT_TRUE(r.change.snapshot);
+  EXPECT_FALSE(r.change.analyze_view);
   EXPECT_EQ(ws.PitchLoaded, 1);  // the pitch stays
 
   Mark(ws, 12, 13);
-  EXPECT_FALSE(AmplifyRange(ws).message);
+  EXPECT_TRUE(AmplifyRange(ws).change.messages.empty());
   EXPECT_EQ(ws.SignalBuffer[12], 32766);
   Mark(ws, 13, 14);
   AttenuateRange(ws);
@@ -273,17 +276,15 @@ TEST_F(Editing, SelectAllAndClearSelection) {
   const EditResult all = SelectAll(ws);
   EXPECT_EQ(ws.LeftMark, 0);
   EXPECT_EQ(ws.RightMark, 22050);
-  EXPECT_TRUE(Has(all.menu, kCut, true));
-  EXPECT_TRUE(Has(all.menu, kClearSelection, true));
-  ASSERT_TRUE(all.text);
-  EXPECT_EQ(all.text->text, "2000.0ms");
-  EXPECT_EQ(all.text->x, ws.ClientWidth - 80);
-  EXPECT_EQ(all.text->y, ws.ClientHeight - 20);
+  EXPECT_TRUE(Has(all.change.menu, kCut, true));
+  EXPECT_TRUE(Has(all.change.menu, kClearSelection, true));
+  EXPECT_EQ(all.change.texts, (std::vector<TextAt>{{ws.ClientWidth - 80, ws.ClientHeight - 20, "2000.0ms"}}));
   const EditResult none = ClearSelection(ws);
   EXPECT_EQ(ws.LeftMark, MarkUnset);
   EXPECT_EQ(ws.RightMark, MarkUnset);
-  EXPECT_TRUE(Has(none.menu, kCut, false));
-  EXPECT_TRUE(none.redraw_bands);
+  EXPECT_TRUE(Has(none.change.menu, kCut, false));
+  EXPECT_EQ(none.change.redraw, Redraw::kBandsAfresh);
+  EXPECT_TRUE(none.change.texts.empty());
 }
 
 TEST_F(Editing, SaveSegmentWritesTheRangeAndLeavesTheCurrentFile) {
@@ -294,7 +295,7 @@ TEST_F(Editing, SaveSegmentWritesTheRangeAndLeavesTheCurrentFile) {
   Mark(ws, 1000, 1300);
   EXPECT_EQ(SaveSegment(ws, std::nullopt).ask, EditQuestion::kSegmentFileName);
   const std::string path = dir.File("seg7");
-  EXPECT_FALSE(SaveSegment(ws, path).message);
+  EXPECT_TRUE(SaveSegment(ws, path).change.messages.empty());
   const auto header = MakeWavHeader(1, 16000, 300);
   testing::Bytes expected(header.begin(), header.end());
   testing::Append(expected, testing::SampleBytes({original_.begin() + 1000, original_.begin() + 1300}));
@@ -304,8 +305,8 @@ TEST_F(Editing, SaveSegmentWritesTheRangeAndLeavesTheCurrentFile) {
   EXPECT_EQ(ws.LastFileName, "/rec/a1.wav");
 
   const EditResult failed = SaveSegment(ws, dir.File("no/such/folder.wav"));
-  ASSERT_TRUE(failed.message);
-  EXPECT_EQ(failed.message->text, sound_text::kSaveFailed);
+  ASSERT_EQ(failed.change.messages.size(), 1u);
+  EXPECT_EQ(failed.change.messages[0].text, sound_text::kSaveFailed);
 }
 
 TEST_F(Editing, FilterRefusesAndAsksInTheOrderOfTheCommand) {
@@ -336,7 +337,7 @@ TEST_F(Editing, FilterRefusesAndAsksInTheOrderOfTheCommand) {
     const EditResult r = FilterSelection(ws, c.answers);
     EXPECT_FALSE(r.changed);
     EXPECT_EQ(r.ask, c.ask);
-    EXPECT_EQ(r.message ? r.message->text : std::string(), c.message);
+    EXPECT_EQ(r.change.messages.empty() ? std::string() : r.change.messages[0].text, c.message);
     EXPECT_EQ(Held(ws), original_);
   }
 }
@@ -352,10 +353,8 @@ TEST_F(Editing, FilterLowPassesTheSelectionOnly) {
   ws.SelEnd = 16000;
   const EditResult r = FilterSelection(ws, {200, true});
   EXPECT_TRUE(r.changed);
-  EXPECT_TRUE(r.analyze_view);
-  ASSERT_TRUE(r.message);
-  EXPECT_EQ(r.message->text, "波形数据从  0.50 秒到  1.00 秒已经被滤波！");
-  EXPECT_EQ(r.message->caption, "");
+  EXPECT_TRUE(r.change.analyze_view);
+  EXPECT_EQ(r.change.messages, (std::vector<Notice>{{"", "波形数据从  0.50 秒到  1.00 秒已经被滤波！"}}));
   EXPECT_TRUE(std::equal(tone.begin(), tone.begin() + 8000, ws.SignalBuffer.begin()));
   EXPECT_TRUE(std::equal(tone.begin() + 16000, tone.end(), ws.SignalBuffer.begin() + 16000));
   const int16_t peak = *std::max_element(ws.SignalBuffer.begin() + 8100, ws.SignalBuffer.begin() + 15900,
@@ -367,8 +366,7 @@ TEST_F(Editing, FilterLowPassesTheSelectionOnly) {
 TEST_F(Editing, ConversionRefusesARateThatIsNotHigher) {
   Workspace& ws = Load(11025, 11025);
   const EditResult r = ConvertRate(ws, ConversionTarget(false));
-  ASSERT_TRUE(r.message);
-  EXPECT_EQ(r.message->text, edit_text::kConversionPointless);
+  EXPECT_EQ(r.change.messages, (std::vector<Notice>{{"", std::string(edit_text::kConversionPointless)}}));
   EXPECT_FALSE(r.changed);
   EXPECT_EQ(ws.SampleRate, 11025);
   EXPECT_EQ(Held(ws), original_);
@@ -383,14 +381,14 @@ TEST_F(Editing, ConversionConvertsBothChannelsAndForgetsThePitchAndTheMarks) {
   ws.LastEdit = EditKind::kCut;
   const EditResult r = ConvertRate(ws, ConversionTarget(false));
   EXPECT_TRUE(r.changed);
-  EXPECT_TRUE(r.analyze_view);
+  EXPECT_TRUE(r.change.analyze_view);
   EXPECT_EQ(ws.SampleRate, 11025);
   EXPECT_EQ(ws.SampleCount, 9999);
   EXPECT_EQ(ws.ViewStart, 0);
   EXPECT_EQ(ws.SelStart, 0);
   EXPECT_EQ(ws.LeftMark, MarkUnset);
   EXPECT_EQ(ws.LastEdit, EditKind::kNone);
-  EXPECT_TRUE(Has(r.menu, kUndoEdit, false));
+  EXPECT_TRUE(Has(r.change.menu, kUndoEdit, false));
   EXPECT_EQ(ws.DetailStep, DetailStepFor(11025, ws.TimeScale));
   EXPECT_TRUE(std::all_of(ws.PitchCurve.begin(), ws.PitchCurve.end(), [](float p) { return p == PitchNotComputed; }));
   EXPECT_EQ(ws.PitchLoaded, 0);
@@ -401,21 +399,35 @@ TEST_F(Editing, ConversionConvertsBothChannelsAndForgetsThePitchAndTheMarks) {
   EXPECT_TRUE(AuxHoldsTheView(ws));
 }
 
+// The swap shows the result as the end of a recording does: the view and the marks from the start, the
+// whole pitch to compute again, the title of a new recording and the view analysis.
 TEST_F(Editing, SwapChannels) {
-  Workspace& ws = Load(1000);
+  Workspace& ws = Load(30000);
   const EditResult refused = SwapChannels(ws);
-  ASSERT_TRUE(refused.message);
-  EXPECT_EQ(refused.message->text, sound_text::kNoTwoChannelData);
-  EXPECT_FALSE(refused.recording_end_sequence);
+  EXPECT_FALSE(refused.changed);
+  EXPECT_EQ(refused.change.messages, (std::vector<Notice>{{"", std::string(sound_text::kNoTwoChannelData)}}));
+  EXPECT_FALSE(refused.change.analyze_view);
 
-  for (int i = 0; i < 1000; ++i) ws.Channel2Buffer[i] = int16_t(-i);
+  for (int i = 0; i < 30000; ++i) ws.Channel2Buffer[i] = int16_t(-i);
   ws.TwoChannelLoaded = 1;
+  ws.ViewStart = ws.SelStart = 2000;
+  Mark(ws, 5000, 6000);
   const EditResult r = SwapChannels(ws);
-  EXPECT_TRUE(r.recording_end_sequence);
-  EXPECT_EQ(ws.SignalBuffer[999], -999);
-  EXPECT_EQ(ws.Channel2Buffer[999], original_[999]);
-  EXPECT_EQ(ws.SignalBuffer[1000], 0);
-  EXPECT_EQ(ws.Channel2Buffer[1000], 0);
+  EXPECT_TRUE(r.changed);
+  EXPECT_EQ(ws.SignalBuffer[29999], -29999);
+  EXPECT_EQ(ws.Channel2Buffer[29999], original_[29999]);
+  EXPECT_EQ(ws.SignalBuffer[30000], 0);
+  EXPECT_EQ(ws.Channel2Buffer[30000], 0);
+  EXPECT_EQ(ws.TwoChannelLoaded, 1);
+  EXPECT_EQ(ws.ViewStart, 0);
+  EXPECT_EQ(ws.LeftMark, MarkUnset);
+  EXPECT_EQ(ws.PitchLoaded, 0);
+  EXPECT_TRUE(std::all_of(ws.PitchCurve.begin(), ws.PitchCurve.end(), [](float p) { return p == PitchNotComputed; }));
+  EXPECT_TRUE(AuxHoldsTheView(ws));
+  EXPECT_TRUE(r.change.analyze_view);
+  EXPECT_EQ(r.change.title, SignalTitle(kNewRecordingTitle));
+  EXPECT_TRUE(Has(r.change.menu, kSwapChannels, true));
+  EXPECT_TRUE(Has(r.change.menu, kPlayAll, true));
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ TEST(ScriptActions, ParsesEveryActionWithItsArguments) {
   EXPECT_EQ(p.actions[13].word, "tool");
   EXPECT_EQ(p.actions[13].text, "/tmp/p q.png");
   EXPECT_EQ(p.actions[15].kind, K::kQuit);
+
+  const ScriptParse shift = ParseScript("mouse shift-left 5 6\n");
+  ASSERT_EQ(shift.error_line, 0) << shift.error;
+  EXPECT_EQ(shift.actions[0].word, "shift-left");
+  EXPECT_EQ(shift.actions[0].b, 6);
 }
 
 TEST(ScriptActions, StopsAtTheFirstBadLineKeepingTheLinesBefore) {
