@@ -8,7 +8,7 @@
 namespace voxtrel {
 namespace {
 
-constexpr std::array<CommandCode, 36> kBuilt{
+constexpr std::array<CommandCode, 49> kBuilt{
     kOpenSound,
     kSaveSound,
     kSaveSoundAs,
@@ -36,8 +36,21 @@ constexpr std::array<CommandCode, 36> kBuilt{
     kPlayReverse,
     kStopPlaying,
     kGoToPlace,
+    kEnterPitchStatistics,
+    kChooseStatisticsItems,
+    kEndStatistics,
+    kShowStatistics,
+    kTonePatternAxes,
+    kTonePatternPlot,
+    kUndoStatisticsItem,
+    kGroupMeanPlot,
     kCurveKind,
+    kSavePitchData,
+    kShowPitchData,
+    kFiveDegreePlot,
     kFilterBankSpectrogram,
+    kAddDuration,
+    kShowDurations,
     kIpaIndex,
     kPalatogramIndex,
     kPalatogramIntroduction,

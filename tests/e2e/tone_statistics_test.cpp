@@ -1,0 +1,162 @@
+// The tone statistics as the user drives them: a run per Mandarin tone picked with the mouse from a
+// synthetic recording, the group file it builds, the tone-pattern chart as drawn, undoing an item, a full
+// group, and the menu bar along the way.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "stats/tone_stats.h"
+#include "voxtrel_script.h"
+#include "workspace/command_codes.h"
+
+namespace voxtrel::testing {
+namespace {
+
+constexpr int kRate = 11025;
+constexpr double kLeadSeconds = 0.2;
+constexpr double kSyllableSeconds = 0.3;
+constexpr double kGapSeconds = 0.2;
+constexpr int kPitchPanelY = 300;  // inside the pitch panel (135 … 395 on a 1280 × 1024 screen)
+
+// F0 over a syllable (t from 0 to 1) of the four tones: 55, 35, 214, 51 between 100 and 220 Hz.
+const std::function<double(double)> kTones[] = {
+    [](double) { return 220.0; },
+    [](double t) { return 150.0 + 70.0 * t; },
+    [](double t) { return t < 0.5 ? 130.0 - 60.0 * t : 100.0 + 160.0 * (t - 0.5); },
+    [](double t) { return 220.0 - 120.0 * t; },
+};
+
+// The four syllables one after another, each a glottal-like tone (five harmonics) following its contour.
+std::vector<int16_t> FourTones() {
+  std::vector<int16_t> s(static_cast<size_t>(kRate * (kLeadSeconds + 4 * (kSyllableSeconds + kGapSeconds))));
+  for (int k = 0; k < 4; ++k) {
+    const size_t first = static_cast<size_t>(kRate * (kLeadSeconds + k * (kSyllableSeconds + kGapSeconds)));
+    const size_t n = static_cast<size_t>(kRate * kSyllableSeconds);
+    double phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+      phase += 2 * M_PI * kTones[k](double(i) / n) / kRate;
+      double v = 0;
+      for (int h = 1; h <= 5; ++h) v += std::sin(h * phase) / h;
+      s[first + i] = static_cast<int16_t>(6000 * v);
+    }
+  }
+  return s;
+}
+
+// The middle of syllable k in the pitch panel (one column per 10 ms from x = 20).
+int SyllableX(int k) {
+  return 20 + static_cast<int>(100 * (kLeadSeconds + k * (kSyllableSeconds + kGapSeconds) + kSyllableSeconds / 2));
+}
+
+// A run of single syllables picking the given syllables into a new group, ended with answers that make
+// the group a long tone pattern (the first run also chooses five-degree coordinates).
+std::string RunOf(const std::string& pit, const std::vector<int>& syllables, bool first) {
+  std::string s = "answer-text 1010 1017\nanswer-file " + pit + "\ncommand 40029\ncommand 40030\n";
+  for (int k : syllables) s += "answer-text ok\nmouse left " + std::to_string(SyllableX(k)) + " " +
+                               std::to_string(kPitchPanelY) + "\n";
+  if (first) s += "answer yes\n";   // five-degree coordinates
+  s += "answer yes\nanswer yes\n";  // a tone pattern, a long one
+  return s + "command 40031\n";
+}
+
+bool Has(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+std::vector<std::string> Texts(const QJsonObject& dump) {
+  std::vector<std::string> texts;
+  for (const auto& m : dump.value("messages").toArray()) texts.push_back(m.toObject().value("text").toString().toStdString());
+  return texts;
+}
+
+// The band (1 … 5) of a frequency between the chart's extremes.
+int Band(double f, double lo, double hi) {
+  const double t = 5 * std::log10(f / lo) / std::log10(hi / lo);
+  return std::clamp(static_cast<int>(t) + 1, 1, 5);
+}
+
+TEST(ToneStatistics, FourRunsGiveTheFourTonePatternsAndTheChartDrawsThem) {
+  Session s;
+  WriteWav(s.Path("tones.wav"), kRate, 1, FourTones());
+  const std::string pit = s.Path("tones.pit");
+  std::string script = "open " + s.Path("tones.wav") + "\n";
+  script += "answer-text 1010 1017\nanswer-file " + pit + "\ncommand 40029\ndump started.json\ncommand 40030\n";
+  script += "answer-text ok\nmouse left " + std::to_string(SyllableX(0)) + " " + std::to_string(kPitchPanelY) +
+            "\ndump picked.json\nanswer yes\nanswer yes\nanswer yes\ncommand 40031\ndump ended.json\n";
+  for (int k = 1; k < 4; ++k) script += RunOf(pit, {k}, false);
+  script += "command 40034\nsave-image tool chart.png\ndump chart.json\n";
+  const ScriptResult r = s.Run(script);
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+
+  // The menu bar through the run.
+  const std::vector<int> started = Ints(s.Dump("started.json"), "enabled");
+  for (int code : {kChooseStatisticsItems, kEndStatistics, kTonePatternPlot, kGroupMeanPlot, kShowStatistics})
+    EXPECT_TRUE(Has(started, code)) << code;
+  EXPECT_FALSE(Has(started, kEnterPitchStatistics));
+  EXPECT_FALSE(Has(started, kUndoStatisticsItem));
+  EXPECT_EQ(Int(s.Dump("started.json"), "AnalysisMode"), 30);
+  EXPECT_TRUE(Has(Ints(s.Dump("picked.json"), "enabled"), kUndoStatisticsItem));
+  EXPECT_EQ(Int(s.Dump("picked.json"), "AnalysisMode"), 3);
+  const QJsonObject ended = s.Dump("ended.json");
+  EXPECT_TRUE(Has(Ints(ended, "enabled"), kEnterPitchStatistics));
+  for (int code : {kChooseStatisticsItems, kEndStatistics, kUndoStatisticsItem})
+    EXPECT_FALSE(Has(Ints(ended, "enabled"), code)) << code;
+  EXPECT_EQ(Int(ended, "AnalysisMode"), 1);
+  // The questions of the four ends, and nothing else told.
+  std::vector<std::string> asked{"使用五度坐标（Yes)?St(半音调)坐标（No)？"};
+  for (int k = 0; k < 4; ++k) asked.insert(asked.end(), {"将此数据加入声调格局？", "是长音（yes），短音（入声等--no）？"});
+  EXPECT_EQ(Texts(s.Dump("chart.json")), asked);
+
+  // The group file: four groups of one syllable, each a long tone pattern with its tone's shape.
+  const stats::BinRead bin = stats::ReadBin(ReadBytes(s.Path("tones.bin")));
+  ASSERT_TRUE(bin.file);
+  ASSERT_EQ(bin.file->groups.size(), 4u);
+  ASSERT_EQ(bin.file->pattern_count, 4);
+  EXPECT_EQ(bin.file->coords, stats::kFiveDegreeCoords);
+  int lo = 1000, hi = 0;
+  for (int k = 0; k < 4; ++k) {
+    for (int16_t f : bin.file->patterns[k]) {
+      if (f > 0) lo = std::min<int>(lo, f), hi = std::max<int>(hi, f);
+    }
+  }
+  const double chart_lo = int(0.98 * lo), chart_hi = int(1.02 * hi);
+  const int expected[4][3] = {{5, 5, 5}, {3, 3, 5}, {2, 1, 4}, {5, 1, 1}};  // start, lowest, end
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const stats::Contour& c = bin.file->patterns[k];
+    EXPECT_EQ(bin.file->flags[k], stats::kLongSyllable);
+    const int lowest = *std::min_element(c.begin(), c.end());
+    EXPECT_NEAR(Band(c[0], chart_lo, chart_hi), expected[k][0], 1);
+    EXPECT_NEAR(Band(lowest, chart_lo, chart_hi), expected[k][1], 1);
+    EXPECT_NEAR(Band(c[8], chart_lo, chart_hi), expected[k][2], 1);
+  }
+  EXPECT_LT(Band(*std::min_element(bin.file->patterns[2].begin(), bin.file->patterns[2].end()), chart_lo, chart_hi),
+            Band(bin.file->patterns[2][8], chart_lo, chart_hi));
+
+  // The chart as drawn: each pattern in its colour, high or low at the panel's two ends as its tone is.
+  const QImage chart = s.Image("chart.png");
+  auto rows = [&](QRgb colour, int x0, int x1) {
+    int top = 10000, bottom = -1;
+    for (int y = 0; y < chart.height(); ++y)
+      for (int x = x0; x < x1; ++x)
+        if ((chart.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) top = std::min(top, y), bottom = std::max(bottom, y);
+    return std::pair{top, bottom};
+  };
+  const QRgb colours[4] = {qRgb(255, 0, 100), qRgb(215, 10, 150), qRgb(175, 20, 200), qRgb(135, 30, 250)};
+  const auto start55 = rows(colours[0], 40, 46), end55 = rows(colours[0], 154, 160);
+  const auto start35 = rows(colours[1], 40, 46), end35 = rows(colours[1], 154, 160);
+  const auto mid214 = rows(colours[2], 90, 110), end214 = rows(colours[2], 154, 160);
+  const auto start51 = rows(colours[3], 40, 46), end51 = rows(colours[3], 154, 160);
+  for (auto p : {start55, end55, start35, end35, mid214, end214, start51, end51}) ASSERT_GE(p.second, 0);
+  EXPECT_LT(start55.second, 30 + 35 + 5);  // in the top band
+  EXPECT_LT(end55.second, 30 + 35 + 5);
+  EXPECT_GT(start35.first, end35.second);  // rising
+  EXPECT_GT(mid214.first, end214.second);  // the dip below its end
+  EXPECT_GT(mid214.first, 205 - 35 - 5);   // the dip in the lowest band
+  EXPECT_LT(start51.second, end51.first);  // falling
+  EXPECT_GT(end51.first, 205 - 35 - 5);
+}
+
+}  // namespace
+}  // namespace voxtrel::testing
