@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "stats/tone_stats.h"
+#include "text/gbk.h"
 #include "voxtrel_script.h"
 #include "workspace/command_codes.h"
 
@@ -156,6 +157,121 @@ TEST(ToneStatistics, FourRunsGiveTheFourTonePatternsAndTheChartDrawsThem) {
   EXPECT_GT(mid214.first, 205 - 35 - 5);   // the dip in the lowest band
   EXPECT_LT(start51.second, end51.first);  // falling
   EXPECT_GT(end51.first, 205 - 35 - 5);
+}
+
+// The four runs of the first test as one script.
+std::string FourRuns(const Session& s) {
+  std::string script = "open " + s.Path("tones.wav") + "\n";
+  for (int k = 0; k < 4; ++k) script += RunOf(s.Path("tones.pit"), {k}, k == 0);
+  return script;
+}
+
+std::string Pick(int k) {
+  return "answer-text ok\nmouse left " + std::to_string(SyllableX(k)) + " " + std::to_string(kPitchPanelY) + "\n";
+}
+
+TEST(ToneStatistics, UndoRemovesExactlyTheLastItemAndGraysItselfWhenNoneIsLeft) {
+  Session s;
+  WriteWav(s.Path("tones.wav"), kRate, 1, FourTones());
+  const std::string pit = s.Path("t.pit");
+  const ScriptResult r = s.Run("open " + s.Path("tones.wav") + "\nanswer-text 1010 1017\nanswer-file " + pit +
+                               "\ncommand 40029\ncommand 40030\n" + Pick(0) + Pick(1) +
+                               "command 40035\ndump one.json\ncommand 40035\ndump none.json\n"
+                               "command 40035\ndump again.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  // The first undo leaves the first item alone.
+  const QJsonObject one = s.Dump("one.json");
+  EXPECT_EQ(Texts(one), std::vector<std::string>{"已撤销最近选的语料！"});
+  EXPECT_TRUE(Has(Ints(one, "enabled"), kUndoStatisticsItem));
+  const QJsonObject none = s.Dump("none.json");
+  EXPECT_EQ(Texts(none).size(), 2u);
+  EXPECT_FALSE(Has(Ints(none, "enabled"), kUndoStatisticsItem));
+  // A grayed item does nothing more.
+  EXPECT_EQ(Texts(s.Dump("again.json")).size(), 2u);
+  const std::vector<uint8_t> bytes = ReadBytes(pit);
+  EXPECT_EQ(bytes.size(), stats::kPitHeaderBytes);
+  const std::optional<stats::PitFile> file = stats::ReadPit(bytes);
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(file->lengths.empty());
+}
+
+TEST(ToneStatistics, UndoAfterTwoItemsKeepsTheFirst) {
+  Session s;
+  WriteWav(s.Path("tones.wav"), kRate, 1, FourTones());
+  const std::string pit = s.Path("t.pit");
+  const ScriptResult r = s.Run("open " + s.Path("tones.wav") + "\nanswer-text 1010 1017\nanswer-file " + pit +
+                               "\ncommand 40029\ncommand 40030\n" + Pick(0) + "dump first.json\n" + Pick(1) +
+                               "command 40035\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const std::optional<stats::PitFile> file = stats::ReadPit(ReadBytes(pit));
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->lengths.size(), 1u);
+  // The kept syllable is the first one picked: about 300 ms of voicing.
+  EXPECT_NEAR(file->lengths[0], 30, 4);
+}
+
+TEST(ToneStatistics, TheItemBeyondAGroupsRoomIsRefusedWithItsMessage) {
+  Session s;
+  WriteWav(s.Path("tones.wav"), kRate, 1, FourTones());
+  const std::string pit = s.Path("full.pit");
+  std::string script = "open " + s.Path("tones.wav") + "\nanswer-text 1010 1017\nanswer-file " + pit +
+                       "\ncommand 40029\ncommand 40030\n";
+  for (int i = 0; i < stats::kGroupSlots + 1; ++i) script += Pick(i % 4);
+  script += "dump full.json\nanswer yes\nanswer no\ncommand 40031\n";
+  const ScriptResult r = s.Run(script);
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  EXPECT_EQ(Texts(s.Dump("full.json")), std::vector<std::string>{stats::kGroupFullMessage});
+  const std::optional<stats::PitFile> file = stats::ReadPit(ReadBytes(pit));
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->lengths.size(), size_t{stats::kGroupSlots});
+  // Ending the run keeps all 76.
+  const stats::BinRead bin = stats::ReadBin(ReadBytes(s.Path("full.bin")));
+  ASSERT_TRUE(bin.file);
+  ASSERT_EQ(bin.file->groups.size(), 1u);
+  EXPECT_EQ(bin.file->groups[0].count, stats::kGroupSlots);
+  EXPECT_EQ(bin.file->pattern_count, 0);
+}
+
+TEST(ToneStatistics, ReportCoordinateSwitchAndGroupAverages) {
+  Session s;
+  WriteWav(s.Path("tones.wav"), kRate, 1, FourTones());
+  const ScriptResult r = s.Run(FourRuns(s) +
+                               "command 40033\ndump not_chart.json\n"
+                               "command 40032\n"
+                               "command 40034\nsave-image tool five.png\n"
+                               "answer yes\ncommand 40033\nsave-image tool semitone.png\ndump swapped.json\n"
+                               "answer-text 2\ncommand 40037\nsave-image tool group2.png\n"
+                               "answer no\nanswer-text 4\ncommand 40037\nsave-image tool groups.png\n"
+                               "answer-text 9\ncommand 40037\ndump end.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  // The switch needs the chart on the screen.
+  EXPECT_EQ(Texts(s.Dump("not_chart.json")).back(), "不是画声调格局图，不能改变！");
+  // The report of the group file beside it, in GBK.
+  const std::vector<uint8_t> report = ReadBytes(s.Path("tones.txt"));
+  const std::string text = GbkToUtf8(std::string(report.begin(), report.end())).text;
+  for (const char* part : {"第 1 组（单字组）", "第 4 组（单字组）", "（声调格局 No.4）", "五度值(T值)"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  // Yes switches the chart to semitones and marks the item.
+  const QJsonObject swapped = s.Dump("swapped.json");
+  EXPECT_TRUE(Has(Ints(swapped, "checked"), kTonePatternAxes));
+  const QImage five = s.Image("five.png"), semitone = s.Image("semitone.png");
+  auto grid_row = [](const QImage& im, int y) { return im.pixel(100, y) != qRgb(255, 255, 255); };
+  EXPECT_TRUE(grid_row(five, 135));       // five-degree lines every 35 pixels
+  EXPECT_FALSE(grid_row(semitone, 135));
+  EXPECT_TRUE(grid_row(semitone, 130));   // semitone lines every 25 pixels from 205
+  // Group 2 alone, then group 4 continued to its right.
+  auto red_columns = [](const QImage& im) {
+    int first = 10000, last = -1;
+    for (int y = 0; y < im.height(); ++y)
+      for (int x = 0; x < im.width(); ++x)
+        if ((im.pixel(x, y) & 0xffffff) == 0xff0000) first = std::min(first, x), last = std::max(last, x);
+    return std::pair{first, last};
+  };
+  const auto one = red_columns(s.Image("group2.png")), two = red_columns(s.Image("groups.png"));
+  ASSERT_GE(one.second, 0);
+  EXPECT_EQ(two.first, one.first);
+  EXPECT_GT(two.second, one.second + 40);
+  EXPECT_EQ(Texts(s.Dump("end.json")).back(), stats::kNoSuchGroupMessage);
 }
 
 }  // namespace
