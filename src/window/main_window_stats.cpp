@@ -343,8 +343,9 @@ class StatsCommands {
     w_.PaintClient();
     if (!path) return;
     const DurationsDone done = DurationsReport(TheWorkspace(), *path);
-    if (done.chart) StatsWindow::OpenDurations(*done.chart);
+    // The chart opens over the report, so that the picture is not hidden behind the text.
     if (done.report) OpenTextReport(*done.report, kDurationHelpKeyword);
+    if (done.chart) StatsWindow::OpenDurations(*done.chart);
     w_.Apply(done.change);
   }
 
