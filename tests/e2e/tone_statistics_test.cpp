@@ -274,5 +274,64 @@ TEST(ToneStatistics, ReportCoordinateSwitchAndGroupAverages) {
   EXPECT_EQ(Texts(s.Dump("end.json")).back(), stats::kNoSuchGroupMessage);
 }
 
+int RedPixels(const QImage& im) {
+  int n = 0;
+  for (int y = 0; y < im.height(); ++y)
+    for (int x = 0; x < im.width(); ++x) n += (im.pixel(x, y) & 0xffffff) == 0xff0000;
+  return n;
+}
+
+TEST(ToneStatistics, TheSegmentOnTheFiveDegreeScaleFollowsTheSelection) {
+  Session s;
+  WriteWav(s.Path("tones.wav"), kRate, 1, FourTones());
+  WriteWav(s.Path("flat.wav"), kRate, 1, Tone(kRate, 3.0));
+  // All four syllables, then only the falling one, then a level tone that has no five degrees.
+  const ScriptResult r = s.Run("open " + s.Path("tones.wav") + "\nmouse left 40 50\nmouse right 230 50\n" +
+                               "command 40052\nsave-image tool all.png\ndump all.json\n" +
+                               "mouse left 190 50\nmouse right 230 50\nsave-image tool fall.png\n" +
+                               "open " + s.Path("flat.wav") + "\nmouse left 40 50\nmouse right 230 50\n" +
+                               "command 40052\ndump flat.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  EXPECT_TRUE(Texts(s.Dump("all.json")).empty());
+  EXPECT_EQ(Int(s.Dump("all.json"), "AnalysisMode"), 1);
+  const QImage all = s.Image("all.png"), fall = s.Image("fall.png");
+  EXPECT_GT(RedPixels(all), 300);
+  EXPECT_GT(RedPixels(fall), 50);
+  EXPECT_LT(RedPixels(fall), RedPixels(all) / 2);  // drawn anew for the shorter selection
+  // The open display follows the new selection and says why it draws nothing; the command refuses.
+  EXPECT_EQ(Texts(s.Dump("flat.json")), (std::vector<std::string>{"所选段最高，最低频率相差太少，不能画五度格局图",
+                                                                   "最高，最低频率相差太小，数据不足，不能画五度图！"}));
+}
+
+TEST(ToneStatistics, AddingToAGroupChecksItsNumberAndAddsToIt) {
+  Session s;
+  WriteWav(s.Path("tones.wav"), kRate, 1, FourTones());
+  const std::string pit = s.Path("tones.pit");
+  const ScriptResult r = s.Run(FourRuns(s) +
+                               // group 9 does not exist
+                               "answer-text 1010 1018\nanswer-file " + pit + "\nanswer-text 9\ncommand 40029\n"
+                               "dump missing.json\n"
+                               // a cancelled number: only the displays and the report are offered
+                               "answer-text 1010 1018\nanswer-file " + pit + "\nanswer cancel\ncommand 40029\n"
+                               "dump nonumber.json\n"
+                               // group 1 takes a second high level syllable
+                               "answer-text 1010 1018\nanswer-file " + pit + "\nanswer-text 1\ncommand 40029\n"
+                               "command 40030\n" + Pick(0) + "command 40031\ndump added.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const QJsonArray missing = s.Dump("missing.json").value("messages").toArray();
+  ASSERT_FALSE(missing.isEmpty());
+  EXPECT_EQ(missing.last().toObject().value("text").toString().toStdString(), stats::kNoSuchGroupMessage);
+  EXPECT_EQ(missing.last().toObject().value("caption").toString().toStdString(), "错误");
+  EXPECT_FALSE(Has(Ints(s.Dump("missing.json"), "enabled"), kChooseStatisticsItems));
+  const std::vector<int> nonumber = Ints(s.Dump("nonumber.json"), "enabled");
+  EXPECT_FALSE(Has(nonumber, kChooseStatisticsItems));
+  EXPECT_TRUE(Has(nonumber, kTonePatternPlot));
+  const stats::BinRead bin = stats::ReadBin(ReadBytes(s.Path("tones.bin")));
+  ASSERT_TRUE(bin.file);
+  ASSERT_EQ(bin.file->groups.size(), 4u);
+  EXPECT_EQ(bin.file->groups[0].count, 2);
+  EXPECT_EQ(bin.file->pattern_count, 4);
+}
+
 }  // namespace
 }  // namespace voxtrel::testing
