@@ -57,6 +57,8 @@ constexpr char kNewGroupQuestion[] = "新的统计组（Yes)?添加到已有的�
 constexpr char kSignCaption[] = "音长符号？";
 constexpr char kSignQuestion[] = "使用正音长（Yes)?负音长（No)？";
 constexpr char kSegmentRefusedText[] = "所选段最高，最低频率相差太少，不能画五度格局图";
+// A group average continues the previous picture only when it ends this far from the window's right edge.
+constexpr int kGroupPlotRightMargin = 20;  // pixels
 
 OverlayLayout LayoutOf(const Workspace& ws) {
   return {ws.SampleRate, ws.ClientWidth, ws.ClientHeight, ws.MiddleHeight, ws.DetailTop};
@@ -223,8 +225,8 @@ class StatsCommands {
     }
     StatsWindow* window = StatsWindow::OpenSegment(SegmentPlotOf(periods, ws.SampleRate, kStatsWindowWidth));
     if (window->segment_refused()) dialogs_.Message("", kSegmentRefusedText, MessageIcon::kNone);
-    ws.AnalysisMode = mode::Waveform;
     segment_selection_ = {ws.SelStart, ws.SelEnd};
+    w_.Apply(SegmentShown(ws));
   }
 
   // The segment display follows the selection: its values are computed anew when the selection changed.
@@ -265,7 +267,7 @@ class StatsCommands {
     if (!done.group) return;
     bool continue_previous = false;
     if (done.plot_x > stats::kChartLeft &&
-        done.plot_x + stats::GroupPlotWidth(*done.group) <= kStatsWindowWidth - LeftMargin) {
+        done.plot_x + stats::GroupPlotWidth(*done.group) <= kStatsWindowWidth - kGroupPlotRightMargin) {
       continue_previous = !Yes(dialogs_, kOverwriteCaption, kOverwriteQuestion);
     }
     GroupAverageInput in;

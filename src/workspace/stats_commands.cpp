@@ -228,6 +228,11 @@ std::vector<float> SegmentPeriods(const Workspace& ws) {
   return std::vector<float>(ws.PitchTrack.begin() + c0, ws.PitchTrack.begin() + c1 + 1);
 }
 
+WorkspaceChange SegmentShown(Workspace& ws) {
+  ws.AnalysisMode = mode::Waveform;
+  return {};
+}
+
 bool SegmentRangeOk(const std::vector<float>& periods, int32_t sample_rate) {
   int hi = 0, lo = kSegmentLoStart;
   for (float p : periods) {

@@ -83,6 +83,8 @@ GroupAverageDone GroupAverage(Workspace& ws, int group_number);
 void GroupAverageDrawn(Workspace& ws, int plot_end);
 // 40052: the view's periods of the selection's columns c0 … c1 (nothing for a selection outside the view).
 std::vector<float> SegmentPeriods(const Workspace& ws);
+// The segment display opened: mode 1.
+WorkspaceChange SegmentShown(Workspace& ws);
 // Hi/Lo of those periods' F0 (periods above a sample) wide enough for five degrees.
 bool SegmentRangeOk(const std::vector<float>& periods, int32_t sample_rate);
 

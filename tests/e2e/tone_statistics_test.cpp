@@ -333,5 +333,24 @@ TEST(ToneStatistics, AddingToAGroupChecksItsNumberAndAddsToIt) {
   EXPECT_EQ(bin.file->pattern_count, 4);
 }
 
+TEST(ToneStatistics, OpeningASoundDuringARunKeepsTheRunsMenu) {
+  Session s;
+  WriteWav(s.Path("tones.wav"), kRate, 1, FourTones());
+  const ScriptResult r = s.Run("open " + s.Path("tones.wav") + "\ndump before.json\nanswer-text 1010 1017\n" +
+                               "answer-file " + s.Path("o.pit") + "\ncommand 40029\nopen " + s.Path("tones.wav") +
+                               "\ndump during.json\ncommand 40031\ndump after.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  // Before any run the displays and the report wait for a group file.
+  const std::vector<int> before = Ints(s.Dump("before.json"), "enabled");
+  EXPECT_TRUE(Has(before, kEnterPitchStatistics));
+  for (int code : {kTonePatternPlot, kGroupMeanPlot, kShowStatistics, kChooseStatisticsItems}) EXPECT_FALSE(Has(before, code));
+  const std::vector<int> during = Ints(s.Dump("during.json"), "enabled");
+  EXPECT_FALSE(Has(during, kEnterPitchStatistics));
+  EXPECT_TRUE(Has(during, kEndStatistics));
+  const std::vector<int> after = Ints(s.Dump("after.json"), "enabled");
+  EXPECT_TRUE(Has(after, kEnterPitchStatistics));
+  for (int code : {kTonePatternPlot, kGroupMeanPlot, kShowStatistics}) EXPECT_TRUE(Has(after, code));
+}
+
 }  // namespace
 }  // namespace voxtrel::testing
