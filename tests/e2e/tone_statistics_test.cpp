@@ -175,10 +175,14 @@ TEST(ToneStatistics, UndoRemovesExactlyTheLastItemAndGraysItselfWhenNoneIsLeft) 
   WriteWav(s.Path("tones.wav"), kRate, 1, FourTones());
   const std::string pit = s.Path("t.pit");
   const ScriptResult r = s.Run("open " + s.Path("tones.wav") + "\nanswer-text 1010 1017\nanswer-file " + pit +
-                               "\ncommand 40029\ncommand 40030\n" + Pick(0) + Pick(1) +
+                               "\ncommand 40029\ncommand 40030\nsave-image main prompt.png\n" + Pick(0) + Pick(1) +
                                "command 40035\ndump one.json\ncommand 40035\ndump none.json\n"
                                "command 40035\ndump again.json\n");
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  // The picking prompt replaces the pitch panel's hint line whole: nothing of the longer hint shows after it.
+  const QImage prompt = s.Image("prompt.png");
+  EXPECT_GT(NonWhite(prompt, 100, 138, 300, 154), 100);
+  EXPECT_EQ(NonWhite(prompt, 540, 138, 800, 154), 0);
   // The first undo leaves the first item alone.
   const QJsonObject one = s.Dump("one.json");
   EXPECT_EQ(Texts(one), std::vector<std::string>{"已撤销最近选的语料！"});
