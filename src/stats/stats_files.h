@@ -2,7 +2,7 @@
 // Reading and replacing the statistics files and reports. A file is replaced, never rewritten in place:
 // the new contents go to a temporary file in the same folder that is flushed and renamed over the old one,
 // so a failed write leaves the groups already saved as they were.
-// (Same contract as the shared atomic-file helper of the text layer; this one serves until that lands.)
+// The writing itself is the text layer's WriteFileAtomically.
 
 #include <cstdint>
 #include <optional>

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dsp/band_curves.h"
+#include "views/main_bands.h"
 #include "workspace/workspace.h"
 
 namespace voxtrel {
@@ -10,6 +11,8 @@ namespace voxtrel {
 namespace {
 constexpr int kLeftMargin = 20;
 constexpr int kBandTextHeight = 16;
+constexpr int kPromptX = 100, kPromptY = 138;  // over the pitch panel's hint line
+constexpr int kPitchHintX = 150;               // where the bands write kPitchHint
 }  // namespace
 
 void DrawPickedItem(Canvas& c, const stats::PickedItem& item, const OverlayLayout& l) {
@@ -32,7 +35,11 @@ void DrawPickingPrompt(Canvas& c, int unit) {
   c.SetBkMode(BkMode::kOpaque);
   c.SetBkColor(kWhite);
   c.SetTextColor(kBlack);
-  c.TextOut(100, 138, text);
+  // The prompt takes the place of the pitch panel's hint, which is longer: none of the hint may show after it.
+  const int hint_right = kPitchHintX + c.TextWidth(kPitchHint);
+  const int prompt_right = kPromptX + c.TextWidth(text);
+  if (hint_right > prompt_right) c.FillRect(prompt_right, kPromptY, hint_right, kPromptY + kBandTextHeight, kWhite);
+  c.TextOut(kPromptX, kPromptY, text);
 }
 
 void DrawStatisticsNotes(Canvas& c, int analysis_mode, const OverlayLayout& l) {

@@ -25,6 +25,7 @@
 #include "window/main_window_audio.h"
 #include "window/main_window_edit.h"
 #include "window/main_window_input.h"
+#include "window/main_window_stats.h"
 #include "window/pitch_view_commands.h"
 #include "window/start_second_prompt.h"
 #include "workspace/built_commands.h"
@@ -136,6 +137,15 @@ void MainWindow::RegisterHandlers() {
   input_->RegisterSpectralCommands(handlers_);
   RegisterPitchViewCommands(*this, *dialogs_, handlers_);
   RegisterEditHandlers(*this, *dialogs_, handlers_);
+  RegisterStatsHandlers(*this, *dialogs_, handlers_);
+}
+
+void MainWindow::SetHandoffReaction(Handoff what, std::function<void(int, int)> reaction) {
+  input_->SetHandoffReaction(what, std::move(reaction));
+}
+
+void MainWindow::SetSelectionObserver(std::function<void()> observer) {
+  input_->SetSelectionObserver(std::move(observer));
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {
@@ -155,6 +165,8 @@ std::vector<CommandCode> MainWindow::CheckedCommands() const { return menu_state
 void MainWindow::SyncMenu() {
   for (auto& [code, action] : actions_) {
     action->setEnabled(IsCommandEnabled(code));
+    // An item that a command marks (40033) takes its check mark as the items of the table do.
+    if (!action->isCheckable() && menu_state_.IsChecked(code)) action->setCheckable(true);
     if (action->isCheckable()) action->setChecked(menu_state_.IsChecked(code));
   }
 }
@@ -200,6 +212,7 @@ void MainWindow::PaintClient() {
     default:
       if (ws.AnalysisMode == mode::ToneStatistics || ws.AnalysisMode >= mode::PitchStatisticsEntered) {
         PaintWaveformBands(1, false);
+        DrawRunNotes(surface_);
       } else {
         Canvas canvas(&surface_);
         canvas.BitBlt(0, 0, backing_store_.width(), backing_store_.height(), backing_store_, 0, 0);

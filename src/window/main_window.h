@@ -26,6 +26,7 @@
 #include "dsp/band_curves.h"
 #include "workspace/command_table.h"
 #include "workspace/dib_picture.h"
+#include "workspace/input_state.h"
 #include "workspace/menu_state.h"
 #include "workspace/workspace_change.h"
 #include "dsp/pitch_extractor.h"
@@ -101,6 +102,10 @@ class MainWindow : public QMainWindow {
   const BandCurves& curves() const { return curves_; }
   // Command 270, also the key F1.
   void HelpCommand();
+  // What a mouse hand-off of the input reactions does (the click of a mode), at client (x, y).
+  void SetHandoffReaction(Handoff what, std::function<void(int x, int y)> reaction);
+  // Called after every mouse event, so that a display of the selection can follow it.
+  void SetSelectionObserver(std::function<void()> observer);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

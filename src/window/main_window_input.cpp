@@ -116,6 +116,10 @@ void MainWindowInput::OnMouse(MouseAction action, int x, int y, Qt::KeyboardModi
       break;
   }
   Perform(r, x, y);
+  if (const auto reaction = handoff_reactions_.find(r.handoff); reaction != handoff_reactions_.end()) {
+    reaction->second(x, y);
+  }
+  if (selection_observer_) selection_observer_();
 }
 
 namespace {

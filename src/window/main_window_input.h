@@ -49,6 +49,10 @@ class MainWindowInput {
   void ViewAnalyzed();
   // Texts of a command in the font of the range readout.
   void DrawTexts(const std::vector<TextAt>& texts);
+  void SetHandoffReaction(Handoff what, std::function<void(int x, int y)> reaction) {
+    handoff_reactions_[what] = std::move(reaction);
+  }
+  void SetSelectionObserver(std::function<void()> observer) { selection_observer_ = std::move(observer); }
 
   // Commands.
   void ForwardToMarkCommand();  // 40013
@@ -76,6 +80,8 @@ class MainWindowInput {
   std::vector<SavedPixel> outline_pixels_;
   // The spectrum windows ask and tell through this as long as they are open.
   std::unique_ptr<DialogsPrompts> spectrum_prompts_;
+  std::map<Handoff, std::function<void(int, int)>> handoff_reactions_;
+  std::function<void()> selection_observer_;
 };
 
 }  // namespace voxtrel

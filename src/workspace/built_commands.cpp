@@ -1,14 +1,15 @@
 #include "workspace/built_commands.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 #include "workspace/command_codes.h"
 
 namespace voxtrel {
 namespace {
 
-constexpr std::array<CommandCode, 48> kBuilt{
+// Sorted by code (the static_assert below checks it), so that IsBuilt can search it.
+constexpr CommandCode kBuilt[] = {
     kOpenSound,
     kSaveSound,
     kSaveSoundAs,
@@ -43,10 +44,23 @@ constexpr std::array<CommandCode, 48> kBuilt{
     kStopPlaying,
     kSelectAll,
     kGoToPlace,
+    kEnterPitchStatistics,
+    kChooseStatisticsItems,
+    kEndStatistics,
+    kShowStatistics,
+    kTonePatternAxes,
+    kTonePatternPlot,
+    kUndoStatisticsItem,
     kUndoEdit,
+    kGroupMeanPlot,
     kSaveSegment,
     kCurveKind,
+    kSavePitchData,
+    kShowPitchData,
+    kFiveDegreePlot,
     kFilterBankSpectrogram,
+    kAddDuration,
+    kShowDurations,
     kIpaIndex,
     kPalatogramIndex,
     kPalatogramIntroduction,
@@ -58,12 +72,12 @@ constexpr std::array<CommandCode, 48> kBuilt{
     kSwapChannels,
     kFilterRange,
 };
-static_assert(std::is_sorted(kBuilt.begin(), kBuilt.end()));
+static_assert(std::is_sorted(std::begin(kBuilt), std::end(kBuilt)));
 
 }  // namespace
 
 std::span<const CommandCode> BuiltCommands() { return kBuilt; }
 
-bool IsBuilt(CommandCode code) { return std::binary_search(kBuilt.begin(), kBuilt.end(), code); }
+bool IsBuilt(CommandCode code) { return std::binary_search(std::begin(kBuilt), std::end(kBuilt), code); }
 
 }  // namespace voxtrel

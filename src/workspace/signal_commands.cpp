@@ -31,6 +31,7 @@ LoadedSignalFacts FactsOf(const Workspace& ws, bool after_file_open) {
   facts.clip_valid = ws.ClipValid != 0;
   facts.after_file_open = after_file_open;
   facts.two_channel_loaded = ws.TwoChannelLoaded != 0;
+  facts.pitch_statistics_running = ws.Stats.run_open;
   return facts;
 }
 

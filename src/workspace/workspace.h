@@ -24,6 +24,7 @@
 #include "dsp/spectrogram.h"
 #include "sound/sound_limits.h"
 #include "workspace/scroll_bar.h"
+#include "workspace/stats_state.h"
 
 namespace voxtrel {
 
@@ -184,6 +185,9 @@ struct Workspace {
   // two-channel file, a headerless file read without its last samples): saving it under that file's name
   // would lose the rest.
   bool LoadedPartOfFile = false;
+
+  // ---- Statistics (stats_commands.h) ------------------------------------------------------------------
+  StatsState Stats;
 };
 
 Workspace& TheWorkspace();

@@ -4,11 +4,13 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <map>
 
 #include "../platform/gui_fixture.h"
 #include "platform/dialogs.h"
 #include "window/main_window.h"
 #include "workspace/command_codes.h"
+#include "workspace/stats_commands.h"
 #include "workspace/workspace.h"
 
 namespace voxtrel {
@@ -69,6 +71,31 @@ TEST_F(MainWindowMenu, BarFollowsTheTableAndTheState) {
   EXPECT_FALSE(menus[8][1].checked);  // and its check mark follows HintsOn
   EXPECT_FALSE(menus[2][0].enabled);  // 220: no handler in this window yet
   EXPECT_EQ(window.DispatchCommand(kFastPitch), CommandOutcome::kGrayed);
+}
+
+// The statistics items on the bar: the run's entry after a load, its other items grayed, and the
+// coordinate switch taking a check mark that the table does not give it.
+TEST_F(MainWindowMenu, StatisticsItemsAndTheCoordinateSwitchsMark) {
+  ScriptedDialogs dialogs;
+  StartOptions options;
+  options.data_directory = std::string(VOXTREL_SOURCE_DIR) + "/resources";
+  MainWindow window(options, &dialogs);
+  window.Start(1280, 1024);
+  window.OpenFileAtStart(std::string(VOXTREL_SOURCE_DIR) + "/resources/demo/demo.wav");
+  std::map<QString, QAction*> by_text;
+  for (QAction* top : window.menuBar()->actions())
+    for (QAction* a : top->menu()->actions()) by_text[a->text()] = a;
+  QAction* enter = by_text.at(QStringLiteral("进入某基频统计[&J]"));
+  QAction* choose = by_text.at(QStringLiteral("选择统计语料[&S]"));
+  QAction* axes = by_text.at(QStringLiteral("改变格局图的显示坐标[&C]"));
+  EXPECT_TRUE(enter->isEnabled());
+  EXPECT_FALSE(choose->isEnabled());
+  EXPECT_TRUE(axes->isEnabled());
+  EXPECT_FALSE(axes->isChecked());
+  window.Apply(SwitchChartCoordinates(TheWorkspace(), true));
+  EXPECT_TRUE(axes->isChecked());
+  window.Apply(SwitchChartCoordinates(TheWorkspace(), true));
+  EXPECT_FALSE(axes->isChecked());
 }
 
 }  // namespace
