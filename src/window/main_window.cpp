@@ -22,6 +22,7 @@
 #include "sound/start_choice.h"
 #include "views/main_bands.h"
 #include "window/client_widget.h"
+#include "window/intonation_window.h"
 #include "window/main_window_audio.h"
 #include "window/main_window_input.h"
 #include "window/pitch_view_commands.h"
@@ -85,7 +86,8 @@ MainWindow::MainWindow(const StartOptions& options, Dialogs* dialogs)
   BuildMenuBar();
 }
 
-MainWindow::~MainWindow() = default;
+// The intonation window asks through this window's dialogs; it closes with it.
+MainWindow::~MainWindow() { CloseIntonationWindow(); }
 
 void MainWindow::LoadCommandTable() {
   QFile file(QString::fromStdString(data_directory_ + "/" + kMenuTableFile));
@@ -134,6 +136,7 @@ void MainWindow::RegisterHandlers() {
   input_->RegisterCommands(handlers_);
   input_->RegisterSpectralCommands(handlers_);
   RegisterPitchViewCommands(*this, *dialogs_, handlers_);
+  RegisterIntonationHandlers(*dialogs_, handlers_);
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {

@@ -8,7 +8,7 @@
 namespace voxtrel {
 namespace {
 
-constexpr std::array<CommandCode, 36> kBuilt{
+constexpr std::array<CommandCode, 37> kBuilt{
     kOpenSound,
     kSaveSound,
     kSaveSoundAs,
@@ -44,6 +44,7 @@ constexpr std::array<CommandCode, 36> kBuilt{
     kOpenNext,
     kRepeatPitch,
     kGainTest,
+    kIntonation,
     kStartTwoChannel,
 };
 static_assert(std::is_sorted(kBuilt.begin(), kBuilt.end()));

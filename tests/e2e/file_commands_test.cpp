@@ -63,6 +63,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kOpenNext,
                                                   kRepeatPitch,
                                                   kGainTest,
+                                                  kIntonation,
                                                   kStartTwoChannel}));
   const std::vector<int> rules = Ints(d, "ruleEnabled");
   for (int code : {kFastPitch, kWideBandSpectrogram, kFrameParameters, kSettings, kPlayAll, kLabels}) {
