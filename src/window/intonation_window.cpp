@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -406,6 +407,14 @@ void IntonationWindow::MakeTraining() {
 void IntonationWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint p = event->position().toPoint();
+  // A click sent to the window itself at a button's place (a script's click at window coordinates) is
+  // that button's click, as it is on the screen.
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    if (button->isVisible() && button->geometry().contains(p)) {
+      button->click();
+      return;
+    }
+  }
   HandleClick(p.x(), p.y());
 }
 

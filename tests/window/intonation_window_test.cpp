@@ -265,7 +265,9 @@ TEST_F(IntonationWindowTest, ClicksSetABoundaryAndDetermineARangeWithMargins) {
   EXPECT_EQ(boundary, w->record().syllable_bounds[2]);
   for (int y = 12; y < 268; y += 16) EXPECT_TRUE(IsRgb(w->surface().pixel(boundary + kPanelLeftPx, y), 0, 200, 0)) << y;
 
-  Click(*w, intonation_button::kDetermineRanges);
+  // A click at the button's place in the window's own coordinates, as a script sends it.
+  const QPoint determine = w->findChild<QPushButton*>("c1050")->geometry().center();
+  QTest::mouseClick(w, Qt::LeftButton, {}, determine);
   ASSERT_EQ(w->mode(), intonation_mode::DetermineRanges);
   Click(*w, intonation_button::kSetBoundaries);
   EXPECT_EQ(LastText(), kSegmentsFixed);
