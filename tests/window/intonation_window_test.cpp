@@ -79,6 +79,16 @@ bool ColourNear(const QImage& image, int x, int y, int reach, int r, int g, int 
   return false;
 }
 
+// The scripted dialogs, keeping the lines of every prompt too.
+class PromptRecordingDialogs : public ScriptedDialogs {
+ public:
+  std::vector<std::string> labels;
+  std::optional<std::string> PromptText(const TextPromptRequest& request) override {
+    labels.push_back(request.label);
+    return ScriptedDialogs::PromptText(request);
+  }
+};
+
 class IntonationWindowTest : public GuiTest {
  protected:
   void SetUp() override {
@@ -154,7 +164,7 @@ class IntonationWindowTest : public GuiTest {
   std::string LastText() const { return dialogs_.messages().empty() ? "" : dialogs_.messages().back().text; }
 
   std::vector<int16_t> samples_;
-  ScriptedDialogs dialogs_;
+  PromptRecordingDialogs dialogs_;
   std::vector<std::string> shown_;
   fs::path dir_;
 };
@@ -433,10 +443,30 @@ TEST_F(IntonationWindowTest, ATrainingRangeChangesTheRangesOnlyOnceItsFileIsWrit
   dialogs_.QueueText("0");
   dialogs_.QueueButton(DialogAnswer::kYes);
   dialogs_.QueueFile(written.string());
-  ASSERT_NE(OpenIntonationWindow(dialogs_), nullptr);
+  IntonationWindow* next = OpenIntonationWindow(dialogs_);
+  ASSERT_NE(next, nullptr);
   const TrainingRange& t = TheIntonationStore().training;
   EXPECT_TRUE(t.Loaded());
   EXPECT_EQ(LastText(), TrainingRangeMessage(t));
+
+  // Low value first with a margin, the high value from the training range's mean width.
+  Expose(*next);
+  SplitAfterSecond(*next);
+  Click(*next, intonation_button::kDetermineRanges);
+  dialogs_.labels.clear();
+  for (const char* a : {"2", "10", "2", "2"}) dialogs_.QueueText(a);
+  QTest::mouseClick(next, Qt::LeftButton, {}, QPoint(InSegment(*next, 1), 150));
+  const IntonationRecord& r = next->record();
+  ASSERT_TRUE(r.RangeDetermined(1));
+  const double smax = HzToSemitone(r.max_f0[1]), smin = HzToSemitone(r.min_f0[1]);
+  EXPECT_NEAR(r.low_st[1], LowFromMargin(smin, smax - smin, 10), 1e-4);
+  EXPECT_NEAR(r.high_st[1], HighFromTraining(smax, smin, t.mean), 1e-4);
+  // The fourth prompt named the three training widths.
+  ASSERT_EQ(dialogs_.labels.size(), 4u);
+  char mean[64];
+  std::snprintf(mean, sizeof mean, "2. 用训练调域的均值（%5.2f）", t.mean);
+  EXPECT_NE(dialogs_.labels[3].find(mean), std::string::npos) << dialogs_.labels[3];
+  EXPECT_EQ(dialogs_.labels[1].substr(0, dialogs_.labels[1].find('\n')), "段调域低值>=段中最低基频。");
 }
 
 }  // namespace
