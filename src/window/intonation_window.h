@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "intonation/intonation_record.h"
+#include "intonation/intonation_report.h"
 #include "intonation/pitch_range.h"
 #include "intonation/sentence_analysis.h"
 #include "workspace/command_table.h"
@@ -43,7 +44,7 @@ inline constexpr char kIntonationHelpKeyword[] = "语调分析";
 
 // What lives for the run of the program.
 struct IntonationStore {
-  std::array<IntonationRecord, 7> records{};  // 1 ... 5 the file's records, 6 the average
+  std::array<IntonationRecord, kAverageSlot + 1> records{};  // 1 ... 5 the file's records, 6 the average
   bool averaged = false;                    // slot 6 holds the average of the records last reported
   std::string data_path;                    // the data file last saved or loaded
   TrainingRange training;
