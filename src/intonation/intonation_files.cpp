@@ -11,7 +11,7 @@
 
 #include "dsp/semitones.h"
 #include "intonation/intonation_messages.h"
-#include "intonation/replace_file.h"
+#include "text/atomic_file.h"
 
 namespace voxtrel {
 namespace {
@@ -230,7 +230,7 @@ ItnSaveResult AppendRecordToItn(const std::string& path, const IntonationRecord&
     bytes = EncodeItn(std::span<const IntonationRecord>(&record, 1));
     result.count = 1;
   }
-  if (!ReplaceFileContents(path, bytes)) return {ItnSave::kCannotWrite, 0};
+  if (!WriteFileAtomically(path, std::span<const uint8_t>(bytes)).ok()) return {ItnSave::kCannotWrite, 0};
   return result;
 }
 
@@ -267,7 +267,7 @@ TrainingContents ReadTrainingFile(const std::string& path) {
 }
 
 bool WriteTrainingFile(const std::string& path, const TrainingFile& file) {
-  return ReplaceFileContents(path, EncodeTraining(file));
+  return WriteFileAtomically(path, std::span<const uint8_t>(EncodeTraining(file))).ok();
 }
 
 TrainingRange TrainingRangeOf(const TrainingFile& f) {

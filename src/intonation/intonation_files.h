@@ -6,7 +6,7 @@
 // .tnr (194 bytes): int16 G (1 ... 15), then float32[16] high, low and width (= high − low) of each
 // segment, in semitones.
 // Every reader checks sizes and counts against the bytes before trusting them; a file cut anywhere is
-// refused. Every writer replaces the file whole (ReplaceFileContents).
+// refused. Every writer replaces the file whole (WriteFileAtomically).
 
 #include <cstdint>
 #include <span>

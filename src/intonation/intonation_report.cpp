@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dsp/semitones.h"
-#include "intonation/replace_file.h"
+#include "text/atomic_file.h"
 #include "text/gbk.h"
 
 namespace voxtrel {
@@ -247,7 +247,7 @@ std::string ReportPathFor(const std::string& data_path) {
 }
 
 bool WriteReportFile(const std::string& path, const std::string& utf8_text) {
-  return ReplaceFileContents(path, Utf8ToGbk(utf8_text).text);
+  return WriteFileAtomically(path, std::string_view(Utf8ToGbk(utf8_text).text)).ok();
 }
 
 bool RecordChoiceAcceptable(long entry, int record_count, bool averaged) {

@@ -28,7 +28,7 @@ int AveragedVoicelessPoints(double mean_length, double mean_voiced_length);
 std::string IntonationReportText(std::span<const IntonationRecord> records, const IntonationRecord* average);
 // The data file's path with its last three characters replaced by "txt".
 std::string ReportPathFor(const std::string& data_path);
-// Writes the report in GBK (ReplaceFileContents); characters GBK lacks become '?'.
+// Writes the report in GBK (WriteFileAtomically); characters GBK lacks become '?'.
 bool WriteReportFile(const std::string& path, const std::string& utf8_text);
 
 // "画段调域图" with several loaded records: 1 ... count, or 6 when the averages were computed.

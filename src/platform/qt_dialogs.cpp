@@ -1,5 +1,6 @@
 // The Qt side of Dialogs: real message boxes, file dialogs and the dialog forms.
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include "ui_DIALOG3.h"
 #include "ui_DIALOG4.h"
 #include "ui_DIALOGK.h"
+#include "ui_DIALOGN.h"
 #include "ui_DIALOGR.h"
 
 namespace voxtrel {
@@ -115,6 +117,22 @@ std::optional<std::string> QtDialogs::PromptText(const TextPromptRequest& reques
     dialog.setWindowFlag(Qt::WindowCloseButtonHint, false);
     form.c1000->setText(Q(request.initial));
     dialog.exec();
+    return form.c1000->text().toStdString();
+  }
+  if (request.form == "DIALOGN") {
+    // The range-choice prompt: up to four painted lines above the edit field.
+    QDialog dialog(parent_);
+    Ui::DIALOGN form;
+    form.setupUi(&dialog);
+    if (!request.title.empty()) dialog.setWindowTitle(Q(request.title));
+    const QStringList lines = Q(request.label).split('\n');
+    QLabel* labels[] = {form.promptLine1, form.promptLine2, form.promptLine3, form.promptLine4};
+    for (int i = 0; i < 4; ++i) {
+      labels[i]->setText(lines.value(i));
+      labels[i]->setVisible(i < lines.size());
+    }
+    form.c1000->setText(Q(request.initial));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return form.c1000->text().toStdString();
   }
   return std::nullopt;

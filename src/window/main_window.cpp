@@ -22,6 +22,7 @@
 #include "sound/start_choice.h"
 #include "views/main_bands.h"
 #include "window/client_widget.h"
+#include "window/intonation_window.h"
 #include "window/main_window_audio.h"
 #include "window/main_window_edit.h"
 #include "window/main_window_input.h"
@@ -87,7 +88,8 @@ MainWindow::MainWindow(const StartOptions& options, Dialogs* dialogs)
   BuildMenuBar();
 }
 
-MainWindow::~MainWindow() = default;
+// The intonation window asks through this window's dialogs; it closes with it.
+MainWindow::~MainWindow() { CloseIntonationWindow(); }
 
 void MainWindow::LoadCommandTable() {
   QFile file(QString::fromStdString(data_directory_ + "/" + kMenuTableFile));
@@ -138,6 +140,7 @@ void MainWindow::RegisterHandlers() {
   RegisterPitchViewCommands(*this, *dialogs_, handlers_);
   RegisterEditHandlers(*this, *dialogs_, handlers_);
   RegisterStatsHandlers(*this, *dialogs_, handlers_);
+  RegisterIntonationHandlers(*dialogs_, handlers_);
 }
 
 void MainWindow::SetHandoffReaction(Handoff what, std::function<void(int, int)> reaction) {

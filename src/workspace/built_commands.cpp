@@ -68,6 +68,7 @@ constexpr CommandCode kBuilt[] = {
     kConvertRate,
     kRepeatPitch,
     kGainTest,
+    kIntonation,
     kStartTwoChannel,
     kSwapChannels,
     kFilterRange,

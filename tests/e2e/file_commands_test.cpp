@@ -69,6 +69,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kConvertRate,
                                                   kRepeatPitch,
                                                   kGainTest,
+                                                  kIntonation,
                                                   kStartTwoChannel}));
   const std::vector<int> rules = Ints(d, "ruleEnabled");
   for (int code : {kFastPitch, kWideBandSpectrogram, kFrameParameters, kSettings, kPlayAll, kLabels}) {
