@@ -15,7 +15,7 @@
 
 #include "platform/help_viewer.h"
 #include "platform/tool_windows.h"
-#include "text/gbk.h"
+#include "text/ipa_codes.h"
 
 namespace voxtrel {
 
@@ -58,7 +58,9 @@ bool OpenTextReport(const std::string& path, const std::string& help_keyword) {
   QFile file(file_path);
   if (!file.exists() || !file.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = file.readAll();
-  std::string text = GbkToUtf8(std::string_view(bytes.constData(), bytes.size())).text;
+  // The reports are GBK with the IPA symbols as their codes of the user-defined row (vowel labels, group
+  // names), which plain GBK would show as private-use characters.
+  std::string text = IpaTextToUtf8(std::string_view(bytes.constData(), bytes.size()));
   QString shown = QString::fromStdString(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 

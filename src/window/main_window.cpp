@@ -24,6 +24,7 @@
 #include "window/client_widget.h"
 #include "window/main_window_audio.h"
 #include "window/main_window_input.h"
+#include "window/main_window_vowel.h"
 #include "window/pitch_view_commands.h"
 #include "window/start_second_prompt.h"
 #include "workspace/built_commands.h"
@@ -134,6 +135,7 @@ void MainWindow::RegisterHandlers() {
   input_->RegisterCommands(handlers_);
   input_->RegisterSpectralCommands(handlers_);
   RegisterPitchViewCommands(*this, *dialogs_, handlers_);
+  RegisterVowelHandlers(*this, *dialogs_, *input_, handlers_);
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {

@@ -89,6 +89,7 @@ void MainWindowInput::Perform(const InputResult& r, int x, int y) {
   if (!r.message.empty()) window_.Apply(Told("", r.message, false));
   if (r.help) window_.HelpCommand();
   if (r.snapshot) window_.SnapshotClient();
+  if (const auto handoff = handoffs_.find(r.handoff); handoff != handoffs_.end()) handoff->second(x, y);
   window_.client()->update();
 }
 

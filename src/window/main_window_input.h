@@ -46,6 +46,8 @@ class MainWindowInput {
   void DrawScrollBar(Canvas& canvas);
   // The view was analysed afresh: saved pixels are stale.
   void ViewAnalyzed();
+  // What the window does for a reaction handed on to another Part (the click at x, y of the event).
+  void SetHandoff(Handoff what, std::function<void(int x, int y)> action) { handoffs_[what] = std::move(action); }
 
   // Commands.
   void ForwardToMarkCommand();  // 40013
@@ -71,6 +73,7 @@ class MainWindowInput {
   Dialogs& dialogs_;
   std::vector<SavedPixel> cursor_pixels_;
   std::vector<SavedPixel> outline_pixels_;
+  std::map<Handoff, std::function<void(int, int)>> handoffs_;
   // The spectrum windows ask and tell through this as long as they are open.
   std::unique_ptr<DialogsPrompts> spectrum_prompts_;
 };

@@ -8,7 +8,7 @@
 namespace voxtrel {
 namespace {
 
-constexpr std::array<CommandCode, 36> kBuilt{
+constexpr std::array<CommandCode, 50> kBuilt{
     kOpenSound,
     kSaveSound,
     kSaveSoundAs,
@@ -37,10 +37,24 @@ constexpr std::array<CommandCode, 36> kBuilt{
     kStopPlaying,
     kGoToPlace,
     kCurveKind,
+    kVowelSegmentChart,
+    kAddVowelPoint,
+    kClearVowelChart,
+    kUndoVowelPoint,
+    kAddVowelPointByHand,
+    kAddVowelStatistics,
+    kShowVowelStatistics,
     kFilterBankSpectrogram,
+    kSaveFormantData,
+    kShowFormantData,
+    kVowelMarkerShape,
+    kSaveVowelChart,
+    kShowVowelChart,
     kIpaIndex,
+    kShowVowelChartData,
     kPalatogramIndex,
     kPalatogramIntroduction,
+    kLoadMeanVowels,
     kOpenNext,
     kRepeatPitch,
     kGainTest,

@@ -23,6 +23,8 @@
 #include "dsp/signal_view.h"
 #include "dsp/spectrogram.h"
 #include "sound/sound_limits.h"
+#include "vowel/vowel_chart.h"
+#include "vowel/vowel_stats_file.h"
 #include "workspace/scroll_bar.h"
 
 namespace voxtrel {
@@ -184,6 +186,10 @@ struct Workspace {
   // two-channel file, a headerless file read without its last samples): saving it under that file's name
   // would lose the rest.
   bool LoadedPartOfFile = false;
+
+  // ---- Vowel charts (vowel_commands.h) --------------------------------------------------------------
+  vowel::VowelChart Vowels;              // VowelChart: the points, their shape, the coordinates, F0
+  vowel::VowelStatsSession VowelStats;   // the statistics file and group the last token went to
 };
 
 Workspace& TheWorkspace();
