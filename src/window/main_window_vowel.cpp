@@ -354,9 +354,11 @@ void VowelCommands::AddStatisticsCommand() {
     return;
   }
   const bool new_group = !check.exists || Yes(dialogs_, msg::kAskNewGroupCaption, msg::kAskNewGroup);
+  // A closed name dialog ends the command: a group without a name could never be chosen again.
   GroupNameDialog dialog(&w_);
-  RunForm(dialogs_, dialog, "DIALOG9", {"c1000"});
+  if (!RunForm(dialogs_, dialog, "DIALOG9", {"c1000"})) return;
   const std::string name = dialog.Utf8Name();
+  if (name.empty()) return;
   w_.Apply(StatsOutcomeShown(new_group ? vowel::AddToNewGroup(session, *path, name, token)
                                        : vowel::AddToNamedGroup(session, *path, name, token)));
 }

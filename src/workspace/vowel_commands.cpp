@@ -107,11 +107,8 @@ ManualPointResult AddVowelPointByHand(Workspace& ws, const std::string& f1_text,
   ManualPointResult r;
   const std::optional<uint32_t> f1 = vowel::ReadUnsignedField(f1_text);
   const std::optional<uint32_t> f2 = vowel::ReadUnsignedField(f2_text);
-  if (!f1 || !f2) {
-    r.change = Told("", msg::kBadManualValues, false);
-    return r;
-  }
-  switch (vowel::AddManualPoint(ws.Vowels, *f1, *f2)) {
+  const vowel::AddResult result = f1 && f2 ? vowel::AddManualPoint(ws.Vowels, *f1, *f2) : vowel::AddResult::kBadValues;
+  switch (result) {
     case vowel::AddResult::kBadValues:
     case vowel::AddResult::kRejected:
       r.change = Told("", msg::kBadManualValues, false);
