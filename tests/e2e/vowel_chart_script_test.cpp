@@ -180,6 +180,17 @@ TEST(VowelChartScript, ChartFilesRoundTripInBothCoordinates) {
   EXPECT_EQ(Int(s.Dump("missing.json"), "PointCount"), 3);
 }
 
+TEST(VowelChartScript, ABarkSaveSaysItDropsTheMeasuredF3) {
+  Session s;
+  // A point measured in hertz (with its F3), then the chart switched to Bark and saved.
+  const ScriptResult r = s.Run("open " + VowelWav(s) + "\n" + kHertzChart + "mouse left 120 100\n" +
+                               "answer no\nanswer-text 200\ncommand 40057\nanswer-file " + s.Path("b.vch") +
+                               "\ncommand 40072\ndump d.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(Texts(s.Dump("d.json")).back(), "Bark相对坐标的元音图文件只保存F1、F2，各点的F3不保存！");
+  EXPECT_EQ(ReadBytes(s.Path("b.vch")).size(), 4u + 2 + 12);
+}
+
 TEST(VowelChartScript, ChartDataReportListsThePoints) {
   Session s;
   const ScriptResult r = s.Run("open " + VowelWav(s) + "\n" + kHertzChart +
@@ -258,15 +269,20 @@ TEST(VowelChartScript, MeanVowelsAreDrawnWithTheirIpaLabels) {
 }
 
 TEST(VowelChartScript, KeysLAndMJoinTheF3Marks) {
-  Session s;
-  const ScriptResult r = s.Run("open " + VowelWav(s) + "\n" + kHertzChart + "mouse left 120 100\nkey L\n" +
-                               "save-image main m.png\ndump d.json\n");
-  ASSERT_EQ(r.exit_code, 0) << r.err;
-  const QJsonObject d = s.Dump("d.json");
-  ASSERT_EQ(Int(d, "PointCount"), 1);
-  ASSERT_GT(Ints(d, "VowelF3")[0], Ints(d, "VowelF2")[0]);
-  const int y = Ints(d, "VowelY")[0];
-  EXPECT_GT(Count(s.Image("m.png"), 0, y, 1280, y + 17, [](QRgb c) { return c == qRgb(0, 200, 0); }), 100);
+  for (const char* key : {"L", "m"}) {
+    SCOPED_TRACE(key);
+    Session s;
+    const ScriptResult r = s.Run("open " + VowelWav(s) + "\n" + kHertzChart + "mouse left 120 100\n" +
+                                 "save-image main before.png\nkey " + key + "\nsave-image main m.png\ndump d.json\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const QJsonObject d = s.Dump("d.json");
+    ASSERT_EQ(Int(d, "PointCount"), 1);
+    ASSERT_GT(Ints(d, "VowelF3")[0], Ints(d, "VowelF2")[0]);
+    const int y = Ints(d, "VowelY")[0];
+    const auto green = [](QRgb c) { return c == qRgb(0, 200, 0); };
+    EXPECT_EQ(Count(s.Image("before.png"), 0, 0, 1280, 800, green), 0);
+    EXPECT_GT(Count(s.Image("m.png"), 0, y, 1280, y + 17, green), 100);
+  }
 }
 
 TEST(VowelChartScript, FormantFilesAreSavedAndReported) {
