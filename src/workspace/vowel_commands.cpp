@@ -210,7 +210,6 @@ LoadResult ShowVowelChart(Workspace& ws, const std::string& path) {
   if (!file) return r;
   vowel::LoadChartFile(ws.Vowels, *file, true);
   ws.AnalysisMode = mode::VowelChart;
-  r.change = ChartRedrawn(ws);
   r.loaded = true;
   return r;
 }

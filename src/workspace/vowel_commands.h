@@ -109,7 +109,8 @@ bool ChartHasPoints(const Workspace& ws);
 std::optional<WorkspaceChange> F3DropNotice(const Workspace& ws);
 WorkspaceChange SaveVowelChart(Workspace& ws, const std::string& path);
 
-// 40073: the chart read from the file with its coordinates, mode 26; `loaded` false on a refusal.
+// 40073: the chart read from the file with its coordinates, mode 26 (the window draws it and shows
+// ChartRedrawn); on a refusal `loaded` is false and the change says why.
 struct LoadResult {
   WorkspaceChange change;
   bool loaded = false;
