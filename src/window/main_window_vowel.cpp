@@ -61,11 +61,18 @@ bool RunForm(Dialogs& dialogs, QDialog& dialog, const char* form, const std::vec
   return true;
 }
 
-std::optional<std::string> AskFile(Dialogs& dialogs, const VowelFileDialog& d, bool save) {
+// How a vowel file is chosen: an existing file to read (kOpen); a file to replace, after the dialog's own
+// question (kSave); a file the command adds to or starts anew, asking its own question, in a save dialog
+// (kAddTo) or an open dialog that also takes a new name (kOpenOrCreate).
+enum class FileUse { kOpen, kSave, kAddTo, kOpenOrCreate };
+
+std::optional<std::string> AskFile(Dialogs& dialogs, const VowelFileDialog& d, FileUse use) {
   FileDialogRequest request;
   request.title = d.title;
   request.filters = {{d.filter, d.pattern}};
-  request.must_exist = !save;
+  request.must_exist = use == FileUse::kOpen;
+  request.confirm_overwrite = use == FileUse::kSave;
+  const bool save = use == FileUse::kSave || use == FileUse::kAddTo;
   std::optional<std::string> path = save ? dialogs.SaveFile(request) : dialogs.OpenFile(request);
   if (path && path->empty()) return std::nullopt;
   return path;
@@ -269,7 +276,7 @@ void VowelCommands::SegmentChartCommand() {
 void VowelCommands::SaveFormantsCommand() {
   Workspace& ws = TheWorkspace();
   if (!FormantSelectionLongEnough(ws)) return;
-  const std::optional<std::string> path = AskFile(dialogs_, kSaveFormantDialog, true);
+  const std::optional<std::string> path = AskFile(dialogs_, kSaveFormantDialog, FileUse::kAddTo);
   if (!path) return;
   const bool anew = Yes(dialogs_, msg::kAskStartAnewCaption, msg::kAskStartAnew);
   w_.Apply(SaveFormantData(ws, *path, anew));
@@ -277,7 +284,7 @@ void VowelCommands::SaveFormantsCommand() {
 
 void VowelCommands::ShowFormantsCommand() {
   Workspace& ws = TheWorkspace();
-  const std::optional<std::string> path = AskFile(dialogs_, kOpenFormantDialog, false);
+  const std::optional<std::string> path = AskFile(dialogs_, kOpenFormantDialog, FileUse::kOpen);
   if (!path) return;
   const ReportResult r = ShowFormantData(ws, *path);
   w_.Apply(r.change);
@@ -287,7 +294,7 @@ void VowelCommands::ShowFormantsCommand() {
 void VowelCommands::SaveChartCommand() {
   Workspace& ws = TheWorkspace();
   if (!ChartHasPoints(ws)) return;
-  const std::optional<std::string> path = AskFile(dialogs_, kSaveChartDialog, true);
+  const std::optional<std::string> path = AskFile(dialogs_, kSaveChartDialog, FileUse::kSave);
   if (!path) return;
   if (std::optional<WorkspaceChange> notice = F3DropNotice(ws)) w_.Apply(*notice);
   w_.Apply(SaveVowelChart(ws, *path));
@@ -295,7 +302,7 @@ void VowelCommands::SaveChartCommand() {
 
 void VowelCommands::ShowChartCommand() {
   Workspace& ws = TheWorkspace();
-  const std::optional<std::string> path = AskFile(dialogs_, kOpenChartDialog, false);
+  const std::optional<std::string> path = AskFile(dialogs_, kOpenChartDialog, FileUse::kOpen);
   if (!path) return;
   const LoadResult r = ShowVowelChart(ws, *path);
   if (!r.loaded) {
@@ -308,7 +315,7 @@ void VowelCommands::ShowChartCommand() {
 
 void VowelCommands::ShowChartDataCommand() {
   Workspace& ws = TheWorkspace();
-  const std::optional<std::string> path = AskFile(dialogs_, kOpenChartDialog, false);
+  const std::optional<std::string> path = AskFile(dialogs_, kOpenChartDialog, FileUse::kOpen);
   if (!path) return;
   const LoadResult r = ShowVowelChartData(ws, *path);
   w_.Apply(r.change);
@@ -346,7 +353,7 @@ void VowelCommands::AddStatisticsCommand() {
     }
     session.group_open = false;
   }
-  const std::optional<std::string> path = AskFile(dialogs_, kStatsDialog, true);
+  const std::optional<std::string> path = AskFile(dialogs_, kStatsDialog, FileUse::kOpenOrCreate);
   if (!path) return;
   const vowel::StatsFileCheck check = vowel::CheckStatsFile(*path);
   if (check.error) {
@@ -369,7 +376,7 @@ void VowelCommands::ShowStatisticsCommand() {
     w_.Apply(*refusal);
     return;
   }
-  const std::optional<std::string> path = AskFile(dialogs_, kStatsDialog, false);
+  const std::optional<std::string> path = AskFile(dialogs_, kStatsDialog, FileUse::kOpen);
   if (!path) return;
   const StatsDisplay display = ReadStatsForDisplay(*path);
   if (display.refusal) {
