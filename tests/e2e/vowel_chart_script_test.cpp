@@ -234,7 +234,7 @@ TEST(VowelChartScript, GroupsAreCollectedAndPlotted) {
   const std::vector<uint8_t> report = ReadBytes(s.Path("VwlPoints.txt"));
   const std::string text(report.begin(), report.end());
   EXPECT_NE(text.find("V1"), std::string::npos);
-  EXPECT_FALSE(Shown(s.Dump("two.json"), "数据太少，不能作图") && Texts(s.Dump("two.json")).back() == "数据太少，不能作图");
+  EXPECT_NE(Texts(s.Dump("two.json")).back(), "数据太少，不能作图");  // the second plot said nothing
 }
 
 TEST(VowelChartScript, StatisticsNeedThePointChart) {
