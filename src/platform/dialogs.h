@@ -27,7 +27,10 @@ struct FileDialogRequest {
   std::string title;
   std::vector<FileFilter> filters;
   int selected_filter = 0;
-  bool must_exist = true;  // open dialogs only
+  bool must_exist = true;  // open dialogs only; false lets the user name a new file
+  // Save dialogs only: false for files the command adds to (it asks its own question), so that the dialog
+  // does not offer to replace them first.
+  bool confirm_overwrite = true;
 };
 
 // A modal prompt with one edit field, laid out by a dialog form (e.g. "DIALOG4").

@@ -68,6 +68,14 @@ DialogAnswer QtDialogs::Message(const std::string& caption, const std::string& t
 std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest& request) {
   QString selected;
   const QString filter = FilterString(request.filters, request.selected_filter, &selected);
+  if (!request.must_exist) {
+    QFileDialog dialog(parent_, Q(request.title), QString(), filter);
+    dialog.selectNameFilter(selected);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+  }
   const QString path = QFileDialog::getOpenFileName(parent_, Q(request.title), QString(), filter, &selected);
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
@@ -78,7 +86,9 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest& request)
   const QString filter = FilterString(request.filters, request.selected_filter, &selected);
   // The program itself asks about nothing before overwriting (it appends ".wav" and writes), so the
   // dialog's own confirmation is kept.
-  const QString path = QFileDialog::getSaveFileName(parent_, Q(request.title), QString(), filter, &selected);
+  const QFileDialog::Options options =
+      request.confirm_overwrite ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+  const QString path = QFileDialog::getSaveFileName(parent_, Q(request.title), QString(), filter, &selected, options);
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }

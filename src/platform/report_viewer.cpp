@@ -20,6 +20,7 @@
 #include "sound/sound_file_messages.h"
 #include "text/gbk.h"
 #include "text/replaced_file.h"
+#include "text/ipa_codes.h"
 
 namespace voxtrel {
 
@@ -76,7 +77,9 @@ bool OpenTextReport(const std::string& path, const std::string& help_keyword, Di
   QFile file(file_path);
   if (!file.exists() || !file.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = file.readAll();
-  std::string text = GbkToUtf8(std::string_view(bytes.constData(), bytes.size())).text;
+  // The reports are GBK with the IPA symbols as their codes of the user-defined row (vowel labels, group
+  // names), which plain GBK would show as private-use characters.
+  std::string text = IpaTextToUtf8(std::string_view(bytes.constData(), bytes.size()));
   QString shown = QString::fromStdString(text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 

@@ -1,9 +1,8 @@
 #pragma once
 // Whole-file reading and the safe replacement of a file, for the vowel files and their reports.
 //
-// ReplaceFile writes the new contents to a temporary file in the same folder, flushes it to the disk and
-// renames it over the target, so that a failure at any point leaves the old file as it was (and removes the
-// temporary one). It stands in for the project-wide atomic file writer until that lands.
+// ReplaceFile writes through the project's atomic file writer (text/atomic_file.h): a new file beside the
+// target, flushed and renamed over it, so that a failure at any point leaves the old file as it was.
 
 #include <optional>
 #include <string>

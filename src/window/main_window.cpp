@@ -27,6 +27,7 @@
 #include "window/main_window_edit.h"
 #include "window/main_window_input.h"
 #include "window/main_window_stats.h"
+#include "window/main_window_vowel.h"
 #include "window/pitch_view_commands.h"
 #include "window/start_second_prompt.h"
 #include "workspace/built_commands.h"
@@ -141,6 +142,7 @@ void MainWindow::RegisterHandlers() {
   RegisterEditHandlers(*this, *dialogs_, handlers_);
   RegisterStatsHandlers(*this, *dialogs_, handlers_);
   RegisterIntonationHandlers(*dialogs_, handlers_);
+  RegisterVowelHandlers(*this, *dialogs_, *input_, handlers_);
 }
 
 void MainWindow::SetHandoffReaction(Handoff what, std::function<void(int, int)> reaction) {

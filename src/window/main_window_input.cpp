@@ -91,6 +91,10 @@ void MainWindowInput::Perform(const InputResult& r, int x, int y) {
   if (r.help) window_.HelpCommand();
   if (r.snapshot) window_.SnapshotClient();
   if (r.handoff == Handoff::kPaste) PasteAtClick(window_, dialogs_, r.handoff_sample);
+  // A reaction handed on to another Part's handlers (the click at x, y of the event, or a key).
+  if (const auto reaction = handoff_reactions_.find(r.handoff); reaction != handoff_reactions_.end()) {
+    reaction->second(x, y);
+  }
   window_.client()->update();
 }
 
@@ -116,9 +120,6 @@ void MainWindowInput::OnMouse(MouseAction action, int x, int y, Qt::KeyboardModi
       break;
   }
   Perform(r, x, y);
-  if (const auto reaction = handoff_reactions_.find(r.handoff); reaction != handoff_reactions_.end()) {
-    reaction->second(x, y);
-  }
   if (selection_observer_) selection_observer_();
 }
 

@@ -304,6 +304,21 @@ std::string ScriptRunner::DumpJson() const {
   };
   for (const auto& [name, value] : scalars) j << JsonString(name) << ":" << static_cast<long long>(value) << ",";
   j << "\"RecGain\":" << JsonFloat(ws.RecGain) << ",";
+  // The vowel chart's points as the chart holds them: pixel positions and formants.
+  j << "\"PointCount\":" << ws.Vowels.points.size() << ",\"ReferenceF0\":" << ws.Vowels.reference_f0 << ",";
+  j << "\"VowelCoordinates\":" << static_cast<int>(ws.Vowels.coordinates) << ",";
+  const std::pair<const char*, int (*)(const vowel::ChartPoint&)> point_fields[] = {
+      {"VowelX", [](const vowel::ChartPoint& p) { return int{p.x}; }},
+      {"VowelY", [](const vowel::ChartPoint& p) { return int{p.y}; }},
+      {"VowelF1", [](const vowel::ChartPoint& p) { return static_cast<int>(p.f1); }},
+      {"VowelF2", [](const vowel::ChartPoint& p) { return static_cast<int>(p.f2); }},
+      {"VowelF3", [](const vowel::ChartPoint& p) { return static_cast<int>(p.f3); }},
+  };
+  for (const auto& [name, field] : point_fields) {
+    j << JsonString(name) << ":[";
+    for (size_t i = 0; i < ws.Vowels.points.size(); ++i) j << (i ? "," : "") << field(ws.Vowels.points[i]);
+    j << "],";
+  }
   j << "\"title\":" << JsonString(window_->windowTitle().toStdString()) << ",";
   j << "\"CurrentFileName\":" << JsonString(ws.CurrentFileName) << ",";
   j << "\"enabled\":" << JsonList(window_->EnabledCommands()) << ",";

@@ -82,4 +82,9 @@ std::string GroupNameDialog::GbkName() const {
   return stats::CutGbk(gbk, kEntryTextBytes);
 }
 
+std::string GroupNameDialog::Utf8Name() const {
+  if (result() != QDialog::Accepted) return {};
+  return form_->c1000->text().trimmed().toStdString();
+}
+
 }  // namespace voxtrel

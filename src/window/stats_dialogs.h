@@ -62,6 +62,9 @@ class GroupNameDialog : public QDialog {
   void Type(const std::string& utf8);
   // EntryText as GBK bytes, at most 7; empty when not confirmed.
   std::string GbkName() const;
+  // The name as typed (UTF-8, IPA symbols kept), for callers that store it in their own code; empty when
+  // not confirmed.
+  std::string Utf8Name() const;
 
  private:
   std::unique_ptr<Ui::DIALOG9> form_;

@@ -108,6 +108,9 @@ MenuChanges LoadedSignalRule(const LoadedSignalFacts& facts) {
       {kFrameParameters, kCompareFrames, kAddVowelPoint, kShowPitchData, kShowFormantData, kShowVowelChart,
        kShowVowelChartData, kVowelMarkerShape, kClearVowelChart, kTonePatternAxes},
       low_rate);
+  // The mean vowels and the statistics display have no rule of their own; each refuses outside the chart
+  // with its own message, so they come with the chart they work on.
+  Put(changes, {kLoadMeanVowels, kShowVowelStatistics}, low_rate);
   if (low_rate)
     Put(changes, {kConsonantFrame, kConsonantSegment, kAddVowelPointByHand, kAddVowelStatistics}, true);
   Put(changes, kEnterPitchStatistics, low_rate && !facts.pitch_statistics_running);

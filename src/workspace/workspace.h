@@ -23,6 +23,8 @@
 #include "dsp/signal_view.h"
 #include "dsp/spectrogram.h"
 #include "sound/sound_limits.h"
+#include "vowel/vowel_chart.h"
+#include "vowel/vowel_stats_file.h"
 #include "workspace/scroll_bar.h"
 #include "workspace/stats_state.h"
 
@@ -188,6 +190,10 @@ struct Workspace {
 
   // ---- Statistics (stats_commands.h) ------------------------------------------------------------------
   StatsState Stats;
+
+  // ---- Vowel charts (vowel_commands.h) --------------------------------------------------------------
+  vowel::VowelChart Vowels;              // VowelChart: the points, their shape, the coordinates, F0
+  vowel::VowelStatsSession VowelStats;   // the statistics file and group the last token went to
 };
 
 Workspace& TheWorkspace();

@@ -52,6 +52,13 @@ TEST_F(Viewers, ReportIsReadAsGbkWithCrLfLines) {
   EXPECT_EQ(ReportViewerText(), "x\n");
 }
 
+TEST_F(Viewers, ReportShowsTheIpaCodesAsTheirSymbols) {
+  // A vowel group named "ɤ" (0xAAA6) and the mean vowel "ʅ" (0xAAD5) among GBK text.
+  Write("VwlPoints.txt", Utf8ToGbk("组名：").text + "\xAA\xA6 \xAA\xD5\r\n");
+  ASSERT_TRUE(OpenTextReport(dir_ + "/VwlPoints.txt"));
+  EXPECT_EQ(ReportViewerText(), "组名：ɤ ʅ\n");
+}
+
 TEST_F(Viewers, F1InTheReportViewerOpensTheHelpPageOfItsCommand) {
   SetHelpDirectory(std::string(VOXTREL_SOURCE_DIR) + "/resources/help");
   Write("Ipacode.txt", "a\r\n");

@@ -91,6 +91,11 @@ TEST(MenuRules, HighRateFileLeavesFrameAndVowelChartItemsGrayed) {
   MenuState low = LoadedState(16000, 16000 * 3);
   EXPECT_TRUE(low.IsEnabled(kFrameParameters));
   EXPECT_TRUE(low.IsEnabled(kAddVowelPointByHand));
+  // The mean vowels and the statistics display come with the point chart; undo and save wait for a point.
+  EXPECT_TRUE(low.IsEnabled(kLoadMeanVowels));
+  EXPECT_TRUE(low.IsEnabled(kShowVowelStatistics));
+  EXPECT_FALSE(low.IsEnabled(kUndoVowelPoint));
+  EXPECT_FALSE(low.IsEnabled(kSaveVowelChart));
   EXPECT_FALSE(low.IsEnabled(kForwardToMark));  // three seconds are too short to page through
   EXPECT_TRUE(LoadedState(16000, 16000 * 6).IsEnabled(kForwardToMark));
 }
