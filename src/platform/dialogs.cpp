@@ -30,6 +30,8 @@ bool ButtonFits(DialogAnswer answer, MessageButtons buttons) {
     case MessageButtons::kOk: return answer == DialogAnswer::kOk;
     case MessageButtons::kYesNo: return answer == DialogAnswer::kYes || answer == DialogAnswer::kNo;
     case MessageButtons::kOkCancel: return answer == DialogAnswer::kOk || answer == DialogAnswer::kCancel;
+    case MessageButtons::kYesNoCancel:
+      return answer == DialogAnswer::kYes || answer == DialogAnswer::kNo || answer == DialogAnswer::kCancel;
   }
   return false;
 }
@@ -77,7 +79,7 @@ DialogAnswer ScriptedDialogs::Message(const std::string& caption, const std::str
     answer = queued->button;
   } else if (buttons == MessageButtons::kYesNo) {
     answer = DialogAnswer::kNo;
-  } else if (buttons == MessageButtons::kOkCancel) {
+  } else if (buttons == MessageButtons::kOkCancel || buttons == MessageButtons::kYesNoCancel) {
     answer = DialogAnswer::kCancel;
   }
   messages_.push_back({caption, text, icon, answer});

@@ -12,7 +12,7 @@ class QWidget;
 namespace voxtrel {
 
 enum class MessageIcon { kNone, kError, kWarning, kInformation, kQuestion };
-enum class MessageButtons { kOk, kYesNo, kOkCancel };
+enum class MessageButtons { kOk, kYesNo, kOkCancel, kYesNoCancel };
 enum class DialogAnswer { kOk, kCancel, kYes, kNo };
 
 const char* IconName(MessageIcon icon);
@@ -80,7 +80,7 @@ class QtDialogs : public Dialogs {
 
 // Queued answers for scripts and tests. Each dialog takes the first queued answer that fits it:
 // a message box a button its box has (an OK-only box takes "ok" or, when none is queued, answers OK by
-// itself; a question with no fitting answer gets its negative answer, No or Cancel); a file dialog a file
+// itself; a question with no fitting answer gets its negative answer: No, or Cancel when the box has it); a file dialog a file
 // or "cancel" (nothing queued: cancelled); a text prompt a text, "ok" (keep the initial text) or "cancel".
 class ScriptedDialogs : public Dialogs {
  public:

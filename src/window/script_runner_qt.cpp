@@ -305,7 +305,8 @@ std::string ScriptRunner::DumpJson() const {
   j << "\"RecGain\":" << JsonFloat(ws.RecGain) << ",";
   j << "\"title\":" << JsonString(window_->windowTitle().toStdString()) << ",";
   j << "\"CurrentFileName\":" << JsonString(ws.CurrentFileName) << ",";
-  j << "\"enabled\":" << JsonList(window_->EnabledCommands()) << ",";
+  // What the menu bar shows, read from its items; the rules' own view is "ruleEnabled".
+  j << "\"enabled\":" << JsonList(window_->MenuBarEnabled()) << ",";
   j << "\"ruleEnabled\":" << JsonList(window_->menu_state().EnabledCodes()) << ",";
   j << "\"checked\":" << JsonList(window_->CheckedCommands()) << ",";
   j << "\"messages\":[";

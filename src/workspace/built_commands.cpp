@@ -8,7 +8,7 @@
 namespace voxtrel {
 namespace {
 
-constexpr std::array<CommandCode, 36> kBuilt{
+constexpr std::array<CommandCode, 39> kBuilt{
     kOpenSound,
     kSaveSound,
     kSaveSoundAs,
@@ -21,6 +21,7 @@ constexpr std::array<CommandCode, 36> kBuilt{
     kCepstrum,
     kFormants,
     kSettings,
+    kFastPitch,
     kHelp,
     kStartAutoStop,
     kStopRecording,
@@ -44,7 +45,9 @@ constexpr std::array<CommandCode, 36> kBuilt{
     kOpenNext,
     kRepeatPitch,
     kGainTest,
+    kOpenTwoChannelWav,
     kStartTwoChannel,
+    kSaveTwoChannel,
 };
 static_assert(std::is_sorted(kBuilt.begin(), kBuilt.end()));
 

@@ -41,6 +41,7 @@ class SignalCommands : public ::testing::Test {
 
 TEST_F(SignalCommands, RefusedFileSaysWhyAndKeepsTheSignal) {
   Workspace& ws = TheWorkspace();
+  ws.LastFileName = "/old/a7.wav";
   const std::string path = dir_.Write("bad.wav", Bytes{'R', 'I', 'F', 'F', 1, 2});
   const WorkspaceChange change = OpenSoundFile(ws, path, {});
   ASSERT_EQ(change.messages.size(), 1u);
@@ -51,7 +52,7 @@ TEST_F(SignalCommands, RefusedFileSaysWhyAndKeepsTheSignal) {
   EXPECT_EQ(ws.SampleCount, 30000);
   EXPECT_EQ(ws.SelStart, 700);
   EXPECT_EQ(ws.CurrentFileName, "/old/a7.wav");
-  EXPECT_EQ(ws.LastFileName, path);  // the name chosen is remembered for the next dialog
+  EXPECT_EQ(ws.LastFileName, "/old/a7.wav");  // a save must not go to the refused file
 }
 
 TEST_F(SignalCommands, OpenedFileStartsAtItsBeginningWithTheLoadedMenu) {
@@ -124,11 +125,20 @@ TEST_F(SignalCommands, NewRateReadsTheStoreAfreshOnlyWhenItDiffers) {
 
   SettingsValues other = same;
   other.sample_rate = 16000;
+  ws.SelEnd = 9000;
+  ws.RangeStart = 100;
+  ws.RangeEnd = 900;
   const WorkspaceChange change = ApplySettings(ws, other);
   EXPECT_TRUE(change.analyze_view);
   EXPECT_EQ(ws.SampleRate, 16000);
   EXPECT_EQ(ws.SelStart, 0);
   EXPECT_EQ(ws.LeftMark, MarkUnset);
+  // The old detail range and selection are cleared, and nothing offers them any more.
+  EXPECT_EQ(ws.SelEnd, 0);
+  EXPECT_EQ(ws.RangeStart, 0);
+  EXPECT_EQ(ws.RangeEnd, 0);
+  EXPECT_EQ(MenuValue(change, kPlayRange), false);
+  EXPECT_EQ(MenuValue(change, kCut), false);
   EXPECT_EQ(ws.SignalBuffer[99], 0);  // the lead samples are cleared as after an open
   EXPECT_EQ(ws.SignalBuffer[100], 500);
   EXPECT_EQ(MenuValue(change, 40014), false);  // 30,000 samples fit one screen at 16 kHz
