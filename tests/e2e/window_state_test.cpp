@@ -270,3 +270,34 @@ TEST(WindowState, TwoChannelFilesOpenWithBothChannelsAndSaveThem) {
 
 }  // namespace
 }  // namespace voxtrel
+
+namespace voxtrel::testing {
+namespace {
+
+// The spectrum window takes the script's mouse and keys: a move over the plot writes the frequency
+// readout and the cross-hair, D shades the picture darker.
+TEST(WindowState, ScriptMouseAndKeysReachTheToolWindow) {
+  Session s;
+  ScriptResult r = s.Run("open " + DemoPath() + "\nmouse left 40 50\nmouse right 240 50\nanswer no\ncommand 170\n" +
+                         "save-image tool t0.png\nmove tool 300 200\nsave-image tool t1.png\nkey tool D\n" +
+                         "save-image tool t2.png\ndump d.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const QImage t0 = s.Image("t0.png"), t1 = s.Image("t1.png"), t2 = s.Image("t2.png");
+  ASSERT_FALSE(t0.isNull());
+  EXPECT_NE(t0, t1);
+  EXPECT_NE(t1, t2);
+  // Without a tool window the action fails and says so.
+  ScriptResult none = s.Run("key tool D\n");
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_NE(none.err.find("no tool window is open"), std::string::npos) << none.err;
+  // Off screen, without --screen or VOXTREL_SCREEN, the screen is 1280 × 1024: no resolution warning.
+  ScriptResult plain = s.Run("dump p.json\n", {}, {{"VOXTREL_SCREEN", ""}});
+  ASSERT_EQ(plain.exit_code, 0) << plain.err;
+  const QJsonObject p = s.Dump("p.json");
+  EXPECT_EQ(Int(p, "ScreenWidth"), 1280);
+  EXPECT_EQ(Int(p, "ScreenHeight"), 1024);
+  EXPECT_TRUE(p.value("messages").toArray().isEmpty());
+}
+
+}  // namespace
+}  // namespace voxtrel::testing
