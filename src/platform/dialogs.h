@@ -88,15 +88,17 @@ class ScriptedDialogs : public Dialogs {
     enum class Kind { kButton, kFile, kText } kind = Kind::kButton;
     DialogAnswer button = DialogAnswer::kOk;
     std::string value;
+    bool open_only = false;  // a file for an open dialog only (a script's "open"), never for a save
   };
 
   void QueueButton(DialogAnswer answer) { queue_.push_back({Answer::Kind::kButton, answer, {}}); }
   void QueueFile(const std::string& path) { queue_.push_back({Answer::Kind::kFile, DialogAnswer::kOk, path}); }
   void QueueText(const std::string& text) { queue_.push_back({Answer::Kind::kText, DialogAnswer::kOk, text}); }
   // Puts a file answer before everything queued (the path of a script's "open"), and takes it back when
-  // the command did not run.
+  // the command did not run. Only an open dialog takes it: a save that the open asks for first (unsaved
+  // work) takes the answers queued for it.
   void QueueFileFirst(const std::string& path) {
-    queue_.insert(queue_.begin(), {Answer::Kind::kFile, DialogAnswer::kOk, path});
+    queue_.insert(queue_.begin(), {Answer::Kind::kFile, DialogAnswer::kOk, path, true});
   }
   void DropFirstIfFile(const std::string& path) {
     if (!queue_.empty() && queue_.front().kind == Answer::Kind::kFile && queue_.front().value == path) {
@@ -124,7 +126,7 @@ class ScriptedDialogs : public Dialogs {
 
  private:
   std::optional<Answer> Take(bool (*fits)(const Answer&, const void*), const void* context);
-  std::optional<std::string> FileAnswer(const char* kind, const FileDialogRequest& request);
+  std::optional<std::string> FileAnswer(const char* kind, const FileDialogRequest& request, bool is_open);
   void Report(const std::string& line);
 
   std::vector<Answer> queue_;

@@ -164,7 +164,7 @@ TEST(WindowState, UnsavedTakeIsAskedAboutBeforeAnythingReplacesIt) {
     bool replaces;            // the action went on: the take is no longer shown
   };
   for (const char* answer : {"yes", "no", "cancel"}) {
-    for (int which = 0; which < 4; ++which) {
+    for (int which = 0; which < 5; ++which) {
       Session s;
       WriteWav(s.Path("mic.wav"), kRate, 1, Speech());
       WriteWav(s.Path("ma3.wav"), kRate, 1, Tone(kRate, 1.0));
@@ -174,6 +174,8 @@ TEST(WindowState, UnsavedTakeIsAskedAboutBeforeAnythingReplacesIt) {
           {"open next", "open " + s.Path("ma3.wav") + "\n", "command 40093\n", true},
           {"new recording", "", "command 272\ndump started.json\nwait 50\nwait-mode 1 10000\n", true},
           {"exit", "", "command 140\n", true},
+          // A script's "open": its path is for the open dialog, never for the save that Yes asks for.
+          {"script open", "", "open " + s.Path("ma3.wav") + "\n", true},
       };
       const Action& a = actions[which];
       SCOPED_TRACE(std::string(a.name) + " " + answer);
