@@ -59,6 +59,7 @@ TEST_F(SignalCommands, OpenedFileStartsAtItsBeginningWithTheLoadedMenu) {
   Workspace& ws = TheWorkspace();
   ws.TwoChannelLoaded = 1;
   ws.PitchTrack = {1.0f, 2.0f};
+  ws.Unsaved = true;  // the user answered No: the new file replaces the work
   const std::string path = dir_.Write("ma3.wav", MonoWav(Ramp(80000), 16000));
   const WorkspaceChange change = OpenSoundFile(ws, path, {});
   EXPECT_TRUE(change.messages.empty());
@@ -73,6 +74,7 @@ TEST_F(SignalCommands, OpenedFileStartsAtItsBeginningWithTheLoadedMenu) {
   EXPECT_EQ(ws.LeftMark, MarkUnset);
   EXPECT_TRUE(ws.PitchTrack.empty());
   EXPECT_FALSE(ws.LoadedPartOfFile);
+  EXPECT_FALSE(ws.Unsaved);
   EXPECT_EQ(ws.AnalysisMode, mode::Waveform);
 }
 
@@ -107,6 +109,7 @@ TEST_F(SignalCommands, TakeHasNoFileAndKeepsTheNextNumberedName) {
   EXPECT_EQ(ws.SignalBuffer[11025 * 7], 0);
   EXPECT_TRUE(ws.LastFileName.empty());
   EXPECT_TRUE(ws.CurrentFileName.empty());
+  EXPECT_TRUE(ws.Unsaved);  // a take is in no file until it is saved
   EXPECT_EQ(ws.NextFileName, "/old/a8.wav");
   EXPECT_FALSE(ws.LoadedPartOfFile);
   EXPECT_EQ(ws.PitchCurveBackup[0], PitchNotComputed);
