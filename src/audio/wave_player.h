@@ -69,7 +69,11 @@ class WavePlayer {
   bool stopped_ = true;
 };
 
-// A range of the signal is playable (and 160 and 40024 are offered) from 11 samples on.
-inline bool RangePlayable(int32_t range_start, int32_t range_end) { return range_end > range_start + 10; }
+// A range of the signal is playable (and 160 and 40024 are offered) from 11 samples on. A range that starts
+// at an unset mark (negative: a right click in the detail band alone) is no range: it would play from
+// before the signal.
+inline bool RangePlayable(int32_t range_start, int32_t range_end) {
+  return range_start >= 0 && int64_t{range_end} > int64_t{range_start} + 10;
+}
 
 }  // namespace voxtrel

@@ -30,6 +30,8 @@ bool ButtonFits(DialogAnswer answer, MessageButtons buttons) {
     case MessageButtons::kOk: return answer == DialogAnswer::kOk;
     case MessageButtons::kYesNo: return answer == DialogAnswer::kYes || answer == DialogAnswer::kNo;
     case MessageButtons::kOkCancel: return answer == DialogAnswer::kOk || answer == DialogAnswer::kCancel;
+    case MessageButtons::kYesNoCancel:
+      return answer == DialogAnswer::kYes || answer == DialogAnswer::kNo || answer == DialogAnswer::kCancel;
   }
   return false;
 }
@@ -77,7 +79,7 @@ DialogAnswer ScriptedDialogs::Message(const std::string& caption, const std::str
     answer = queued->button;
   } else if (buttons == MessageButtons::kYesNo) {
     answer = DialogAnswer::kNo;
-  } else if (buttons == MessageButtons::kOkCancel) {
+  } else if (buttons == MessageButtons::kOkCancel || buttons == MessageButtons::kYesNoCancel) {
     answer = DialogAnswer::kCancel;
   }
   messages_.push_back({caption, text, icon, answer});
@@ -86,14 +88,16 @@ DialogAnswer ScriptedDialogs::Message(const std::string& caption, const std::str
   return answer;
 }
 
-std::optional<std::string> ScriptedDialogs::FileAnswer(const char* kind, const FileDialogRequest& request) {
+std::optional<std::string> ScriptedDialogs::FileAnswer(const char* kind, const FileDialogRequest& request,
+                                                       bool is_open) {
   dialogs_.push_back(request.title);
   std::optional<Answer> queued = Take(
-      [](const Answer& a, const void*) {
-        return a.kind == Answer::Kind::kFile ||
+      [](const Answer& a, const void* open) {
+        const bool open_dialog = *static_cast<const bool*>(open);
+        return (a.kind == Answer::Kind::kFile && (open_dialog || !a.open_only)) ||
                (a.kind == Answer::Kind::kButton && a.button == DialogAnswer::kCancel);
       },
-      nullptr);
+      &is_open);
   std::optional<std::string> result;
   if (queued && queued->kind == Answer::Kind::kFile) result = queued->value;
   Report(std::string(kind) + " title=\"" + Escaped(request.title) + "\" answer=" +
@@ -102,11 +106,11 @@ std::optional<std::string> ScriptedDialogs::FileAnswer(const char* kind, const F
 }
 
 std::optional<std::string> ScriptedDialogs::OpenFile(const FileDialogRequest& request) {
-  return FileAnswer("open-dialog", request);
+  return FileAnswer("open-dialog", request, true);
 }
 
 std::optional<std::string> ScriptedDialogs::SaveFile(const FileDialogRequest& request) {
-  return FileAnswer("save-dialog", request);
+  return FileAnswer("save-dialog", request, false);
 }
 
 std::optional<std::string> ScriptedDialogs::PromptText(const TextPromptRequest& request) {

@@ -12,7 +12,7 @@ class QWidget;
 namespace voxtrel {
 
 enum class MessageIcon { kNone, kError, kWarning, kInformation, kQuestion };
-enum class MessageButtons { kOk, kYesNo, kOkCancel };
+enum class MessageButtons { kOk, kYesNo, kOkCancel, kYesNoCancel };
 enum class DialogAnswer { kOk, kCancel, kYes, kNo };
 
 const char* IconName(MessageIcon icon);
@@ -83,7 +83,7 @@ class QtDialogs : public Dialogs {
 
 // Queued answers for scripts and tests. Each dialog takes the first queued answer that fits it:
 // a message box a button its box has (an OK-only box takes "ok" or, when none is queued, answers OK by
-// itself; a question with no fitting answer gets its negative answer, No or Cancel); a file dialog a file
+// itself; a question with no fitting answer gets its negative answer: No, or Cancel when the box has it); a file dialog a file
 // or "cancel" (nothing queued: cancelled); a text prompt a text, "ok" (keep the initial text) or "cancel".
 class ScriptedDialogs : public Dialogs {
  public:
@@ -91,15 +91,17 @@ class ScriptedDialogs : public Dialogs {
     enum class Kind { kButton, kFile, kText } kind = Kind::kButton;
     DialogAnswer button = DialogAnswer::kOk;
     std::string value;
+    bool open_only = false;  // a file for an open dialog only (a script's "open"), never for a save
   };
 
   void QueueButton(DialogAnswer answer) { queue_.push_back({Answer::Kind::kButton, answer, {}}); }
   void QueueFile(const std::string& path) { queue_.push_back({Answer::Kind::kFile, DialogAnswer::kOk, path}); }
   void QueueText(const std::string& text) { queue_.push_back({Answer::Kind::kText, DialogAnswer::kOk, text}); }
   // Puts a file answer before everything queued (the path of a script's "open"), and takes it back when
-  // the command did not run.
+  // the command did not run. Only an open dialog takes it: a save that the open asks for first (unsaved
+  // work) takes the answers queued for it.
   void QueueFileFirst(const std::string& path) {
-    queue_.insert(queue_.begin(), {Answer::Kind::kFile, DialogAnswer::kOk, path});
+    queue_.insert(queue_.begin(), {Answer::Kind::kFile, DialogAnswer::kOk, path, true});
   }
   void DropFirstIfFile(const std::string& path) {
     if (!queue_.empty() && queue_.front().kind == Answer::Kind::kFile && queue_.front().value == path) {
@@ -127,7 +129,7 @@ class ScriptedDialogs : public Dialogs {
 
  private:
   std::optional<Answer> Take(bool (*fits)(const Answer&, const void*), const void* context);
-  std::optional<std::string> FileAnswer(const char* kind, const FileDialogRequest& request);
+  std::optional<std::string> FileAnswer(const char* kind, const FileDialogRequest& request, bool is_open);
   void Report(const std::string& line);
 
   std::vector<Answer> queue_;

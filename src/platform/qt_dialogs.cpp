@@ -55,13 +55,19 @@ DialogAnswer QtDialogs::Message(const std::string& caption, const std::string& t
     case MessageButtons::kOk: box.setStandardButtons(QMessageBox::Ok); break;
     case MessageButtons::kYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MessageButtons::kOkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MessageButtons::kYesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
   }
   if (topmost) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   switch (box.exec()) {
     case QMessageBox::Yes: return DialogAnswer::kYes;
     case QMessageBox::No: return DialogAnswer::kNo;
     case QMessageBox::Cancel: return DialogAnswer::kCancel;
-    default: return buttons == MessageButtons::kYesNo ? DialogAnswer::kNo : DialogAnswer::kOk;
+    default:
+      if (buttons == MessageButtons::kYesNoCancel) return DialogAnswer::kCancel;  // closed: nothing changes
+      return buttons == MessageButtons::kYesNo ? DialogAnswer::kNo : DialogAnswer::kOk;
   }
 }
 

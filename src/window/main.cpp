@@ -3,8 +3,9 @@
 //   voxtrel [--screen WxH] [FILE.wav]      the main window (on FILE when given)
 //   voxtrel [--screen WxH] --script FILE   the main window driven by a script (off screen when there is
 //                                          no display); the exit code is the script's
-// VOXTREL_SCREEN=WxH does what --screen does; VOXTREL_DATA_DIR names the data directory (start picture,
-// menu table, help pages, shipped texts; text/data_directory.h says where it is looked for otherwise).
+// VOXTREL_SCREEN=WxH does what --screen does (off screen, without either, the screen is 1280 × 1024);
+// VOXTREL_DATA_DIR names the data directory (start picture, menu table, help pages, shipped texts;
+// text/data_directory.h says where it is looked for otherwise).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,9 @@ std::optional<Size> ParseScreen(const char* text) {
   }
   return Size{w, h};
 }
+
+// The screen a window off screen is laid out for.
+const QSize kOffScreenSize(1280, 1024);
 
 int Usage() {
   std::fprintf(stderr,
@@ -99,7 +103,11 @@ int main(int argc, char** argv) {
   options.data_directory = voxtrel::FindDataDirectory();
   voxtrel::SetHelpDirectory(options.data_directory + "/help");
   if (!screen) {
-    const QSize size = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1280, 1024);
+    // Off screen there is no real screen to measure (the offscreen platform reports 800 × 600, which would
+    // greet every script with the resolution warning): the program takes the screen it was designed for.
+    const bool off_screen = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    const QSize size = !off_screen && QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
+                                                                      : kOffScreenSize;
     screen = Size{size.width(), size.height()};
   }
 

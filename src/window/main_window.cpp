@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <algorithm>
+#include <filesystem>
 
 #include "audio/threshold_file.h"
 #include "dsp/band_curves.h"
@@ -128,6 +129,8 @@ void MainWindow::RegisterHandlers() {
   handlers_[kOpenNext] = [this] { OpenNextCommand(); };
   handlers_[kSaveSound] = [this] { SaveSoundCommand(false); };
   handlers_[kSaveSoundAs] = [this] { SaveSoundCommand(true); };
+  handlers_[kOpenTwoChannelWav] = [this] { OpenSoundCommand(nullptr, true); };
+  handlers_[kSaveTwoChannel] = [this] { SaveTwoChannelCommand(); };
   handlers_[kExit] = [this] { close(); };
   handlers_[kHelp] = [this] { HelpCommand(); };
   handlers_[kAbout] = [this] { AboutCommand(); };
@@ -163,6 +166,14 @@ std::vector<CommandCode> MainWindow::EnabledCommands() const {
     if (IsCommandEnabled(code)) codes.push_back(code);
   }
   return codes;
+}
+
+std::vector<CommandCode> MainWindow::MenuBarEnabled() const {
+  std::vector<CommandCode> codes;
+  for (const auto& [code, action] : actions_) {
+    if (action->isEnabled()) codes.push_back(code);
+  }
+  return codes;  // the map keeps them in ascending order
 }
 
 std::vector<CommandCode> MainWindow::CheckedCommands() const { return menu_state_.CheckedCodes(); }
@@ -372,11 +383,12 @@ static StartChooser StartChooserFor(Dialogs* dialogs) {
 
 // Commands 110 and the start file. A refused or cancelled open says why and changes nothing: the signal,
 // the view, the marks and the mode stay as they were.
-void MainWindow::OpenSoundCommand(const std::string* chosen_path) {
+void MainWindow::OpenSoundCommand(const std::string* chosen_path, bool both_channels) {
   std::string path;
   if (chosen_path) {
     path = *chosen_path;
   } else {
+    if (!SettleUnsavedWork()) return;
     FileDialogRequest request;
     request.title = S(sound_text::kOpenTitle);
     request.filters = {{S(sound_text::kOpenFilterWav), S(sound_text::kOpenPatternWav)},
@@ -389,37 +401,78 @@ void MainWindow::OpenSoundCommand(const std::string* chosen_path) {
     }
     path = *chosen;
   }
-  Apply(OpenSoundFile(TheWorkspace(), path, StartChooserFor(dialogs_)));
+  if (both_channels) {
+    Apply(OpenTwoChannelFile(TheWorkspace(), path, StartChooserFor(dialogs_)));
+  } else {
+    Apply(OpenSoundFile(TheWorkspace(), path, StartChooserFor(dialogs_)));
+  }
+}
+
+// 40113: the two-channel data saved as 120 saves them (a dialog, when one is needed, titled as "save as").
+void MainWindow::SaveTwoChannelCommand() {
+  const WorkspaceChange refusal = TwoChannelSaveRefusal(TheWorkspace());
+  if (!refusal.messages.empty()) {
+    Apply(refusal);
+    return;
+  }
+  SaveSoundCommand(false, true);
 }
 
 void MainWindow::OpenFileAtStart(const std::string& path) { OpenSoundCommand(&path); }
 
-void MainWindow::OpenNextCommand() { Apply(OpenNextFile(TheWorkspace(), StartChooserFor(dialogs_))); }
+void MainWindow::OpenNextCommand() {
+  if (!SettleUnsavedWork()) return;
+  Apply(OpenNextFile(TheWorkspace(), StartChooserFor(dialogs_)));
+}
+
+bool MainWindow::SettleUnsavedWork() {
+  Workspace& ws = TheWorkspace();
+  if (!HasUnsavedWork(ws)) return true;
+  switch (dialogs_->Message("", kUnsavedQuestion, MessageIcon::kQuestion, MessageButtons::kYesNoCancel)) {
+    case DialogAnswer::kYes:
+      return SaveSoundCommand(ws.LastFileName.empty());
+    case DialogAnswer::kNo:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Commands 120 (ask = false) and 130 (ask = true). Saving a signal that is only part of its file under
 // that file's name would destroy the rest of the file, so such a save asks for a new name as "save as"
 // does.
-void MainWindow::SaveSoundCommand(bool ask) {
+bool MainWindow::SaveSoundCommand(bool ask, bool save_as_title) {
   Workspace& ws = TheWorkspace();
-  if (ws.SampleCount > SignalCapacity) return;
+  if (ws.SampleCount > SignalCapacity) return false;
   std::string name = ws.LastFileName;
   const SaveNameQuestion question = SaveAsks(ws, ask);
   if (question != SaveNameQuestion::kNone) {
     FileDialogRequest request;
-    request.title = S(question == SaveNameQuestion::kSaveAs ? sound_text::kSaveAsTitle : sound_text::kSaveTitle);
+    request.title = S(question == SaveNameQuestion::kSaveAs || save_as_title ? sound_text::kSaveAsTitle
+                                                                              : sound_text::kSaveTitle);
     request.filters = {{S(sound_text::kSaveFilter), S(sound_text::kSavePattern)}};
     request.must_exist = false;
     std::optional<std::string> chosen = dialogs_->SaveFile(request);
     if (!chosen) {
       Apply(SaveCancelled());
-      return;
+      return false;
+    }
+    // A file of that name that is not the signal's own is written over only when the user says so.
+    const std::string target = WithWavSuffix(*chosen);
+    std::error_code error;
+    if (target != ws.CurrentFileName && std::filesystem::exists(target, error) &&
+        dialogs_->Message("", kOverwriteQuestion, MessageIcon::kQuestion, MessageButtons::kYesNo) !=
+            DialogAnswer::kYes) {
+      return false;
     }
     name = *chosen;
   }
   const bool with_pitch =
       SaveOffersPitch(ws) && dialogs_->Message(S(sound_text::kSavePitchCaption), S(sound_text::kSavePitchQuestion),
                                                MessageIcon::kQuestion, MessageButtons::kYesNo) == DialogAnswer::kYes;
-  Apply(SaveSound(ws, name, question != SaveNameQuestion::kNone, with_pitch));
+  const WorkspaceChange saved = SaveSound(ws, name, question != SaveNameQuestion::kNone, with_pitch);
+  Apply(saved);
+  return saved.title.has_value();  // only a written file names the window
 }
 
 // Both bands drawn over what they show, so that their texts follow HintsOn.
@@ -459,6 +512,11 @@ void MainWindow::OnKeyDown(int key, const QString& text) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Unsaved work is asked about first; Cancel keeps the window open.
+  if (!SettleUnsavedWork()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   quit_requested_ = true;
   QApplication::quit();

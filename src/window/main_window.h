@@ -65,6 +65,9 @@ class MainWindow : public QMainWindow {
   CommandOutcome DispatchCommand(CommandCode code);
   // Opens `path` as command 110 would with the path chosen in its dialog.
   void OpenFileAtStart(const std::string& path);
+  // Before something replaces the signal: with unsaved work, asks whether to save it (Yes saves, No drops
+  // it); false when the action must not go on (Cancel, or the save failed or was cancelled).
+  bool SettleUnsavedWork();
 
   // Input in client coordinates, from the client widget (real or synthesized events).
   void OnMouse(MouseAction action, int x, int y, Qt::KeyboardModifiers modifiers);
@@ -90,6 +93,8 @@ class MainWindow : public QMainWindow {
   // Effective state: the rules enable the item and a handler exists.
   bool IsCommandEnabled(CommandCode code) const;
   std::vector<CommandCode> EnabledCommands() const;
+  // What the menu bar shows: the codes of its enabled items, in ascending order.
+  std::vector<CommandCode> MenuBarEnabled() const;
   std::vector<CommandCode> CheckedCommands() const;
   bool HasHandler(CommandCode code) const { return handlers_.count(code) != 0; }
   const std::string& data_directory() const { return data_directory_; }
@@ -123,9 +128,12 @@ class MainWindow : public QMainWindow {
   void Message(const std::string& caption, const std::string& text, bool error_icon);
 
   // Commands.
-  void OpenSoundCommand(const std::string* chosen_path);
+  // both_channels: 40110.
+  void OpenSoundCommand(const std::string* chosen_path, bool both_channels = false);
   void OpenNextCommand();
-  void SaveSoundCommand(bool ask);
+  // True when the signal was written.
+  bool SaveSoundCommand(bool ask, bool save_as_title = false);
+  void SaveTwoChannelCommand();
   void RedrawTexts();
   void AboutCommand();
   void ShippedTextCommand(const char* name);

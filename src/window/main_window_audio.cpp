@@ -114,6 +114,8 @@ void MainWindowAudio::ShowDeviceMessage(const DeviceMessage& message) {
 // ---- Recording -----------------------------------------------------------------------------------------
 
 void MainWindowAudio::StartRecording(int channels, bool manual_stop) {
+  // A take replaces the signal: unsaved work is asked about before the microphone opens.
+  if (!w_.SettleUnsavedWork()) return;
   Workspace& ws = TheWorkspace();
   menu_before_session_ = w_.menu_state();
   {
@@ -255,17 +257,40 @@ void MainWindowAudio::AcceptTake(const RecordingEnd& end) {
 // A device that did not open leaves nothing playing: the message, and the menu as after a stop.
 bool MainWindowAudio::PlaybackFailed(const std::optional<DeviceMessage>& error) {
   if (!error) return false;
-  Workspace& ws = TheWorkspace();
   display_timer_.stop();
   segment_display_.reset();
   whole_display_.reset();
   dialogs_.Message(error->caption, error->text, MessageIcon::kError);
-  w_.Apply(PlaybackEnded(ws, ws.AnalysisMode == mode::PlayAll));
+  EndPlayback(true);
   return true;
+}
+
+void MainWindowAudio::KeepPictureBeforePlayback() {
+  picture_before_playback_ = w_.backing_store().copy();
+  mode_before_playback_ = TheWorkspace().AnalysisMode;
+}
+
+// The end or stop of a playback: the menu and the mode as they were before it; a picture other than the
+// waveform bands (which are drawn again) is put back as it was before the playback drew over it.
+void MainWindowAudio::EndPlayback(bool played) {
+  Workspace& ws = TheWorkspace();
+  w_.Apply(PlaybackEnded(ws, played));
+  // A command taken while a range played may have drawn something else since: that picture stays.
+  if (played && ws.AnalysisMode != mode::Waveform && ws.AnalysisMode == mode_before_playback_ &&
+      !picture_before_playback_.isNull()) {
+    {
+      Canvas canvas(&w_.mutable_surface());
+      canvas.BitBlt(0, 0, picture_before_playback_.width(), picture_before_playback_.height(),
+                    picture_before_playback_, 0, 0);
+    }
+    w_.SnapshotClient();
+  }
+  picture_before_playback_ = QImage();
 }
 
 void MainWindowAudio::PlayAll() {
   Workspace& ws = TheWorkspace();
+  KeepPictureBeforePlayback();
   w_.Apply(Redrawn(Redraw::kOverview));  // the top band as it stands, before the playback moves SelEnd
   w_.Apply(PlaybackStarted(ws, true));
   play_kind_ = PlayKind::kWholeSignal;
@@ -285,6 +310,8 @@ void MainWindowAudio::PlayAll() {
 
 void MainWindowAudio::PlayRange() {
   Workspace& ws = TheWorkspace();
+  if (!RangePlayable(ws.RangeStart, ws.RangeEnd)) return;  // an unset mark makes no range to play
+  KeepPictureBeforePlayback();
   w_.Apply(PlaybackStarted(ws, false));
   play_kind_ = PlayKind::kPartial;
   const int32_t first = std::clamp(ws.RangeStart, int32_t{0}, ws.SampleCount);
@@ -305,6 +332,8 @@ void MainWindowAudio::PlayRange() {
 
 void MainWindowAudio::PlayReverse() {
   Workspace& ws = TheWorkspace();
+  if (!RangePlayable(ws.RangeStart, ws.RangeEnd)) return;
+  KeepPictureBeforePlayback();
   w_.Apply(PlaybackStarted(ws, false));
   play_kind_ = PlayKind::kReverse;
   const std::span<const int16_t> signal(ws.SignalBuffer.data(), static_cast<size_t>(ws.SampleCount));
@@ -378,7 +407,7 @@ void MainWindowAudio::OnPlayed(const std::optional<DeviceMessage>& stop_error) {
   }
   if (stop_error) dialogs_.Message(stop_error->caption, stop_error->text, MessageIcon::kError);
   StopDisplays();
-  w_.Apply(PlaybackEnded(TheWorkspace(), true));
+  EndPlayback(true);
 }
 
 void MainWindowAudio::StopPlaying() {
@@ -387,7 +416,7 @@ void MainWindowAudio::StopPlaying() {
     dialogs_.Message(error->caption, error->text, MessageIcon::kError);
   }
   if (was_playing) StopDisplays();
-  w_.Apply(PlaybackEnded(TheWorkspace(), was_playing));
+  EndPlayback(was_playing);
 }
 
 // ---- Settings ------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 // shorter than 2000 samples and the gain test all leave the loaded signal, its view and its menu as they
 // were. A device that cannot be opened gives its message and ends the session at once.
 
+#include <QImage>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -72,6 +73,8 @@ class MainWindowAudio {
   void DrawWindow(const std::vector<int16_t>& samples, const PlaybackWindow& window, const DisplayRect& frame,
                   int baseline, int divisor);
   bool PlaybackFailed(const std::optional<DeviceMessage>& error);
+  void KeepPictureBeforePlayback();
+  void EndPlayback(bool played);
   void StopDisplays();
 
   // Settings.
@@ -98,6 +101,8 @@ class MainWindowAudio {
   std::optional<SegmentDisplay> segment_display_;
   std::optional<WholeSignalDisplay> whole_display_;
   QTimer display_timer_;
+  QImage picture_before_playback_;  // the last snapshot when the playback started
+  int16_t mode_before_playback_ = 0;  // the mode it started in
 
   // Settings.
   int remembered_rate_button_ = 0;

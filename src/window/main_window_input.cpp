@@ -205,7 +205,7 @@ void MainWindowInput::DrawOutline(int x, int y) {
   QImage& surface = window_.mutable_surface();
   const QRgb purple = qRgb(kMarkPurple.r, kMarkPurple.g, kMarkPurple.b);
   const AreaSelection& area = TheWorkspace().Area;
-  for (const OutlinePixel& p : AreaOutline(area.x1, area.y1, x, y)) {
+  for (const OutlinePixel& p : AreaOutline(area.x1, area.y1, x, y, surface.width(), surface.height())) {
     if (!surface.valid(p.x, p.y)) continue;
     outline_pixels_.push_back({p.x, p.y, surface.pixel(p.x, p.y)});
     surface.setPixel(p.x, p.y, purple);

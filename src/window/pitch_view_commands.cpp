@@ -37,6 +37,7 @@ void RegisterPitchViewCommands(MainWindow& window, Dialogs& dialogs,
                                std::map<CommandCode, std::function<void()>>& handlers) {
   handlers[kFrequencyPitch] = [&window, &dialogs] { FrequencyPitchCommand(window, dialogs); };
   handlers[kRepeatPitch] = [&window] { RepeatPitchCommand(window); };
+  handlers[kFastPitch] = [&window] { window.Apply(FastPitch(TheWorkspace())); };
 }
 
 }  // namespace voxtrel

@@ -17,6 +17,7 @@
 #include "text/atomic_file.h"
 #include "window/client_widget.h"
 #include "window/main_window.h"
+#include "window/spectrum_windows.h"
 #include "workspace/command_codes.h"
 #include "workspace/workspace.h"
 
@@ -155,6 +156,16 @@ bool ReportWrite(const FileWriteResult& r, int line, const std::string& path) {
   return false;
 }
 
+// What a tool window shows. A spectrum window that has drawn shows its surface, with what the mouse and
+// keys drew on it since (a readout, a cross-hair); grabbing it would paint it afresh from its snapshot,
+// which holds neither.
+QImage ToolPicture(QWidget* tool) {
+  if (auto* spectrum = qobject_cast<SpectrumWindow*>(tool); spectrum && !spectrum->needs_drawing()) {
+    return spectrum->surface().copy();
+  }
+  return tool->grab().toImage();
+}
+
 void Settle() { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
 
 }  // namespace
@@ -185,6 +196,13 @@ int ScriptRunner::Run(const ScriptParse& script) {
 bool ScriptRunner::RunAction(const ScriptAction& a) {
   using K = ScriptAction::Kind;
   QWidget* client = window_->client();
+  if (a.tool) {
+    client = LatestToolWindow();
+    if (!client) {
+      std::fprintf(stderr, "voxtrel: script line %d: no tool window is open\n", a.line);
+      return false;
+    }
+  }
   switch (a.kind) {
     case K::kScreen:
       window_->Start(a.a, a.b);
@@ -274,7 +292,7 @@ bool ScriptRunner::RunAction(const ScriptAction& a) {
     case K::kSaveImage: {
       if (a.word == "main") return ReportWrite(SavePng(window_->surface(), a.text), a.line, a.text);
       if (a.word == "window") return ReportWrite(SavePng(window_->grab().toImage(), a.text), a.line, a.text);
-      if (QWidget* tool = LatestToolWindow()) return ReportWrite(SavePng(tool->grab().toImage(), a.text), a.line, a.text);
+      if (QWidget* tool = LatestToolWindow()) return ReportWrite(SavePng(ToolPicture(tool), a.text), a.line, a.text);
       std::fprintf(stderr, "voxtrel: script line %d: no tool window is open\n", a.line);
       return false;
     }
@@ -321,7 +339,8 @@ std::string ScriptRunner::DumpJson() const {
   }
   j << "\"title\":" << JsonString(window_->windowTitle().toStdString()) << ",";
   j << "\"CurrentFileName\":" << JsonString(ws.CurrentFileName) << ",";
-  j << "\"enabled\":" << JsonList(window_->EnabledCommands()) << ",";
+  // What the menu bar shows, read from its items; the rules' own view is "ruleEnabled".
+  j << "\"enabled\":" << JsonList(window_->MenuBarEnabled()) << ",";
   j << "\"ruleEnabled\":" << JsonList(window_->menu_state().EnabledCodes()) << ",";
   j << "\"checked\":" << JsonList(window_->CheckedCommands()) << ",";
   j << "\"messages\":[";

@@ -34,11 +34,15 @@ struct AreaCopyRequest {
 };
 AreaCopyRequest CopyAreaRequest(const Workspace& ws);
 
+// The part of `rect` inside [0, width) × [0, height); nothing when none of it is.
+std::optional<AreaRect> ClipArea(const AreaRect& rect, int width, int height);
+
 struct OutlinePixel {
   int x = 0, y = 0;
 };
-// The pixels of the outline from (x1, y1) to (x2, y2), each once: the two rows and the two columns through
-// the corners.
-std::vector<OutlinePixel> AreaOutline(int x1, int y1, int x2, int y2);
+// The pixels of the outline from (x1, y1) to (x2, y2) that lie inside [0, width) × [0, height), each once:
+// the two rows and the two columns through the corners. However far a corner lies, there are at most
+// 2 × (width + height) of them.
+std::vector<OutlinePixel> AreaOutline(int x1, int y1, int x2, int y2, int width, int height);
 
 }  // namespace voxtrel

@@ -22,6 +22,7 @@ constexpr CommandCode kBuilt[] = {
     kCepstrum,
     kFormants,
     kSettings,
+    kFastPitch,
     kHelp,
     kStartAutoStop,
     kStopRecording,
@@ -83,7 +84,9 @@ constexpr CommandCode kBuilt[] = {
     kRepeatPitch,
     kGainTest,
     kIntonation,
+    kOpenTwoChannelWav,
     kStartTwoChannel,
+    kSaveTwoChannel,
     kSwapChannels,
     kFilterRange,
 };

@@ -50,8 +50,12 @@ void RefreshAuxBuffer(Workspace& ws) {
   std::copy_n(ws.SignalBuffer.begin() + start, n, ws.AuxBuffer.begin());
 }
 
+// Every edit that changes the samples passes here: the signal now holds work that no file has.
+void SamplesChanged(Workspace& ws) { ws.Unsaved = true; }
+
 // The pitch of every column from the first changed sample on no longer belongs to the signal.
 void InvalidatePitch(Workspace& ws, int32_t first_changed) {
+  SamplesChanged(ws);
   if (ws.SampleRate > 0) {
     const int64_t from = std::max<int64_t>(0, std::min(ws.ViewStart, first_changed));
     const int64_t p = from * ws.TimeScale / ws.SampleRate;
@@ -126,6 +130,7 @@ EditResult ScaleRange(Workspace& ws, bool amplify) {
   } else {
     HalveSamples(samples);
   }
+  SamplesChanged(ws);
   RefreshAuxBuffer(ws);
   if (clipped) r.change.messages.push_back({std::string(edit_text::kClipWarningCaption), std::string(edit_text::kClipWarning)});
   r.changed = true;
@@ -298,6 +303,7 @@ EditResult ConvertRate(Workspace& ws, int32_t target_rate) {
   ws.PitchLoaded = 0;
   ws.LastEdit = EditKind::kNone;
   ws.UndoBuffer.clear();
+  SamplesChanged(ws);
 
   EditResult r;
   r.changed = true;
@@ -312,6 +318,7 @@ EditResult ConvertRate(Workspace& ws, int32_t target_rate) {
 EditResult SwapChannels(Workspace& ws) {
   if (!ws.TwoChannelLoaded) return Message(sound_text::kNoTwoChannelData);
   SwapSamples(ws.SignalBuffer, ws.Channel2Buffer, ws.SampleCount);
+  SamplesChanged(ws);
   EditResult r;
   r.changed = true;
   r.change = ShowRecordedSignal(ws);

@@ -13,6 +13,10 @@
 // marks are set, 0 ≤ LeftMark < RightMark, and is cut off at SampleCount; otherwise the range commands do
 // nothing.
 //
+// Unsaved work: every edit that changes the samples (cut, paste, undo, ×2, ÷2, the filter, the rate
+// conversion, the channel swap) sets Workspace::Unsaved, so that nothing replaces the edited signal without
+// a question.
+//
 // Pitch invalidation, after every edit that changes the signal's samples in place or moves them: the
 // pitch curve from the column of the first changed sample (or of ViewStart, if that comes first) to the
 // end is set to "not computed", PitchLoaded = 0, SelStart = ViewStart and the change asks for the view

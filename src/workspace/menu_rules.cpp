@@ -44,8 +44,9 @@ void SetWith40068(MenuChanges& changes, int32_t length, int sample_rate) {
 
 CommandFilter FilterCommand(int16_t analysis_mode, CommandCode code) {
   if (analysis_mode == mode::Recording) return code == kStopRecording ? CommandFilter::kCarryOut : CommandFilter::kIgnore;
+  // The stop item is enabled while the whole signal plays, so it stops the playback as the key T does.
   if (analysis_mode == mode::PlayAll) {
-    return code == kStopPlaying ? CommandFilter::kIgnore : CommandFilter::kRefreshPlayback;
+    return code == kStopPlaying ? CommandFilter::kCarryOut : CommandFilter::kRefreshPlayback;
   }
   return CommandFilter::kCarryOut;
 }
@@ -55,6 +56,9 @@ MenuState StartMenuState(const CommandTable& table) {
   ApplyCreateHandlerState(table, state);
   state.Enable(kOpenSiblings);
   state.Enable(kStartTwoChannel);
+  // Recording is the way in, so its rate and level can be set, and the level tested, before anything is
+  // recorded.
+  state.Enable({kSettings, kGainTest});
   state.Enable(
       {kPalatogramIndex, kPalatogramIntroduction});  // the palatogram database texts ship with the program
   return state;

@@ -44,7 +44,8 @@ inline constexpr int kMinNavigationSeconds = 6;
 enum class CommandFilter {
   kCarryOut,
   kIgnore,            // recording: only 274 is taken
-  kRefreshPlayback,   // whole-signal playback: the command only refreshes the moving playback display
+  kRefreshPlayback,   // whole-signal playback: the command only refreshes the moving playback display (the
+                      // stop, 40025, is carried out)
 };
 CommandFilter FilterCommand(int16_t analysis_mode, CommandCode code);
 

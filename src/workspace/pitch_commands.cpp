@@ -39,4 +39,17 @@ WorkspaceChange RepeatPitch(Workspace& ws) {
   return change;
 }
 
+WorkspaceChange FastPitch(Workspace& ws) {
+  ws.PitchAxisSemitones = false;
+  if (ws.SampleRate != ws.AnalyzedRate) {
+    const SignalView view = ViewOf(ws);
+    const int32_t first = std::clamp(view.FirstColumn(), 0, PitchCurveSize);
+    const int32_t end = std::clamp(view.EndColumn(), first, PitchCurveSize);
+    std::fill(ws.PitchCurve.begin() + first, ws.PitchCurve.begin() + end, PitchNotComputed);
+  }
+  WorkspaceChange change;
+  change.analyze_view = true;
+  return change;
+}
+
 }  // namespace voxtrel

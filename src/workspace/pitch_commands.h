@@ -8,6 +8,8 @@
 // view, writes FreqPeriods as the view's track into PitchCurve and PitchCurveBackup, and asks for the view
 // analysis, which takes the adopted track over.
 //
+// "基频（快速法）" (220): FastPitch below.
+//
 // "再求一次音高" (40103): RepeatPitch marks the 1000 entries of PitchCurve from the view's first column as
 // not computed and asks for the view analysis, which runs the fast method over the view again.
 
@@ -28,5 +30,10 @@ inline constexpr int32_t kMinFrequencyPitchSamples = 2000;
 std::optional<ViewFreqPitchResult> FrequencyPitchOfView(Workspace& ws);
 WorkspaceChange AdoptViewFrequencyPitch(Workspace& ws, const ViewFreqPitchResult& freq);
 WorkspaceChange RepeatPitch(Workspace& ws);
+// "基频（快速法）" (220): the pitch axis back to hertz and the view analysis again, which reuses the pitch of
+// the view when every column of it is known at the rate it was analysed at, and computes it otherwise (the
+// view's columns are marked not computed when the rate changed since, their periods belong to the old
+// rate). It ends the frequency-domain pitch display (mode 16) with the bands of mode 1.
+WorkspaceChange FastPitch(Workspace& ws);
 
 }  // namespace voxtrel

@@ -46,9 +46,15 @@ ScriptParse ParseScript(std::string_view text) {
     const size_t space = line.find_first_of(" \t");
     const std::string_view verb = line.substr(0, space);
     const std::string_view rest = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
-    const std::vector<std::string_view> args = Words(rest);
+    std::vector<std::string_view> args = Words(rest);
     ScriptAction a;
     a.line = line_number;
+    // Input for the tool window: the same action with "tool" as its first word.
+    if ((verb == "mouse" || verb == "mouse-up" || verb == "move" || verb == "key") && !args.empty() &&
+        args[0] == "tool") {
+      a.tool = true;
+      args.erase(args.begin());
+    }
     auto fail = [&](const std::string& why) {
       parse.error_line = line_number;
       parse.error = why;

@@ -8,6 +8,9 @@
 //   mouse left|right|double|shift-left X Y, mouse-up X Y, move X Y
 //                         mouse events at client coordinates (shift-left: the left button with Shift held)
 //   key NAME              a key: Left, Right, Up, Down, F1 … F12, Escape, Return, Space, or one letter/digit
+//   mouse tool …, mouse-up tool X Y, move tool X Y, key tool NAME
+//                         the same for the tool window opened last (its own coordinates); a script fails
+//                         there when no tool window is open
 //   wait MS               let the window run for MS milliseconds
 //   save-image main|window|tool PATH
 //                         PNG of the drawing area, of the whole main window as shown (menu bar and all)
@@ -41,6 +44,7 @@ struct ScriptAction {
   std::string word;  // answer word, mouse button, key name, image target
   std::string text;  // path or text
   int a = 0, b = 0;  // numbers: W H, X Y, code, milliseconds, mode and milliseconds
+  bool tool = false;  // mouse and keys: for the tool window opened last, not the main window
 };
 
 struct ScriptParse {

@@ -40,10 +40,11 @@ WorkspaceChange Refused(SoundFileResult r) {
 }
 
 // What every accepted file open does after the file is in the store.
-WorkspaceChange FileLoaded(Workspace& ws, SoundFileResult r) {
+WorkspaceChange FileLoaded(Workspace& ws, SoundFileResult r, bool two_channels = false) {
   WorkspaceChange change;
   if (r == SoundFileResult::kLoadedFirstChannel) change.messages.push_back({"", S(SoundFileMessage(r)), true});
-  ws.TwoChannelLoaded = 0;
+  ws.Unsaved = false;
+  ws.TwoChannelLoaded = two_channels ? 1 : 0;
   ws.PitchTrack.clear();
   ws.PitchRawTrack.clear();
   ws.AnalysisMode = mode::Waveform;
@@ -64,11 +65,25 @@ void SetNavigation(MenuChanges& menu, bool enabled) {
 std::string SignalTitle(const std::string& name) { return S(sound_text::kWindowTitlePrefix) + name; }
 
 WorkspaceChange OpenSoundFile(Workspace& ws, const std::string& path, const StartChooser& choose_start) {
-  ws.LastFileName = path;
   const SoundFileResult r = OpenSoundFileInto(ws, path, false, choose_start);
+  // The name the saves use changes only with a file that was read: a refused file must never be written over.
   if (!IsLoaded(r)) return Refused(r);
+  ws.LastFileName = path;
   ws.LoadedPartOfFile = r != SoundFileResult::kLoaded;
   return FileLoaded(ws, r);
+}
+
+WorkspaceChange OpenTwoChannelFile(Workspace& ws, const std::string& path, const StartChooser& choose_start) {
+  const SoundFileResult r = OpenSoundFileInto(ws, path, true, choose_start);
+  if (!IsLoaded(r)) return Refused(r);
+  ws.LastFileName = path;
+  ws.LoadedPartOfFile = r != SoundFileResult::kLoaded;
+  return FileLoaded(ws, r, true);
+}
+
+WorkspaceChange TwoChannelSaveRefusal(const Workspace& ws) {
+  if (ws.TwoChannelLoaded && ws.SampleCount > 0) return {};
+  return Told("", S(sound_text::kNoTwoChannelData), false);
 }
 
 WorkspaceChange OpenCancelled() {
@@ -95,7 +110,6 @@ bool SaveOffersPitch(const Workspace& ws) {
 }
 
 WorkspaceChange SaveSound(Workspace& ws, const std::string& name, bool name_was_asked, bool with_pitch) {
-  if (name_was_asked) ws.LastFileName = name;
   const std::string path = WithWavSuffix(name);
   const SoundFileResult result = SaveWorkspaceSound(ws, path, with_pitch);
   if (result != SoundFileResult::kSaved) {
@@ -103,7 +117,10 @@ WorkspaceChange SaveSound(Workspace& ws, const std::string& name, bool name_was_
     change.snapshot = true;
     return change;
   }
+  // Only a name that was written to becomes the one the next save uses.
+  if (name_was_asked) ws.LastFileName = name;
   ws.LoadedPartOfFile = false;  // the signal is now the whole of the file just written
+  ws.Unsaved = false;
   WorkspaceChange change;
   change.title = SignalTitle(path);
   change.redraw = Redraw::kModePaint;
@@ -129,6 +146,7 @@ WorkspaceChange AcceptTake(Workspace& ws, const RecordingEnd& end, std::span<con
   ws.LastFileName.clear();
   ws.CurrentFileName.clear();
   ws.LoadedPartOfFile = false;
+  ws.Unsaved = true;  // a take is in no file until it is saved
   return ShowRecordedSignal(ws);
 }
 
@@ -170,8 +188,14 @@ WorkspaceChange ApplySettings(Workspace& ws, const SettingsValues& chosen) {
   if (ws.SampleRate == ws.AnalyzedRate || ws.SampleCount < kMinTakeSamples) return change;
   const int32_t screen = static_cast<int32_t>(int64_t{ws.ClientWidth - LeftMargin} * ws.SampleRate / ws.TimeScale);
   ws.ViewLength = std::min(screen, ws.SampleCount);
+  // Marks and ranges counted in samples at the old rate point elsewhere now: they are cleared, with the
+  // items that offered them.
   ws.LeftMark = ws.RightMark = MarkUnset;
-  ws.ViewStart = ws.SelStart = 0;
+  ws.ViewStart = ws.SelStart = ws.SelEnd = 0;
+  ws.RangeStart = ws.RangeEnd = 0;
+  change.menu = ViewMovedRule();
+  const MenuChanges no_detail_range = DetailMarkRule(MarkUnset, MarkUnset, 0, 0, ws.SampleRate);
+  change.menu.insert(change.menu.end(), no_detail_range.begin(), no_detail_range.end());
   std::fill_n(ws.SignalBuffer.begin(), ClearedLeadSamples, 0);
   std::copy_n(ws.SignalBuffer.begin(), ws.ViewLength, ws.AuxBuffer.begin());
   ws.PitchCurve.fill(PitchNotComputed);

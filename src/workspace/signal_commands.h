@@ -3,7 +3,7 @@
 // one returns what the window must show (workspace_change.h) and leaves the view analysis to the change.
 //
 //   OpenSoundFile   110 with the path its dialog chose (and the file named on the command line): one
-//                   channel whatever was loaded; LastFileName = path even when the file is refused
+//                   channel whatever was loaded; LastFileName = path when the file is read
 //   OpenNextFile    40093: the numbered successor of the last opened file (raw files too)
 //   AcceptTake      the end of a recording with a take of at least 2000 samples
 //   ShowRecordedSignal  its last step on the signal in the store, also after the channel swap (40114)
@@ -12,7 +12,8 @@
 //
 // A loaded signal (file or take) starts at its beginning with no marks, mode 1, the menu of a loaded
 // signal (rule 2) and the title naming the file ("新录的语音" for a take). A refused file says why and
-// changes nothing but LastFileName.
+// changes nothing, LastFileName included: the name the saves use changes only when an open or a save
+// succeeds.
 
 #include <cstdint>
 #include <span>
@@ -26,11 +27,25 @@
 namespace voxtrel {
 
 inline constexpr char kNewRecordingTitle[] = "新录的语音";
+// Asked (Yes/No/Cancel) before open, open next, a new recording or exit replaces a signal with unsaved work
+// (Workspace::Unsaved): Yes saves as 120 would (as 130 without a name), No drops the work, Cancel keeps
+// everything as it was; a save that fails or is cancelled cancels the action.
+inline constexpr char kUnsavedQuestion[] = "当前语音尚未保存，是否保存？";
+// Asked (Yes/No) before a save writes over an existing file other than the signal's own.
+inline constexpr char kOverwriteQuestion[] = "文件已存在，是否覆盖？";
+
+// Whether replacing the signal must ask kUnsavedQuestion first.
+inline bool HasUnsavedWork(const Workspace& ws) { return ws.Unsaved && ws.SampleCount > 0; }
 
 // The window title for a loaded signal.
 std::string SignalTitle(const std::string& name);
 
 WorkspaceChange OpenSoundFile(Workspace& ws, const std::string& path, const StartChooser& choose_start);
+// 40110: both channels of a two-channel file (TwoChannelLoaded = 1); a mono file is refused with
+// "不是双声道文件".
+WorkspaceChange OpenTwoChannelFile(Workspace& ws, const std::string& path, const StartChooser& choose_start);
+// 40113 without two-channel data: "没有双声道数据！" (no icon); with them nothing (the save goes on as 120).
+WorkspaceChange TwoChannelSaveRefusal(const Workspace& ws);
 // 110 when its dialog was cancelled.
 WorkspaceChange OpenCancelled();
 WorkspaceChange OpenNextFile(Workspace& ws, const StartChooser& choose_start);

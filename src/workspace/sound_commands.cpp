@@ -79,20 +79,21 @@ PlaybackContext PlaybackContextOf(const Workspace& ws) {
 WorkspaceChange PlaybackStarted(Workspace& ws, bool whole_signal) {
   WorkspaceChange change;
   change.menu = PlaybackStartRule();
+  // The selection stays: playing the whole signal is no reason to lose the stretch the user marked.
   if (whole_signal) {
-    ws.SelEnd = ws.SelStart;
+    ws.ModeBeforePlayback = ws.AnalysisMode;
     ws.AnalysisMode = mode::PlayAll;
   }
   return change;
 }
 
-WorkspaceChange PlaybackEnded(Workspace& ws, bool back_to_waveform) {
+WorkspaceChange PlaybackEnded(Workspace& ws, bool played) {
   WorkspaceChange change;
   change.menu = PlaybackEndRule(PlaybackContextOf(ws));
-  if (back_to_waveform) {
-    ws.AnalysisMode = mode::Waveform;
-    change.redraw = Redraw::kModePaint;
-  }
+  if (ws.AnalysisMode == mode::PlayAll) ws.AnalysisMode = ws.ModeBeforePlayback;
+  // The waveform bands are drawn again over the playback display; any other mode's picture is put back by
+  // the window, which kept it.
+  if (played && ws.AnalysisMode == mode::Waveform) change.redraw = Redraw::kModePaint;
   change.snapshot = true;
   return change;
 }

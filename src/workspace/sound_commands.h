@@ -9,9 +9,9 @@
 // keeps the levels it measured (or says they are too low or too high), a test cut short gives back the
 // levels in use before it.
 //
-// Playback (40023, 160, 40024): rule 8 at the start (the whole-signal playback also sets SelEnd = SelStart
-// and mode 6, after the window has drawn the top band as it stood); at its end or stop rule 8 again and,
-// when the whole signal played, mode 1 and the bands.
+// Playback (40023, 160, 40024): rule 8 at the start (the whole-signal playback also sets mode 6, after the
+// window has drawn the top band as it stood, and keeps the selection); at its end or stop rule 8 again and
+// the mode that was on before the playback (ModeBeforePlayback), with the bands drawn again in mode 1.
 
 #include "audio/wave_recorder.h"
 #include "workspace/audio_menu.h"
@@ -32,7 +32,7 @@ WorkspaceChange GainTestEnded(Workspace& ws, const RecordingEnd& end, const Menu
 
 PlaybackContext PlaybackContextOf(const Workspace& ws);
 WorkspaceChange PlaybackStarted(Workspace& ws, bool whole_signal);
-// back_to_waveform: the whole signal was playing (mode 6).
-WorkspaceChange PlaybackEnded(Workspace& ws, bool back_to_waveform);
+// played: something was playing (its display is on the picture).
+WorkspaceChange PlaybackEnded(Workspace& ws, bool played);
 
 }  // namespace voxtrel

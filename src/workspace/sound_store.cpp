@@ -56,11 +56,14 @@ SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, bool b
 }
 
 SoundFileResult OpenNextNumberedFileInto(Workspace& ws, const StartChooser& choose_start) {
-  ws.LastFileName = ws.NextFileName;
   const std::string path = ws.NextFileName;
   LoadedSound sound = ReadNextNumberedFile(path, ws.SampleRate, choose_start);
   const SoundFileResult r = sound.result;
-  if (IsLoaded(r)) StoreLoadedSound(ws, std::move(sound), path);
+  if (IsLoaded(r)) {
+    // Only a file that was read becomes the name the saves use: a refused one must never be written over.
+    ws.LastFileName = path;
+    StoreLoadedSound(ws, std::move(sound), path);
+  }
   return r;
 }
 

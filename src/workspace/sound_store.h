@@ -26,8 +26,8 @@ SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, const 
 SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, bool both_channels,
                                   const StartChooser& choose_start);
 
-// The file part of open-next: LastFileName = NextFileName, then that file is read (raw files at the
-// current rate) and stored when accepted.
+// The file part of open-next: the file NextFileName is read (raw files at the current rate) and, when
+// accepted, stored with LastFileName = its path; a refused file leaves LastFileName as it was.
 SoundFileResult OpenNextNumberedFileInto(Workspace& ws, const StartChooser& choose_start = {});
 
 // SignalBuffer[0..99] and SignalBuffer[SampleCount .. SignalCapacity-1] = 0.

@@ -27,8 +27,11 @@ inline constexpr char kHighRateNotice[] =
     "\t采样频率太高，分析元音的基频、共振峰、谱图等不方便。\r\n"
     "可以用“编辑”菜单中的“高采样频率转换为16K/11K”转换为低采样频率！";
 inline constexpr int kHighRateNoticeAbove = 22000;  // Hz
+// Where the two-channel data went; the two-channel window (选件/显示双声道数据) is not offered yet, so the
+// notice names what can be done with them now.
 inline constexpr char kChannelOneNotice[] =
-    "\t波形显示的是声道1的数据，\r\n要显示双声道数据请选菜单中的“选件/显示双声道数据”！";
+    "\t波形显示的是声道1的数据，声道2的数据也已保留，\r\n"
+    "用“选件/保存双声道数据为文件”（或保存声音文件）可把两个声道一起存入文件！";
 inline constexpr int kChannelOneNoticeRuns = 2;
 inline constexpr int32_t kMinAnalyzedView = 2000;  // samples
 inline constexpr int kMinAmplitudePeak = 10;

@@ -132,6 +132,7 @@ struct Workspace {
   // ---- Mode -----------------------------------------------------------------------------------------
   int16_t AnalysisMode = mode::StartScreen;
   int16_t SavedMode = mode::StartScreen;
+  int16_t ModeBeforePlayback = mode::Waveform;  // what the whole-signal playback (mode 6) interrupted
 
   // ---- Editing store --------------------------------------------------------------------------------
   std::vector<int16_t> ClipBuffer;  // InitialClipBytes at start; copy and cut size it to ClipLength
@@ -187,6 +188,10 @@ struct Workspace {
   // two-channel file, a headerless file read without its last samples): saving it under that file's name
   // would lose the rest.
   bool LoadedPartOfFile = false;
+  // The signal holds work that no file has: a take that was accepted, or samples an editing command
+  // changed. A successful load or save of the signal clears it; while it is set, whatever would replace
+  // the signal (open, open next, a new recording, exit) asks first (kUnsavedQuestion, signal_commands.h).
+  bool Unsaved = false;
 
   // ---- Statistics (stats_commands.h) ------------------------------------------------------------------
   StatsState Stats;

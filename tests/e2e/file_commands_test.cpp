@@ -47,6 +47,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kCepstrum,
                                                   kFormants,
                                                   kSettings,
+                                                  kFastPitch,
                                                   kHelp,
                                                   kStartAutoStop,
                                                   kFrequencyPitch,
@@ -80,6 +81,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kRepeatPitch,
                                                   kGainTest,
                                                   kIntonation,
+                                                  kOpenTwoChannelWav,
                                                   kStartTwoChannel}));
   const std::vector<int> rules = Ints(d, "ruleEnabled");
   for (int code : {kFastPitch, kWideBandSpectrogram, kFrameParameters, kSettings, kPlayAll, kLabels}) {
@@ -176,8 +178,9 @@ TEST(FileCommands, RefusedOpenOnTheStartScreenKeepsTheStartScreen) {
   const QJsonObject d = s.Dump("d.json");
   EXPECT_EQ(Int(d, "AnalysisMode"), 0);
   EXPECT_EQ(Ints(d, "enabled"),
-            (std::vector<int>{kOpenSound, kExit, kHelp, kStartAutoStop, kAbout, kStartManualStop,
-                              kPalatogramIndex, kPalatogramIntroduction, kStartTwoChannel}));
+            (std::vector<int>{kOpenSound, kExit, kSettings, kHelp, kStartAutoStop, kAbout, kStartManualStop,
+                              kPalatogramIndex, kPalatogramIntroduction, kGainTest, kOpenTwoChannelWav,
+                              kStartTwoChannel}));
 }
 
 TEST(FileCommands, SaveAsWritesTheSignalAndRetitles) {
@@ -211,7 +214,9 @@ TEST(FileCommands, SaveOntoAFullDiskKeepsTheOldFileAndSaysTheDiskIsFull) {
   for (size_t i = 0; i < old.size(); ++i) old[i] = uint8_t(i * 13);
   WriteBytes(small + "/take1.wav", old);
   WriteWav(s.Path("three.wav"), 11025, 1, Tone(11025, 3.0));
-  ScriptResult r = s.Run("open " + s.Path("three.wav") + "\nanswer-file " + small + "/take1.wav\ncommand 130\ndump d.json\n");
+  // Yes to writing over the existing take.
+  ScriptResult r = s.Run("open " + s.Path("three.wav") + "\nanswer-file " + small +
+                         "/take1.wav\nanswer yes\ncommand 130\ndump d.json\n");
   const std::vector<uint8_t> after = ReadBytes(small + "/take1.wav");
   const auto entries = std::distance(std::filesystem::directory_iterator(small), {});
   ::umount(small.c_str());

@@ -252,16 +252,15 @@ TEST(GainTest, StoppedTestKeepsTheLevelsItFound) {
   EXPECT_TRUE(Has(Ints(d, "enabled"), kStartAutoStop));
 }
 
-TEST(Playback, WholeSignalPlaysToTheEndAndTStopsItEarly) {
+TEST(Playback, WholeSignalPlaysToTheEndAndTOrTheStopItemStopsItEarly) {
   Session s;
   std::vector<int16_t> ramp(3 * kRate);
   for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(3000 * std::sin(i * 0.07) + (i % 97));
   WriteWav(s.Path("ramp.wav"), kRate, 1, ramp);
   ScriptResult r = s.Run("open " + s.Path("ramp.wav") + "\ncommand 40023\ndump playing.json\nwait 100\n" +
-                             "save-image main playing.png\ncommand 40025\nwait-mode 1 10000\ndump done.json\n",
+                             "save-image main playing.png\nwait-mode 1 10000\ndump done.json\n",
                          {}, Virtual(s, 10));
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
-  EXPECT_NE(r.out.find("command 40025 refused: not taken in this mode"), std::string::npos) << r.out;
   const QJsonObject playing = s.Dump("playing.json");
   EXPECT_EQ(Int(playing, "AnalysisMode"), 6);
   EXPECT_TRUE(Has(Ints(playing, "ruleEnabled"), kStopPlaying));
@@ -277,20 +276,25 @@ TEST(Playback, WholeSignalPlaysToTheEndAndTStopsItEarly) {
   std::fill_n(expected.begin(), 100, 0);  // the open clears the first samples
   EXPECT_EQ(WavSamples(s.Path("out.wav")), expected);
 
-  Session t;
-  WriteWav(t.Path("ramp.wav"), kRate, 1, ramp);
-  ScriptResult stopped = t.Run("open " + t.Path("ramp.wav") + "\ncommand 40023\nwait 50\nkey T\ndump d.json\n" +
-                                   "wait 400\ndump later.json\n",
-                               {}, Virtual(t, 10));
-  ASSERT_EQ(stopped.exit_code, 0) << stopped.err;
-  const QJsonObject d = t.Dump("d.json");
-  EXPECT_EQ(Int(d, "AnalysisMode"), 1);
-  EXPECT_TRUE(Has(Ints(d, "enabled"), kPlayAll));
-  EXPECT_FALSE(Has(Ints(d, "ruleEnabled"), kStopPlaying));
-  const std::vector<int16_t> played = WavSamples(t.Path("out.wav"));
-  EXPECT_GT(played.size(), 0u);
-  EXPECT_LT(played.size(), ramp.size() / 2);
-  EXPECT_EQ(Ints(t.Dump("later.json"), "enabled"), Ints(d, "enabled"));  // no completion after the stop
+  // The key T and the stop item, which is enabled while the whole signal plays, both stop it.
+  for (const char* stop : {"key T", "command 40025"}) {
+    SCOPED_TRACE(stop);
+    Session t;
+    WriteWav(t.Path("ramp.wav"), kRate, 1, ramp);
+    ScriptResult stopped = t.Run("open " + t.Path("ramp.wav") + "\ncommand 40023\nwait 50\n" + stop +
+                                     "\ndump d.json\nwait 400\ndump later.json\n",
+                                 {}, Virtual(t, 10));
+    ASSERT_EQ(stopped.exit_code, 0) << stopped.err;
+    EXPECT_EQ(stopped.out.find("refused"), std::string::npos) << stopped.out;
+    const QJsonObject d = t.Dump("d.json");
+    EXPECT_EQ(Int(d, "AnalysisMode"), 1);
+    EXPECT_TRUE(Has(Ints(d, "enabled"), kPlayAll));
+    EXPECT_FALSE(Has(Ints(d, "ruleEnabled"), kStopPlaying));
+    const std::vector<int16_t> played = WavSamples(t.Path("out.wav"));
+    EXPECT_GT(played.size(), 0u);
+    EXPECT_LT(played.size(), ramp.size() / 2);
+    EXPECT_EQ(Ints(t.Dump("later.json"), "enabled"), Ints(d, "enabled"));  // no completion after the stop
+  }
 }
 
 // The range is marked in the detail band; DetailStep 5 (one X from 11) places a mark every 5 samples.

@@ -51,16 +51,19 @@ TEST(StartScreen, LayoutValuesFollowTheScreen) {
     }
     warnings_before = warnings;
     // The create handler runs to its end on a small screen too: the start commands are enabled by the
-    // rules, with the palatogram, two-channel and palatogram-text items that go with them (the IPA file,
-    // palatograms and two-channel files wait for their handlers).
+    // rules, with the palatogram, two-channel and palatogram-text items that go with them, and the
+    // settings and the gain test, so that the recording rate and level can be set before the first
+    // recording (the IPA file, palatograms and the NSP file wait for their handlers). "enabled" is what
+    // the menu bar shows.
     const std::vector<int> rules = Ints(d, "ruleEnabled");
     EXPECT_EQ(rules,
-              (std::vector<int>{kOpenSound, kExit, kHelp, kStartAutoStop, kAbout, kStartManualStop,
+              (std::vector<int>{kOpenSound, kExit, kSettings, kHelp, kStartAutoStop, kAbout, kStartManualStop,
                                 kOpenPalatogramFile, kOpenIpaFile, kPalatogramIndex, kPalatogramIntroduction,
-                                kOpenTwoChannelWav, kStartTwoChannel, kOpenTwoChannelNsp}));
+                                kGainTest, kOpenTwoChannelWav, kStartTwoChannel, kOpenTwoChannelNsp}));
     EXPECT_EQ(Ints(d, "enabled"),
-              (std::vector<int>{kOpenSound, kExit, kHelp, kStartAutoStop, kAbout, kStartManualStop,
-                                kPalatogramIndex, kPalatogramIntroduction, kStartTwoChannel}));
+              (std::vector<int>{kOpenSound, kExit, kSettings, kHelp, kStartAutoStop, kAbout, kStartManualStop,
+                                kPalatogramIndex, kPalatogramIntroduction, kGainTest, kOpenTwoChannelWav,
+                                kStartTwoChannel}));
     EXPECT_EQ(Ints(d, "checked"), (std::vector<int>{kHintToggle}));
   }
 }

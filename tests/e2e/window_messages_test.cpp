@@ -58,7 +58,8 @@ TEST(WindowMessages, OpenNextAfterARecordingOnlyWithANumberedName) {
   const std::map<std::string, std::string> audio{{"VOXTREL_AUDIO", "virtual"},
                                                  {"VOXTREL_AUDIO_IN", s.Path("mic.wav")},
                                                  {"VOXTREL_AUDIO_SPEED", "40"}};
-  const ScriptResult r = s.Run("command 272\nwait-mode 1 10000\ndump fresh.json\nopen " + s.Path("ma3.wav") +
+  // "no": the take is not kept when the file replaces it.
+  const ScriptResult r = s.Run("command 272\nwait-mode 1 10000\ndump fresh.json\nanswer no\nopen " + s.Path("ma3.wav") +
                                    "\ncommand 272\nwait 50\nwait-mode 1 10000\ndump after_file.json\n",
                                {}, audio);
   ASSERT_EQ(r.exit_code, 0) << r.err << r.out;

@@ -91,8 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ws.TwoChannelLoaded = 0;
     ws.NextFileName = path;
     const LoadedSound expected = ReadNextNumberedFile(path, ws.SampleRate);  // raw files keep the rate
+    const std::string last_before = ws.LastFileName;
     CheckOpen(ws, OpenNextNumberedFileInto(ws), expected, before);
-    FUZZ_CHECK(ws.LastFileName == path);
+    FUZZ_CHECK(ws.LastFileName == (IsLoaded(expected.result) ? path : last_before));
   }
 
   if (mono.result == SoundFileResult::kLoaded && mono.channels == 1) {

@@ -102,8 +102,7 @@ TEST(SoundStore, RefusedFileLeavesTheWorkspaceAsItWas) {
     EXPECT_FALSE(IsLoaded(OpenSoundFileInto(ws, next)));
     if (name != "empty" && name != "not riff") {  // those two are raw files on the next-file path
       EXPECT_FALSE(IsLoaded(OpenNextNumberedFileInto(ws)));
-      EXPECT_EQ(ws.LastFileName, next);
-      ws.LastFileName = before.LastFileName;
+      EXPECT_EQ(ws.LastFileName, before.LastFileName);  // a save must not go to the refused file
     }
     ws.NextFileName = before.NextFileName;
     EXPECT_EQ(ws.SignalBuffer, before.SignalBuffer);

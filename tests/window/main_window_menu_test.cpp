@@ -53,7 +53,9 @@ TEST_F(MainWindowMenu, BarFollowsTheTableAndTheState) {
     for (const Item& i : m) enabled += i.enabled;
   }
   EXPECT_EQ(items, 104u);
-  EXPECT_EQ(enabled, 9);  // 110, 140, 270, 40008, the palatogram texts 40083, 40084, recording 272, 40022, 40112
+  // 110, 140, 270, 40008, the palatogram texts 40083, 40084, recording 272, 40022, 40112, its settings 215
+  // and gain test 40104, and the two-channel open 40110
+  EXPECT_EQ(enabled, 12);
   EXPECT_EQ(menus[0][0].text, QStringLiteral("打开声音文件[&O]"));
   EXPECT_TRUE(menus[0][0].enabled);
   EXPECT_FALSE(menus[0][1].enabled);  // 120
@@ -69,8 +71,9 @@ TEST_F(MainWindowMenu, BarFollowsTheTableAndTheState) {
   EXPECT_TRUE(menus[0][1].enabled);   // 120 after a load
   EXPECT_TRUE(menus[8][1].enabled);   // the hint toggle
   EXPECT_FALSE(menus[8][1].checked);  // and its check mark follows HintsOn
-  EXPECT_FALSE(menus[2][0].enabled);  // 220: no handler in this window yet
-  EXPECT_EQ(window.DispatchCommand(kFastPitch), CommandOutcome::kGrayed);
+  EXPECT_TRUE(menus[2][0].enabled);  // 220 with the loaded signal
+  EXPECT_FALSE(menus[1][2].enabled);  // 274: nothing is recording
+  EXPECT_EQ(window.DispatchCommand(kStopRecording), CommandOutcome::kGrayed);
 }
 
 // The statistics items on the bar: the run's entry after a load, its other items grayed, and the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -428,6 +429,45 @@ TEST_F(Editing, SwapChannels) {
   EXPECT_EQ(r.change.title, SignalTitle(kNewRecordingTitle));
   EXPECT_TRUE(Has(r.change.menu, kSwapChannels, true));
   EXPECT_TRUE(Has(r.change.menu, kPlayAll, true));
+}
+
+}  // namespace
+}  // namespace voxtrel
+
+namespace voxtrel {
+namespace {
+
+// Every edit that changes the samples leaves unsaved work behind; those that change only the marks or the
+// clip do not.
+TEST(EditingUnsaved, EditsThatChangeTheSamplesMarkTheSignalUnsaved) {
+  const struct {
+    const char* name;
+    std::function<EditResult(Workspace&)> edit;
+    bool changes_samples;
+  } cases[] = {
+      {"copy", [](Workspace& ws) { return CopyRange(ws); }, false},
+      {"select all", [](Workspace& ws) { return SelectAll(ws); }, false},
+      {"clear selection", [](Workspace& ws) { return ClearSelection(ws); }, false},
+      {"cut", [](Workspace& ws) { return CutRange(ws); }, true},
+      {"paste", [](Workspace& ws) { CopyRange(ws); return PasteClip(ws); }, true},
+      {"undo", [](Workspace& ws) { CutRange(ws); ws.Unsaved = false; return UndoEdit(ws); }, true},
+      {"amplify", [](Workspace& ws) { return AmplifyRange(ws); }, true},
+      {"attenuate", [](Workspace& ws) { return AttenuateRange(ws); }, true},
+      {"convert", [](Workspace& ws) { ws.SampleRate = 22050; return ConvertRate(ws, 11025); }, true},
+      {"swap", [](Workspace& ws) { ws.TwoChannelLoaded = 1; return SwapChannels(ws); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorkspace();
+    Workspace& ws = TheWorkspace();
+    for (int32_t i = 0; i < 20000; ++i) ws.SignalBuffer[i] = int16_t(i % 3000);
+    ws.SampleCount = 20000;
+    UpdateViewLength(ws);
+    ws.LeftMark = 1000;
+    ws.RightMark = 5000;
+    c.edit(ws);
+    EXPECT_EQ(ws.Unsaved, c.changes_samples);
+  }
 }
 
 }  // namespace

@@ -34,14 +34,16 @@ TEST(MenuRules, StartStateIsTheStartCommandsAndTheirSiblings) {
   const MenuState state = StartMenuState(ShippedTable());
   EXPECT_EQ(
       state.EnabledCodes(),
-      (std::vector<CommandCode>{kOpenSound, kExit, kHelp, kStartAutoStop, kAbout, kStartManualStop,
+      (std::vector<CommandCode>{kOpenSound, kExit, kSettings, kHelp, kStartAutoStop, kAbout, kStartManualStop,
                                 kOpenPalatogramFile, kOpenIpaFile, kPalatogramIndex, kPalatogramIntroduction,
-                                kOpenTwoChannelWav, kStartTwoChannel, kOpenTwoChannelNsp}));
+                                kGainTest, kOpenTwoChannelWav, kStartTwoChannel, kOpenTwoChannelNsp}));
   EXPECT_EQ(state.CheckedCodes(), (std::vector<CommandCode>{kHintToggle}));
-  // What the user can choose: of those, the ones this build carries out.
+  // What the user can choose: of those, the ones this build carries out. The settings and the gain test
+  // are there so that the recording rate and level can be set before the first recording.
   EXPECT_EQ(Effective(state),
-            (std::vector<CommandCode>{kOpenSound, kExit, kHelp, kStartAutoStop, kAbout, kStartManualStop,
-                                      kPalatogramIndex, kPalatogramIntroduction, kStartTwoChannel}));
+            (std::vector<CommandCode>{kOpenSound, kExit, kSettings, kHelp, kStartAutoStop, kAbout, kStartManualStop,
+                                      kPalatogramIndex, kPalatogramIntroduction, kGainTest, kOpenTwoChannelWav,
+                                      kStartTwoChannel}));
 }
 
 TEST(MenuRules, BuiltCommandsAreMenuCommands) {
@@ -188,7 +190,7 @@ TEST(MenuRules, EditingEvents) {
 TEST(MenuRules, RecordingAndWholePlaybackFilterCommands) {
   EXPECT_EQ(FilterCommand(mode::Recording, kStopRecording), CommandFilter::kCarryOut);
   EXPECT_EQ(FilterCommand(mode::Recording, kExit), CommandFilter::kIgnore);
-  EXPECT_EQ(FilterCommand(mode::PlayAll, kStopPlaying), CommandFilter::kIgnore);
+  EXPECT_EQ(FilterCommand(mode::PlayAll, kStopPlaying), CommandFilter::kCarryOut);  // the enabled stop stops
   EXPECT_EQ(FilterCommand(mode::PlayAll, kFastPitch), CommandFilter::kRefreshPlayback);
   EXPECT_EQ(FilterCommand(mode::Waveform, kFastPitch), CommandFilter::kCarryOut);
   EXPECT_EQ(FilterCommand(mode::RecordingEnded, kStopPlaying), CommandFilter::kCarryOut);

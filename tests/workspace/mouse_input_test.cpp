@@ -236,8 +236,18 @@ TEST(AreaCopy, DragChoosesTheInnerRectangle) {
   EXPECT_FALSE(InnerArea({100, 200, 101, 400, false}));  // nothing between the lines
   EXPECT_TRUE(InnerArea({100, 200, 102, 202, false}));
 
-  const std::vector<OutlinePixel> outline = AreaOutline(10, 10, 13, 12);
+  const std::vector<OutlinePixel> outline = AreaOutline(10, 10, 13, 12, 1280, 800);
   EXPECT_EQ(outline.size(), 10u);  // 4 + 4 pixels of the rows, 1 + 1 of the columns between
+
+  // A corner far outside: only the edges inside the drawing area, whose rows and columns it clips.
+  const std::vector<OutlinePixel> far = AreaOutline(100, 10, 2147483647, 2147483647, 1280, 800);
+  EXPECT_EQ(far.size(), (1280u - 100u) + (800u - 11u));  // the top row and the left column
+  for (const OutlinePixel& p : far) {
+    EXPECT_TRUE(p.x >= 0 && p.x < 1280 && p.y >= 0 && p.y < 800);
+  }
+  EXPECT_TRUE(AreaOutline(-2147483647 - 1, -2147483647 - 1, -5, -5, 1280, 800).empty());
+  EXPECT_EQ(ClipArea({-10, 5, 100, 2000}, 1280, 800), (AreaRect{0, 5, 90, 795}));
+  EXPECT_FALSE(ClipArea({2000, 5, 100, 100}, 1280, 800));
 }
 
 }  // namespace

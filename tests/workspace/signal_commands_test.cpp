@@ -41,6 +41,7 @@ class SignalCommands : public ::testing::Test {
 
 TEST_F(SignalCommands, RefusedFileSaysWhyAndKeepsTheSignal) {
   Workspace& ws = TheWorkspace();
+  ws.LastFileName = "/old/a7.wav";
   const std::string path = dir_.Write("bad.wav", Bytes{'R', 'I', 'F', 'F', 1, 2});
   const WorkspaceChange change = OpenSoundFile(ws, path, {});
   ASSERT_EQ(change.messages.size(), 1u);
@@ -51,13 +52,14 @@ TEST_F(SignalCommands, RefusedFileSaysWhyAndKeepsTheSignal) {
   EXPECT_EQ(ws.SampleCount, 30000);
   EXPECT_EQ(ws.SelStart, 700);
   EXPECT_EQ(ws.CurrentFileName, "/old/a7.wav");
-  EXPECT_EQ(ws.LastFileName, path);  // the name chosen is remembered for the next dialog
+  EXPECT_EQ(ws.LastFileName, "/old/a7.wav");  // a save must not go to the refused file
 }
 
 TEST_F(SignalCommands, OpenedFileStartsAtItsBeginningWithTheLoadedMenu) {
   Workspace& ws = TheWorkspace();
   ws.TwoChannelLoaded = 1;
   ws.PitchTrack = {1.0f, 2.0f};
+  ws.Unsaved = true;  // the user answered No: the new file replaces the work
   const std::string path = dir_.Write("ma3.wav", MonoWav(Ramp(80000), 16000));
   const WorkspaceChange change = OpenSoundFile(ws, path, {});
   EXPECT_TRUE(change.messages.empty());
@@ -72,6 +74,7 @@ TEST_F(SignalCommands, OpenedFileStartsAtItsBeginningWithTheLoadedMenu) {
   EXPECT_EQ(ws.LeftMark, MarkUnset);
   EXPECT_TRUE(ws.PitchTrack.empty());
   EXPECT_FALSE(ws.LoadedPartOfFile);
+  EXPECT_FALSE(ws.Unsaved);
   EXPECT_EQ(ws.AnalysisMode, mode::Waveform);
 }
 
@@ -106,6 +109,7 @@ TEST_F(SignalCommands, TakeHasNoFileAndKeepsTheNextNumberedName) {
   EXPECT_EQ(ws.SignalBuffer[11025 * 7], 0);
   EXPECT_TRUE(ws.LastFileName.empty());
   EXPECT_TRUE(ws.CurrentFileName.empty());
+  EXPECT_TRUE(ws.Unsaved);  // a take is in no file until it is saved
   EXPECT_EQ(ws.NextFileName, "/old/a8.wav");
   EXPECT_FALSE(ws.LoadedPartOfFile);
   EXPECT_EQ(ws.PitchCurveBackup[0], PitchNotComputed);
@@ -124,11 +128,20 @@ TEST_F(SignalCommands, NewRateReadsTheStoreAfreshOnlyWhenItDiffers) {
 
   SettingsValues other = same;
   other.sample_rate = 16000;
+  ws.SelEnd = 9000;
+  ws.RangeStart = 100;
+  ws.RangeEnd = 900;
   const WorkspaceChange change = ApplySettings(ws, other);
   EXPECT_TRUE(change.analyze_view);
   EXPECT_EQ(ws.SampleRate, 16000);
   EXPECT_EQ(ws.SelStart, 0);
   EXPECT_EQ(ws.LeftMark, MarkUnset);
+  // The old detail range and selection are cleared, and nothing offers them any more.
+  EXPECT_EQ(ws.SelEnd, 0);
+  EXPECT_EQ(ws.RangeStart, 0);
+  EXPECT_EQ(ws.RangeEnd, 0);
+  EXPECT_EQ(MenuValue(change, kPlayRange), false);
+  EXPECT_EQ(MenuValue(change, kCut), false);
   EXPECT_EQ(ws.SignalBuffer[99], 0);  // the lead samples are cleared as after an open
   EXPECT_EQ(ws.SignalBuffer[100], 500);
   EXPECT_EQ(MenuValue(change, 40014), false);  // 30,000 samples fit one screen at 16 kHz
