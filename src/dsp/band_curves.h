@@ -34,6 +34,14 @@
 namespace voxtrel {
 
 inline constexpr int32_t LeftMargin = 20;     // pixels left of column 0 in the bands
+// The curves the top band can show (CurveKind), in the order 40041 steps through them.
+namespace curve_kind {
+inline constexpr int16_t kAmplitude = 0;
+inline constexpr int16_t kLogEnergy = 1;
+inline constexpr int16_t kEnvelope = 2;
+inline constexpr int16_t kCount = 3;
+}  // namespace curve_kind
+
 inline constexpr int kTopBandTop = 10;
 inline constexpr int kTopBandBottom = 105;    // the frame (19, 10)–(ClientWidth + 1, 105)
 inline constexpr int kTopBandBaseline = 104;  // the curves stand on it

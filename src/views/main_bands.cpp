@@ -69,13 +69,13 @@ void DrawOverviewCurve(Canvas& c, const BandInputs& in, const BandCurves& curves
   const int count = SampleCountOf(in);
   const int n = curves.samples_per_column;
   const int width = in.client_width - LeftMargin;
-  if (in.curve_kind == 0 || in.curve_kind == 1) {
+  if (in.curve_kind == curve_kind::kAmplitude || in.curve_kind == curve_kind::kLogEnergy) {
     c.SelectPen(PenStyle::kSolid, 1, kCurveColor);
     const int limit = std::min(curves.columns, width);
     for (int x = 0; x < limit; ++x) {
       if (int64_t{in.view_start} + int64_t{x} * n >= count) break;
       int y;
-      if (in.curve_kind == 0) {
+      if (in.curve_kind == curve_kind::kAmplitude) {
         y = kTopBandBaseline - OverviewAmplitudeHeight(curves, x);
       } else {
         // Columns near the ends of the view may lie below the minimum; they stay on the baseline
@@ -226,7 +226,7 @@ BandInputs BandInputsFromWorkspace(const Workspace& ws) {
 
 BandCurves DrawOverview(Canvas& c, const BandInputs& in, int erase_mode) {
   UseBandDefaults(c);
-  if (erase_mode != 0) c.FillRect(0, 0, in.client_width + 29, in.client_height + 15, kWhite);
+  if (erase_mode != kOverviewDrawOver) c.FillRect(0, 0, in.client_width + 29, in.client_height + 15, kWhite);
   c.Rectangle(LeftMargin - 1, kTopBandTop, in.client_width + 1, kTopBandBottom);
   if (SampleCountOf(in) < kMinOverviewSamples || in.sample_rate <= 0) return BandCurves{};
 
@@ -237,7 +237,7 @@ BandCurves DrawOverview(Canvas& c, const BandInputs& in, int erase_mode) {
   DrawTimeAxis(c, in);
   DrawSelectionLines(c, in);
   DrawIpaItems(c, in);
-  if (erase_mode == 1 || (erase_mode == 0 && in.pitch_curve_flag)) DrawPitchCurve(c, in, curves.columns);
+  if (erase_mode == kOverviewClear || (erase_mode == kOverviewDrawOver && in.pitch_curve_flag)) DrawPitchCurve(c, in, curves.columns);
   return curves;
 }
 
@@ -277,11 +277,11 @@ void DecorateTopBand(Canvas& c, const BandInputs& in, const BandCurves& curves, 
   const int64_t columns = in.view_length / n;
   const int count = SampleCountOf(in);
   auto height = [&](int64_t k) {
-    const int v = in.curve_kind == 0 ? OverviewAmplitudeHeight(curves, static_cast<int>(k))
+    const int v = in.curve_kind == curve_kind::kAmplitude ? OverviewAmplitudeHeight(curves, static_cast<int>(k))
                                      : DetailEnergyHeight(curves, static_cast<int>(k));
     return std::max(0, v);
   };
-  if (in.curve_kind == 0 || in.curve_kind == 1) {
+  if (in.curve_kind == curve_kind::kAmplitude || in.curve_kind == curve_kind::kLogEnergy) {
     c.SelectPen(PenStyle::kSolid, 2, kWaveGreen);
     for (int64_t k = std::max<int64_t>(k0, 0); k < k0 + w && k < columns; ++k) {
       const int x = LeftMargin + static_cast<int>(k), y = kTopBandBaseline - height(k);
@@ -304,7 +304,7 @@ void DecorateTopBand(Canvas& c, const BandInputs& in, const BandCurves& curves, 
 
   const int64_t e = std::min<int64_t>(int64_t{in.sel_start} + w * n, int64_t{in.view_start} + in.view_length);
   const int x = ColumnOf(e, in.view_start, in.sample_rate, in.time_scale);
-  const int y0 = in.curve_kind == 2 ? kTopBandTop : std::min(kTopBandBaseline - height(x), 60);
+  const int y0 = in.curve_kind == curve_kind::kEnvelope ? kTopBandTop : std::min(kTopBandBaseline - height(x), 60);
   c.SelectPen(PenStyle::kSolid, 1, kMarkBlue);
   c.MoveTo(LeftMargin + x, y0);
   c.LineTo(LeftMargin + x, kTopBandBaseline);

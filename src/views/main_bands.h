@@ -37,7 +37,7 @@ struct IpaMark {
 // The view (signal, rate, view, scale, selection, width) is the SignalView the struct starts with; the
 // marks, detail step and band heights its BandLayout.
 struct BandInputs : SignalView, BandLayout {
-  int curve_kind = 2;               // CurveKind: 0 amplitude, 1 log energy, 2 waveform envelope
+  int curve_kind = curve_kind::kEnvelope;  // CurveKind
   bool hints_on = true;             // HintsOn
   bool ipa_text_shown = false;      // IpaTextShown: the top-band hint gives way to the IPA items
   std::vector<IpaMark> ipa_items;   // written in the top band when ipa_text_shown
@@ -59,9 +59,14 @@ struct BandInputs : SignalView, BandLayout {
 // not workspace values and keep their defaults. The spans point into ws, which must outlive the result.
 BandInputs BandInputsFromWorkspace(const Workspace& ws);
 
-// The top band. erase_mode 0 draws over what is there (and the pitch panel only when pitch_curve_flag);
-// 1 clears the whole drawing area first and always draws the pitch panel; 2 or more clears and never
-// draws it. Draws the frame, the curve of CurveKind, the texts, the time axis, the SelStart (red) and
+// How the top band treats the surface (DrawOverview's erase_mode): kOverviewDrawOver draws over what is
+// there (and the pitch panel only when pitch_curve_flag); kOverviewClear clears the whole drawing area
+// first and always draws the pitch panel; kOverviewClearNoPitch (or more) clears and never draws it.
+inline constexpr int kOverviewDrawOver = 0;
+inline constexpr int kOverviewClear = 1;
+inline constexpr int kOverviewClearNoPitch = 2;
+
+// The top band, by erase_mode (above). Draws the frame, the curve of CurveKind, the texts, the time axis, the SelStart (red) and
 // SelEnd (purple) lines and the IPA items. Returns the curves of the view: `amplitude` is AmplitudeCurve,
 // `amplitude_peak` AmplitudePeak (0 and empty curves when the signal has fewer than 2000 samples, when
 // only the frame is drawn), `energy`, `energy_max_db`, `energy_min_db`, `energy_peak_column` the energy

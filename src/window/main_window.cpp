@@ -223,11 +223,11 @@ void MainWindow::PaintClient() {
     case mode::InsertText:
       break;  // nothing until texts are inserted
     case mode::Waveform:
-      PaintWaveformBands(1, true);
+      PaintWaveformBands(kOverviewClear, DetailBand::kDecorated);
       break;
     default:
       if (ws.AnalysisMode == mode::ToneStatistics || ws.AnalysisMode >= mode::PitchStatisticsEntered) {
-        PaintWaveformBands(1, false);
+        PaintWaveformBands(kOverviewClear, DetailBand::kPlain);
         DrawRunNotes(surface_);
       } else {
         Canvas canvas(&surface_);
@@ -283,7 +283,7 @@ BandInputs InputsFrom(const Workspace& ws) {
 
 BandInputs MainWindow::CurrentBandInputs() const { return InputsFrom(TheWorkspace()); }
 
-void MainWindow::PaintWaveformBands(int erase_mode, bool decorate_detail, bool keep_divisor) {
+void MainWindow::PaintWaveformBands(int erase_mode, DetailBand detail, DetailScale scale) {
   Workspace& ws = TheWorkspace();
   Canvas canvas(&surface_);
   const BandInputs in = CurrentBandInputs();
@@ -291,8 +291,8 @@ void MainWindow::PaintWaveformBands(int erase_mode, bool decorate_detail, bool k
   UpdateScrollThumb(ws);
   input_->DrawScrollBar(canvas);
   StoreViewAmplitude(ws, curves_);
-  if (erase_mode != 0 && !keep_divisor) ws.DetailDivisor = DetailDivisor(ws.AmplitudePeak);
-  if (decorate_detail) {
+  if (erase_mode != kOverviewDrawOver && scale == DetailScale::kFromPeak) ws.DetailDivisor = DetailDivisor(ws.AmplitudePeak);
+  if (detail == DetailBand::kDecorated) {
     ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves_, ws.DetailDivisor, true));
   }
 }
@@ -323,16 +323,16 @@ void MainWindow::Apply(const WorkspaceChange& change) {
       PaintClient();
       break;
     case Redraw::kBands:
-      PaintWaveformBands(1, true, true);
+      PaintWaveformBands(kOverviewClear, DetailBand::kDecorated, DetailScale::kKept);
       break;
     case Redraw::kBandsAfresh:
-      PaintWaveformBands(1, true);
+      PaintWaveformBands(kOverviewClear, DetailBand::kDecorated);
       break;
     case Redraw::kTopBand:
-      PaintWaveformBands(0, false, true);
+      PaintWaveformBands(kOverviewDrawOver, DetailBand::kPlain, DetailScale::kKept);
       break;
     case Redraw::kOverview:
-      PaintWaveformBands(1, false);
+      PaintWaveformBands(kOverviewClear, DetailBand::kPlain);
       break;
     case Redraw::kTexts:
       RedrawTexts();
@@ -480,7 +480,7 @@ void MainWindow::RedrawTexts() {
   Workspace& ws = TheWorkspace();
   Canvas canvas(&surface_);
   const BandInputs in = InputsFrom(ws);
-  curves_ = DrawOverview(canvas, in, 0);
+  curves_ = DrawOverview(canvas, in, kOverviewDrawOver);
   ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves_, ws.DetailDivisor, false));
 }
 

@@ -123,7 +123,11 @@ class MainWindow : public QMainWindow {
   void StartScreenPicture();
   void PaintStartScreen();
   // keep_divisor: draw the detail band with the kept g0 (the keys scale it) instead of deriving it afresh.
-  void PaintWaveformBands(int erase_mode, bool decorate, bool keep_divisor = false);
+  // The top band by erase_mode (kOverview…, views/main_bands.h), then the detail band: with its hint and
+  // marks when decorated, at the kept g0 or one derived afresh from the new peak.
+  enum class DetailBand { kPlain, kDecorated };
+  enum class DetailScale { kFromPeak, kKept };
+  void PaintWaveformBands(int erase_mode, DetailBand detail, DetailScale scale = DetailScale::kFromPeak);
   void DrawPicture(DibPicture& picture, int x, int y, int zoom);
   void Message(const std::string& caption, const std::string& text, bool error_icon);
 

@@ -21,7 +21,7 @@ void FrequencyPitchCommand(MainWindow& window, Dialogs& dialogs) {
     Canvas canvas(&window.mutable_surface());
     BandInputs in = BandInputsFromWorkspace(ws);
     in.pitch_dots = ws.FreqPeriods;
-    const BandCurves curves = DrawOverview(canvas, in, 1);
+    const BandCurves curves = DrawOverview(canvas, in, kOverviewClear);
     window.DrawScrollBar(canvas);  // the view can still be paged in this mode
     ws.DetailBaseline = static_cast<int16_t>(DrawDetail(canvas, in, curves, DetailDivisor(curves.amplitude_peak), true));
   }

@@ -4,10 +4,6 @@
 
 namespace voxtrel {
 
-namespace {
-constexpr int16_t kCurveKinds = 3;  // amplitude, log energy, waveform envelope
-}  // namespace
-
 WorkspaceChange ToggleHints(Workspace& ws) {
   ws.HintsOn = ws.HintsOn ? 0 : 1;
   WorkspaceChange change;
@@ -20,7 +16,7 @@ WorkspaceChange ToggleHints(Workspace& ws) {
 }
 
 WorkspaceChange CycleCurveKind(Workspace& ws) {
-  ws.CurveKind = static_cast<int16_t>((ws.CurveKind + 1) % kCurveKinds);
+  ws.CurveKind = static_cast<int16_t>((ws.CurveKind + 1) % curve_kind::kCount);
   ws.AnalysisMode = mode::Waveform;
   WorkspaceChange change;
   change.redraw = Redraw::kModePaint;

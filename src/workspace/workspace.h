@@ -150,7 +150,7 @@ struct Workspace {
   std::array<float, PitchCurveSize> PitchCurve;
   std::array<float, PitchCurveSize> PitchCurveBackup;  // raw periods before repair and smoothing
   uint8_t PitchLoaded = 0;  // the opened WAV file carried a pitch trailer
-  int16_t CurveKind = 2;    // top band: 0 amplitude, 1 log energy, 2 waveform envelope
+  int16_t CurveKind = curve_kind::kEnvelope;  // the top band's curve (curve_kind:: in dsp/band_curves.h)
   int16_t HintsOn = 1;
   float RecGain = DefaultRecGain;
   int16_t RecThreshold = DefaultRecThreshold;

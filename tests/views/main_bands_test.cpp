@@ -62,7 +62,7 @@ class BandsTest : public GuiTest {
 
 TEST_F(BandsTest, OverviewFrameCurveAndAxis) {
   LoadSine();
-  in_.curve_kind = 0;
+  in_.curve_kind = curve_kind::kAmplitude;
   in_.hints_on = false;
   const BandCurves curves = DrawOverview(*canvas_, in_, 2);
   ASSERT_EQ(curves.columns, 136710 / kN);  // 1242: n is 110, not 110.25
@@ -117,7 +117,7 @@ TEST_F(BandsTest, EnergyCurveStaysInTheBand) {
   std::fill(signal_.end() - 5 * kN, signal_.end(), 0);
   in_.signal = signal_;
   in_.view_length = signal_.size();
-  in_.curve_kind = 1;
+  in_.curve_kind = curve_kind::kLogEnergy;
   DrawOverview(*canvas_, in_, 2);
   EXPECT_EQ(Count(19, 105, 1261, 135, kCurveColor), 0);
   EXPECT_EQ(At(21, 104), kCurveColor);
@@ -136,7 +136,7 @@ TEST_F(BandsTest, ShortSignalGetsOnlyTheFrame) {
 
 TEST_F(BandsTest, HintsFollowHintsOnAndIpaTexts) {
   LoadSine(3);
-  in_.curve_kind = 2;
+  in_.curve_kind = curve_kind::kEnvelope;
   const std::vector<float> pitch(300, 100.0f);
   in_.pitch_line = pitch;
   struct Case {
@@ -223,7 +223,7 @@ TEST_F(BandsTest, DetailStepOneDrawsEverySample) {
 
 TEST_F(BandsTest, DecorationMarksRangeAndRaisedSelection) {
   LoadSine();
-  in_.curve_kind = 0;
+  in_.curve_kind = curve_kind::kAmplitude;
   in_.hints_on = false;
   in_.sel_start = 0;
   in_.sel_end = 300 * kRate / 100;  // column 300
