@@ -83,6 +83,7 @@ constexpr CommandCode kBuilt[] = {
     kConvertRate,
     kRepeatPitch,
     kGainTest,
+    kLabels,
     kIntonation,
     kOpenTwoChannelWav,
     kStartTwoChannel,

@@ -80,6 +80,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kConvertRate,
                                                   kRepeatPitch,
                                                   kGainTest,
+                                                  kLabels,
                                                   kIntonation,
                                                   kOpenTwoChannelWav,
                                                   kStartTwoChannel}));
