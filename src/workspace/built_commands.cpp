@@ -75,6 +75,7 @@ constexpr CommandCode kBuilt[] = {
     kAddDuration,
     kShowDurations,
     kIpaIndex,
+    kOpenIpaFile,
     kShowVowelChartData,
     kPalatogramIndex,
     kPalatogramIntroduction,
