@@ -34,6 +34,10 @@ WorkspaceChange OpenIpaFile(Workspace& ws, const std::string& path, std::span<co
   ws.IpaItems = std::move(file.items);
   ws.IpaTextShown = 1;
   ws.CurrentFileName = path;
+  // The saves write WAV files: the first save of this signal asks for its name, so that it can never go
+  // over the sound file that was open before.
+  ws.LastFileName.clear();
+  ws.LoadedPartOfFile = false;
   ws.Labels = {};
   ws.Unsaved = false;
   ws.TwoChannelLoaded = 0;

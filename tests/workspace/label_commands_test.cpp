@@ -23,6 +23,7 @@ TEST(OpenIpaFile, SignalItemsAndPitchReplaceWhatWasLoaded) {
   std::fill_n(ws.SignalBuffer.begin(), 50000, int16_t{700});
   ws.Labels.tiers[0].markers = {100};
   ws.Unsaved = true;
+  ws.LastFileName = "/d/before.wav";
   const std::vector<labels::IpaItem> items = {{"ma", 2000}, {"\xA8\xA6", 9000}};
   const std::vector<float> pitch = {120.0f, 130.0f, 0.0f};
   const std::vector<uint8_t> bytes = labels::WriteIpaFile(11025, Ramp(20000), items, pitch);
@@ -39,6 +40,7 @@ TEST(OpenIpaFile, SignalItemsAndPitchReplaceWhatWasLoaded) {
   EXPECT_EQ(ws.IpaItems, items);
   EXPECT_EQ(ws.IpaTextShown, 1);
   EXPECT_EQ(ws.CurrentFileName, "/d/ma.ipa");
+  EXPECT_EQ(ws.LastFileName, "");  // a save asks for a name, never writes over the previous file
   EXPECT_FALSE(ws.Labels.AnyMarker());
   EXPECT_FALSE(ws.Unsaved);
   EXPECT_EQ(ws.PitchLoaded, 1);
