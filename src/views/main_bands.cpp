@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include "views/label_drawing.h"
+
 namespace voxtrel {
 
 namespace {
@@ -215,6 +217,7 @@ BandInputs BandInputsFromWorkspace(const Workspace& ws) {
   in.curve_kind = ws.CurveKind;
   in.hints_on = ws.HintsOn != 0;
   in.ipa_text_shown = ws.IpaTextShown != 0;
+  in.ipa_items = IpaMarksOf(ws.IpaItems);
   in.clip_valid = ws.ClipValid != 0;
   in.analysis_mode = ws.AnalysisMode;
   // The pitch curves from the view's first column, where the view analysis leaves its tracks.

@@ -31,11 +31,6 @@ QPointer<LabelWindow>& Instance() {
 
 }  // namespace
 
-LabelSet& TheLabelSet() {
-  static LabelSet set;
-  return set;
-}
-
 LabelWindow::LabelWindow(Workspace& ws, Dialogs& dialogs, WavePlayer& player)
     : QDialog(nullptr), ws_(ws), dialogs_(dialogs), player_(player) {
   Ui::DIALOGJ form;
@@ -56,7 +51,6 @@ LabelWindow::LabelWindow(Workspace& ws, Dialogs& dialogs, WavePlayer& player)
     connect(button, &QPushButton::clicked, this, [this, id = id] { Press(id); });
   }
   view_ = OpenLabelView(kLabelClientWidth, Count());
-  TheLabelSet() = LoadLabelsFor(ws_.CurrentFileName).set;
   surface_ = QImage(kLabelClientWidth, kLabelSurfaceHeight, QImage::Format_RGB32);
   surface_.fill(Qt::white);
   if (ws_.ViewLength > 0) Redraw();
@@ -79,7 +73,7 @@ void LabelWindow::Redraw() {
     band_valid_ = true;
   }
   Canvas canvas(&surface_);
-  thumb_ = DrawLabelWindow(canvas, {signal, ws_.SampleRate, ws_.AmplitudePeak, &view_, &TheLabelSet(), &band_});
+  thumb_ = DrawLabelWindow(canvas, {signal, ws_.SampleRate, ws_.AmplitudePeak, &view_, &ws_.Labels, &band_});
   if (view_.mode == label_mode::kNotPainted) view_.mode = label_mode::kPainted;
   cursor_.Forget();
   Snapshot();
@@ -100,7 +94,7 @@ void LabelWindow::Press(int button) {
     SaveLabelFile();
     return;
   }
-  const ButtonResult r = PressButton(view_, button, TheLabelSet(), ws_.SampleRate);
+  const ButtonResult r = PressButton(view_, button, ws_.Labels, ws_.SampleRate);
   if (!r.Accepted()) {
     Tell(r.refusal);
     return;
@@ -121,7 +115,7 @@ void LabelWindow::ClickAt(int x, int y) {
   const int t = TierAtClick(x, y, kLabelClientWidth);
   if (t < 0) return;
   view_.current_tier = static_cast<int16_t>(t);
-  LabelSet& set = TheLabelSet();
+  LabelSet& set = ws_.Labels;
   Tier& tier = set.tiers[static_cast<size_t>(t)];
   const PixelMap map = ViewPixelMap(view_, count);
   ToolResult result;
@@ -202,7 +196,7 @@ void LabelWindow::SaveSegment(Segment segment) {
 }
 
 void LabelWindow::SaveLabelFile() {
-  const LabelSet& set = TheLabelSet();
+  const LabelSet& set = ws_.Labels;
   if (const char* refusal = SaveLabelsRefusal(set, ws_.CurrentFileName); refusal[0] != '\0') {
     Tell(refusal);
     return;

@@ -4,8 +4,8 @@
 // blits; zoom, scroll, the marker and label tools, segment playback through the one player, segment save
 // and the label file go through the core rules of labels/. Not yet wired to the main window's menu.
 //
-// The tiers live as long as the process (TheLabelSet) and are replaced by the label file of the current
-// sound file each time the window opens; a recording that is not a WAV file starts with empty tiers.
+// The tiers are the workspace's (Workspace::Labels): loaded with their sound file, kept while the window
+// closes and opens again, and empty for any other signal.
 //
 // InsertTextDialog (form DIALOG7, "插入字符"): the text and size of an inserted character; every opening
 // starts at the middle size.
@@ -28,8 +28,6 @@ namespace voxtrel {
 struct Workspace;
 class Dialogs;
 class WavePlayer;
-
-labels::LabelSet& TheLabelSet();
 
 inline constexpr int kLabelClientWidth = 1040;
 inline constexpr int kLabelSurfaceHeight = 440;

@@ -88,6 +88,7 @@ class MainWindow : public QMainWindow {
   const QImage& backing_store() const { return backing_store_; }
   QImage& mutable_surface() { return surface_; }
   ClientWidget* client() const { return client_; }
+  MainWindowAudio& audio() const { return *audio_; }
   const MenuState& menu_state() const { return menu_state_; }
   const CommandTable& command_table() const { return table_; }
   // Effective state: the rules enable the item and a handler exists.

@@ -42,6 +42,8 @@ class MainWindowAudio {
   MainWindowAudio(const MainWindowAudio&) = delete;
   MainWindowAudio& operator=(const MainWindowAudio&) = delete;
 
+  // The one player of the window, shared with the label editor's segment playback.
+  WavePlayer& player() { return *player_; }
   // Adds the sound commands to the window's handler table.
   void RegisterHandlers(std::map<CommandCode, std::function<void()>>& handlers);
   // The key T in modes 5 and 6; false when the key is not the sound's.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "labels/label_file.h"
 #include "sound/numbered_name.h"
 #include "sound/sound_file_writer.h"
 #include "sound/wav_header.h"
@@ -35,12 +36,14 @@ void StoreSignal(Workspace& ws, LoadedSound&& sound) {
   }
   ws.PitchLoaded = sound.pitch_loaded ? 1 : 0;
   ws.IpaTextShown = 0;
+  ws.Labels = {};
 }
 
 void StoreLoadedSound(Workspace& ws, LoadedSound&& sound, const std::string& path) {
   StoreSignal(ws, std::move(sound));
   ws.CurrentFileName = path;
   ws.NextFileName = NextNumberedName(path);
+  ws.Labels = labels::LoadLabelsFor(path).set;
 }
 
 SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, const StartChooser& choose_start) {

@@ -12,10 +12,12 @@ namespace voxtrel {
 
 // Moves a signal into the store: samples (the rest of the store zeroed), channel 2 when it was read,
 // SampleRate, SampleCount, ViewStart = 0 and ViewLength, DetailStep, the pitch curve (the trailer's values,
-// every other entry -1; PitchCurveBackup a copy when a trailer came), PitchLoaded, IpaTextShown = 0.
+// every other entry -1; PitchCurveBackup a copy when a trailer came), PitchLoaded, IpaTextShown = 0, no
+// labels.
 void StoreSignal(Workspace& ws, LoadedSound&& sound);
 
-// StoreSignal for an accepted file, and CurrentFileName = path, NextFileName its numbered successor. Call
+// StoreSignal for an accepted file, and CurrentFileName = path, NextFileName its numbered successor, the
+// labels of its label file (none when it has none). Call
 // only when IsLoaded(sound.result).
 void StoreLoadedSound(Workspace& ws, LoadedSound&& sound, const std::string& path);
 

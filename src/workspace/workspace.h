@@ -22,6 +22,8 @@
 #include "dsp/band_curves.h"
 #include "dsp/signal_view.h"
 #include "dsp/spectrogram.h"
+#include "labels/ipa_file.h"
+#include "labels/label_set.h"
 #include "sound/sound_limits.h"
 #include "vowel/vowel_chart.h"
 #include "vowel/vowel_stats_file.h"
@@ -183,6 +185,10 @@ struct Workspace {
   std::string CurrentFileName;   // sound file last opened or saved (window title)
   std::string NextFileName;      // numbered successor of the last opened file (open next)
   std::string SaveNextFileName;  // numbered successor of the last saved file (segment saves)
+  // The four label tiers of the current sound file (its label file, read when it opens); empty for any
+  // other signal, so that labels never show over a recording they were not made on.
+  labels::LabelSet Labels;
+  std::vector<labels::IpaItem> IpaItems;  // the items of the IPA file on the screen, at their sample positions
   int16_t IpaTextShown = 0;      // IPA texts are on the screen; every sound-file load clears it
   // The loaded signal is only part of the file it came from (a stretch of a long file, channel 1 of a
   // two-channel file, a headerless file read without its last samples): saving it under that file's name

@@ -72,6 +72,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kShowVowelChart,
                                                   kShowDurations,
                                                   kIpaIndex,
+                                                  kOpenIpaFile,
                                                   kShowVowelChartData,
                                                   kPalatogramIndex,
                                                   kPalatogramIntroduction,
@@ -80,6 +81,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kConvertRate,
                                                   kRepeatPitch,
                                                   kGainTest,
+                                                  kLabels,
                                                   kIntonation,
                                                   kOpenTwoChannelWav,
                                                   kStartTwoChannel}));
@@ -179,7 +181,7 @@ TEST(FileCommands, RefusedOpenOnTheStartScreenKeepsTheStartScreen) {
   EXPECT_EQ(Int(d, "AnalysisMode"), 0);
   EXPECT_EQ(Ints(d, "enabled"),
             (std::vector<int>{kOpenSound, kExit, kSettings, kHelp, kStartAutoStop, kAbout, kStartManualStop,
-                              kPalatogramIndex, kPalatogramIntroduction, kGainTest, kOpenTwoChannelWav,
+                              kOpenIpaFile, kPalatogramIndex, kPalatogramIntroduction, kGainTest, kOpenTwoChannelWav,
                               kStartTwoChannel}));
 }
 

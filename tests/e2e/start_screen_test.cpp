@@ -62,7 +62,7 @@ TEST(StartScreen, LayoutValuesFollowTheScreen) {
                                 kGainTest, kOpenTwoChannelWav, kStartTwoChannel, kOpenTwoChannelNsp}));
     EXPECT_EQ(Ints(d, "enabled"),
               (std::vector<int>{kOpenSound, kExit, kSettings, kHelp, kStartAutoStop, kAbout, kStartManualStop,
-                                kPalatogramIndex, kPalatogramIntroduction, kGainTest, kOpenTwoChannelWav,
+                                kOpenIpaFile, kPalatogramIndex, kPalatogramIntroduction, kGainTest, kOpenTwoChannelWav,
                                 kStartTwoChannel}));
     EXPECT_EQ(Ints(d, "checked"), (std::vector<int>{kHintToggle}));
   }

@@ -37,7 +37,6 @@ class LabelWindowTest : public GuiTest {
     ws_->AmplitudePeak = 5000;
     ws_->CurrentFileName = dir_.File("take.wav");
     player_ = std::make_unique<WavePlayer>(out_);
-    TheLabelSet() = {};
   }
   void TearDown() override {
     CloseLabelWindow();
@@ -76,15 +75,15 @@ TEST_F(LabelWindowTest, LabelsSetSavedAndBackWhenTheWindowOpensAgain) {
   w->Press(label_button::kAddMarker);
   for (int32_t s : {8000, 2000, 5000}) w->ClickAt(X(s), 240);  // tier 1
   w->ClickAt(X(5000), 280);                                     // tier 2
-  EXPECT_EQ(TheLabelSet().tiers[0].markers.size(), 3u);
-  EXPECT_TRUE(std::is_sorted(TheLabelSet().tiers[0].markers.begin(), TheLabelSet().tiers[0].markers.end()));
+  EXPECT_EQ(ws_->Labels.tiers[0].markers.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(ws_->Labels.tiers[0].markers.begin(), ws_->Labels.tiers[0].markers.end()));
   w->ClickAt(X(5000), 240);
   EXPECT_EQ(dialogs_.messages().back().text, kMarkerHere);
 
   w->Press(label_button::kAddLabel);
   dialogs_.QueueText("ɑ你");
   w->ClickAt(X(3500), 240);  // between 2000 and 5000 (as placed: the markers' own samples)
-  const Tier& tier = TheLabelSet().tiers[0];
+  const Tier& tier = ws_->Labels.tiers[0];
   ASSERT_EQ(tier.labels.size(), 1u);
   EXPECT_EQ(tier.labels[0].start, tier.markers[0]);
   EXPECT_EQ(tier.labels[0].end, tier.markers[1]);
@@ -92,24 +91,22 @@ TEST_F(LabelWindowTest, LabelsSetSavedAndBackWhenTheWindowOpensAgain) {
 
   w->Press(label_button::kSaveLabels);
   EXPECT_EQ(testing::TempDir::Read(dir_.File("take.lbl")).size(), kLabelFileBytes);
-  const LabelSet saved = TheLabelSet();
-  TheLabelSet() = {};
+  // The tiers stay the workspace's when the window closes and opens again.
+  const LabelSet saved = ws_->Labels;
   OpenLabelWindow(*ws_, dialogs_, *player_);
-  EXPECT_EQ(TheLabelSet(), saved);
+  EXPECT_EQ(ws_->Labels, saved);
+  EXPECT_EQ(LoadLabelsFor(ws_->CurrentFileName).set, saved);
 
-  // Another file of the same name that is not a WAV file never picks these labels up.
+  // Labels over a signal that is not a WAV file are never written as the label file of its name.
   ws_->CurrentFileName = dir_.File("take.ipa");
   OpenLabelWindow(*ws_, dialogs_, *player_)->Press(label_button::kSaveLabels);
-  EXPECT_TRUE(TheLabelSet().tiers[0].markers.empty());
-  EXPECT_EQ(dialogs_.messages().back().text, kNoMarkersToSave);
+  EXPECT_EQ(dialogs_.messages().back().text, kSaveSoundFirst);
 }
 
 TEST_F(LabelWindowTest, SegmentPlaysAndSavesAsAWavFile) {
-  TheLabelSet().tiers[2].markers = {3000, 6000};
+  ws_->Labels.tiers[2].markers = {3000, 6000};
   ws_->CurrentFileName.clear();  // no label file to load
   LabelWindow* w = OpenLabelWindow(*ws_, dialogs_, *player_);
-  EXPECT_TRUE(TheLabelSet().tiers[2].markers.empty());  // opening replaces the tiers
-  TheLabelSet().tiers[2].markers = {3000, 6000};
   w->Press(label_button::kPlaySegment);
   w->ClickAt(X(4000), 320);  // tier 3
   ASSERT_EQ(out_.written.size(), 3000u);

@@ -54,8 +54,8 @@ TEST_F(MainWindowMenu, BarFollowsTheTableAndTheState) {
   }
   EXPECT_EQ(items, 104u);
   // 110, 140, 270, 40008, the palatogram texts 40083, 40084, recording 272, 40022, 40112, its settings 215
-  // and gain test 40104, and the two-channel open 40110
-  EXPECT_EQ(enabled, 12);
+  // and gain test 40104, the two-channel open 40110 and the IPA file open 40078
+  EXPECT_EQ(enabled, 13);
   EXPECT_EQ(menus[0][0].text, QStringLiteral("打开声音文件[&O]"));
   EXPECT_TRUE(menus[0][0].enabled);
   EXPECT_FALSE(menus[0][1].enabled);  // 120

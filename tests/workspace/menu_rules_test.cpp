@@ -42,8 +42,8 @@ TEST(MenuRules, StartStateIsTheStartCommandsAndTheirSiblings) {
   // are there so that the recording rate and level can be set before the first recording.
   EXPECT_EQ(Effective(state),
             (std::vector<CommandCode>{kOpenSound, kExit, kSettings, kHelp, kStartAutoStop, kAbout, kStartManualStop,
-                                      kPalatogramIndex, kPalatogramIntroduction, kGainTest, kOpenTwoChannelWav,
-                                      kStartTwoChannel}));
+                                      kOpenIpaFile, kPalatogramIndex, kPalatogramIntroduction, kGainTest,
+                                      kOpenTwoChannelWav, kStartTwoChannel}));
 }
 
 TEST(MenuRules, BuiltCommandsAreMenuCommands) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../sound/wav_test_files.h"
+#include "labels/label_file.h"
 #include "workspace/command_codes.h"
 
 namespace voxtrel {
@@ -76,6 +77,35 @@ TEST_F(SignalCommands, OpenedFileStartsAtItsBeginningWithTheLoadedMenu) {
   EXPECT_FALSE(ws.LoadedPartOfFile);
   EXPECT_FALSE(ws.Unsaved);
   EXPECT_EQ(ws.AnalysisMode, mode::Waveform);
+}
+
+// The tiers are those of the file on the screen: saved ones come back when it opens again, another file
+// (or a refused one, or a new take) never shows them as its own.
+TEST_F(SignalCommands, LabelsComeWithTheirSoundFileOnly) {
+  Workspace& ws = TheWorkspace();
+  const std::string a = dir_.Write("a.wav", MonoWav(Ramp(20000)));
+  const std::string b = dir_.Write("b.wav", MonoWav(Ramp(20000, 3)));
+  OpenSoundFile(ws, a, {});
+  EXPECT_FALSE(ws.Labels.AnyMarker());
+  ws.Labels.tiers[1].markers = {1000, 5000};
+  ws.Labels.tiers[1].labels.push_back({1000, 5000, "ma"});
+  ASSERT_TRUE(labels::SaveLabels(*labels::LabelFileFor(a), ws.Labels));
+  const labels::LabelSet saved = ws.Labels;
+
+  OpenSoundFile(ws, b, {});
+  EXPECT_EQ(ws.Labels, labels::LabelSet{});
+  OpenSoundFile(ws, a, {});
+  EXPECT_EQ(ws.Labels, saved);
+
+  OpenSoundFile(ws, dir_.Write("bad.wav", Bytes{'R', 'I', 'F', 'F', 1, 2}), {});
+  EXPECT_EQ(ws.Labels, saved);  // the signal and its labels stay
+
+  RecordingEnd end;
+  end.kind = RecordingEnd::Kind::kTake;
+  end.sample_rate = 11025;
+  end.channels = 1;
+  AcceptTake(ws, end, std::vector<int16_t>(11025, 40), {});
+  EXPECT_EQ(ws.Labels, labels::LabelSet{});
 }
 
 TEST_F(SignalCommands, HeadlessNextFileIsOnlyPartOfItsFile) {
