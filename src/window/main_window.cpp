@@ -29,6 +29,7 @@
 #include "window/main_window_input.h"
 #include "window/main_window_stats.h"
 #include "window/main_window_vowel.h"
+#include "window/main_window_frame.h"
 #include "window/pitch_view_commands.h"
 #include "window/start_second_prompt.h"
 #include "workspace/built_commands.h"
@@ -146,6 +147,7 @@ void MainWindow::RegisterHandlers() {
   RegisterStatsHandlers(*this, *dialogs_, handlers_);
   RegisterIntonationHandlers(*dialogs_, handlers_);
   RegisterVowelHandlers(*this, *dialogs_, *input_, handlers_);
+  RegisterFrameHandlers(*this, *dialogs_, *input_, handlers_);
 }
 
 void MainWindow::SetHandoffReaction(Handoff what, std::function<void(int, int)> reaction) {

@@ -1,0 +1,74 @@
+#include "window/main_window_frame.h"
+
+#include <memory>
+
+#include "platform/dialogs.h"
+#include "window/frame_window.h"
+#include "window/main_window.h"
+#include "window/main_window_input.h"
+#include "workspace/command_codes.h"
+#include "workspace/frame_commands.h"
+#include "workspace/workspace.h"
+
+namespace voxtrel {
+namespace {
+
+class FrameCommands {
+ public:
+  FrameCommands(MainWindow& window, Dialogs& dialogs) : w_(window), dialogs_(dialogs) {}
+
+  void FrameParametersCommand();  // 212
+  void TwoFramesCommand();        // 40089
+  void LtaCommand();              // 40090
+  // The frame parameters measure at SelStart: an open display follows the cursor.
+  void SelectionMaybeMoved();
+
+ private:
+  MainWindow& w_;
+  Dialogs& dialogs_;
+};
+
+void FrameCommands::FrameParametersCommand() {
+  const std::optional<frame::FrameParametersInput> input = BeginFrameParameters(TheWorkspace());
+  if (!input) return;
+  OpenFrameWindow(frame::FrameWindowMode::kFrameParameters, dialogs_)->ShowFrameParameters(*input);
+}
+
+void FrameCommands::TwoFramesCommand() {
+  const TwoFrameStart start = BeginTwoFrames(TheWorkspace());
+  if (!start.input) {
+    w_.Apply(start.change);
+    return;
+  }
+  OpenFrameWindow(frame::FrameWindowMode::kTwoFrames, dialogs_)->ShowTwoFrames(*start.input);
+}
+
+void FrameCommands::LtaCommand() {
+  Workspace& ws = TheWorkspace();
+  const LtaStart start = BeginLta(ws);
+  if (!start.allowed) {
+    w_.Apply(start.change);
+    return;
+  }
+  OpenFrameWindow(frame::FrameWindowMode::kComputeLta, dialogs_)
+      ->ComputeLta({start.signal, ws.SampleRate, start.left_mark, start.right_mark});
+}
+
+void FrameCommands::SelectionMaybeMoved() {
+  FrameWindow* window = CurrentFrameWindow();
+  if (!window || window->mode() != frame::FrameWindowMode::kFrameParameters) return;
+  window->ShowFrameParameters(FrameParametersOf(TheWorkspace()));
+}
+
+}  // namespace
+
+void RegisterFrameHandlers(MainWindow& window, Dialogs& dialogs, MainWindowInput& input,
+                           std::map<CommandCode, std::function<void()>>& handlers) {
+  auto commands = std::make_shared<FrameCommands>(window, dialogs);
+  handlers[kFrameParameters] = [commands] { commands->FrameParametersCommand(); };
+  handlers[kCompareFrames] = [commands] { commands->TwoFramesCommand(); };
+  handlers[kLongTermSpectrum] = [commands] { commands->LtaCommand(); };
+  input.AddSelectionObserver([commands] { commands->SelectionMaybeMoved(); });
+}
+
+}  // namespace voxtrel

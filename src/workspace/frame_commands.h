@@ -1,0 +1,41 @@
+#pragma once
+// The commands of the frame window as they change the workspace: the frame parameters at the cursor (212),
+// the comparison of the frames at the two marks (40089) and the long-term average spectrum between them
+// (40090). Each either refuses (a change to show) or leaves the main window in the waveform mode and hands
+// the window what the frame window is to show; the frame window itself does the measuring.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "frame/frame_parameters.h"
+#include "workspace/workspace.h"
+#include "workspace/workspace_change.h"
+
+namespace voxtrel {
+
+// What the frame parameters show for the workspace as it stands (the cursor is SelStart); also what the
+// window passes again whenever the selection moves.
+frame::FrameParametersInput FrameParametersOf(const Workspace& ws);
+
+// 212: nothing (silently) when the cursor is closer than one frame to the end of the signal; otherwise the
+// mode before is kept in SavedMode and the main window shows the waveform.
+std::optional<frame::FrameParametersInput> BeginFrameParameters(Workspace& ws);
+
+// 40089: the refusal (the message and a snapshot) unless both marks choose two frames.
+struct TwoFrameStart {
+  WorkspaceChange change;
+  std::optional<frame::TwoFrameInput> input;  // voiced is asked by the frame window
+};
+TwoFrameStart BeginTwoFrames(Workspace& ws);
+
+// 40090: the refusal unless the marks hold a long enough stretch.
+struct LtaStart {
+  WorkspaceChange change;
+  bool allowed = false;
+  std::span<const int16_t> signal;
+  int32_t left_mark = 0, right_mark = 0;
+};
+LtaStart BeginLta(Workspace& ws);
+
+}  // namespace voxtrel

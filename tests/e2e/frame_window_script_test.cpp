@@ -1,0 +1,113 @@
+// The frame window as the user sees it in the real window (script mode): the frame parameters at the
+// cursor and how they follow it, the two-frame comparison at the marks, the long-term average spectrum and
+// its save button, and the refusals of each.
+#include <QImage>
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../dsp/test_signals.h"
+#include "voxtrel_script.h"
+
+namespace voxtrel::testing {
+namespace {
+
+constexpr int kRate = 11025;
+const char kTitle[] = "帧参数（LTA 谱）/波形";
+
+int CountColor(const QImage& image, QRgb color) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) | 0xff000000u) == color;
+  return n;
+}
+
+bool Shown(const QJsonObject& dump, const std::string& text) {
+  for (const auto& m : dump["messages"].toArray())
+    if (m.toObject()["text"].toString().toStdString() == text) return true;
+  return false;
+}
+
+std::string ToneWav(const Session& s, double seconds) {
+  const std::string path = s.Path("tone.wav");
+  WriteWav(path, kRate, 1, Tone(kRate, seconds));
+  return path;
+}
+
+// An /a/ at 120 Hz: a spectrum with formants for the frames to show.
+std::string VowelWav(const Session& s, double seconds) {
+  const std::string path = s.Path("a.wav");
+  const int n = static_cast<int>(seconds * kRate);
+  WriteWav(path, kRate, 1, Vowel(n, kRate, kRate / 120.0, {{700, 60}, {1220, 90}, {2600, 120}}, 14000));
+  return path;
+}
+
+TEST(FrameWindowScript, FrameParametersFollowTheCursor) {
+  Session s;
+  const ScriptResult r = s.Run("open " + VowelWav(s, 3.0) + "\nmouse left 120 50\ncommand 212\n" +
+                               "save-image tool a.png\ndump a.json\nmouse left 170 50\nsave-image tool b.png\n" +
+                               "dump b.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject a = s.Dump("a.json");
+  EXPECT_EQ(a["toolWindow"].toString().toStdString(), kTitle);
+  EXPECT_EQ(Int(a, "AnalysisMode"), 1);
+  const QImage one = s.Image("a.png"), two = s.Image("b.png");
+  ASSERT_EQ(one.size(), QSize(800, 230));
+  EXPECT_GT(CountColor(one, qRgb(200, 0, 0)), 100);  // the narrow-band spectrum
+  EXPECT_GT(CountColor(one, qRgb(0, 0, 0)), 100);    // the LPC spectrum and the texts
+  // The tone is the same everywhere: only the position written in the window tells that it moved.
+  EXPECT_EQ(Int(s.Dump("b.json"), "SelStart"), 150 * kRate / 100);
+  EXPECT_NE(one, two);
+}
+
+TEST(FrameWindowScript, FrameParametersNeedAWholeFrameAfterTheCursor) {
+  Session s;
+  // One second: the frame is 220 samples, so the cursor must stay before sample 10805.
+  const ScriptResult r = s.Run("open " + ToneWav(s, 1.0) + "\nmouse left 119 50\ncommand 212\ndump late.json\n" +
+                               "mouse left 118 50\ncommand 212\ndump last.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject late = s.Dump("late.json"), last = s.Dump("last.json");
+  ASSERT_GE(Int(late, "SelStart"), kRate - kRate / 50);
+  EXPECT_EQ(late["toolWindow"].toString(), "");
+  EXPECT_TRUE(late["messages"].toArray().isEmpty());
+  ASSERT_LT(Int(last, "SelStart"), kRate - kRate / 50);
+  EXPECT_EQ(last["toolWindow"].toString().toStdString(), kTitle);
+}
+
+TEST(FrameWindowScript, TwoFramesAreComparedAtTheMarksOnly) {
+  Session s;
+  const ScriptResult r =
+      s.Run("open " + VowelWav(s, 3.0) + "\ncommand 40089\ndump refused.json\nmouse left 120 600\n" +
+            "mouse right 220 600\nanswer yes\ncommand 40089\nsave-image tool two.png\ndump two.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject refused = s.Dump("refused.json");
+  EXPECT_TRUE(Shown(refused, "在波形图中用鼠标左、右键选择要比较的两帧位置"));
+  EXPECT_EQ(refused["toolWindow"].toString(), "");
+  const QJsonObject two = s.Dump("two.json");
+  EXPECT_EQ(two["toolWindow"].toString().toStdString(), kTitle);
+  EXPECT_EQ(Int(two, "AnalysisMode"), 1);
+  EXPECT_GT(CountColor(s.Image("two.png"), qRgb(0, 220, 0)), 500);  // frame A's area
+}
+
+TEST(FrameWindowScript, LtaNeedsTwelveSecondsAndSavesWhatItComputed) {
+  Session s;
+  {
+    const ScriptResult r = s.Run("open " + ToneWav(s, 10.0) + "\ncommand 40026\ncommand 40090\ndump short.json\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const QJsonObject shortish = s.Dump("short.json");
+    EXPECT_TRUE(Shown(shortish, "用[编辑/全选]或用鼠标左、右键在波形图中选择处理区间，长度应大于12秒"));
+    EXPECT_EQ(shortish["toolWindow"].toString(), "");
+  }
+  const std::string lta = s.Path("speech.lta");
+  const ScriptResult r = s.Run("open " + ToneWav(s, 14.0) + "\ncommand 40026\ncommand 40090\nwait 3000\n" +
+                               "save-image tool lta.png\nanswer-file " + lta + "\nmouse tool left 150 185\n" +
+                               "dump lta.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(s.Dump("lta.json")["toolWindow"].toString().toStdString(), kTitle);
+  EXPECT_GT(NonWhite(s.Image("lta.png"), 0, 0, 800, 170), 500);
+  EXPECT_EQ(ReadBytes(lta).size(), 256u * 8 + 4);
+}
+
+}  // namespace
+}  // namespace voxtrel::testing
