@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "views/frame_band_drawing.h"
 #include "window/frame_window.h"
 #include "window/main_window.h"
 #include "window/main_window_input.h"
@@ -20,6 +22,8 @@ class FrameCommands {
   void FrameParametersCommand();  // 212
   void TwoFramesCommand();        // 40089
   void LtaCommand();              // 40090
+  void GlottalWaveCommand();      // 40067
+  void ConsonantFrameCommand();   // 40095
   // The frame parameters measure at SelStart: an open display follows the cursor.
   void SelectionMaybeMoved();
 
@@ -54,6 +58,32 @@ void FrameCommands::LtaCommand() {
       ->ComputeLta({start.signal, ws.SampleRate, start.left_mark, start.right_mark});
 }
 
+void FrameCommands::GlottalWaveCommand() {
+  w_.Apply(Redrawn(Redraw::kOverview));
+  const Workspace& ws = TheWorkspace();
+  const GlottalWaveResult r = GlottalWaveOf(ws);
+  if (r.wave.voiced) {
+    Canvas canvas(&w_.mutable_surface());
+    DrawGlottalWave(canvas, r.wave.g, r.wave.width, r.wave.display_start, ws.ClientWidth, ws.ClientHeight);
+  }
+  w_.Apply(r.change);
+}
+
+void FrameCommands::ConsonantFrameCommand() {
+  Workspace& ws = TheWorkspace();
+  if (std::optional<WorkspaceChange> refusal = RefuseConsonantRate(ws)) {
+    w_.Apply(*refusal);
+    return;
+  }
+  w_.Apply(Redrawn(Redraw::kOverview));
+  const ConsonantFrameResult r = ConsonantFrameOf(ws);
+  {
+    Canvas canvas(&w_.mutable_surface());
+    DrawConsonantFrame(canvas, r.frame, ws.DetailTop, ws.ClientWidth, ws.ClientHeight);
+  }
+  w_.Apply(r.change);
+}
+
 void FrameCommands::SelectionMaybeMoved() {
   FrameWindow* window = CurrentFrameWindow();
   if (!window || window->mode() != frame::FrameWindowMode::kFrameParameters) return;
@@ -68,6 +98,8 @@ void RegisterFrameHandlers(MainWindow& window, Dialogs& dialogs, MainWindowInput
   handlers[kFrameParameters] = [commands] { commands->FrameParametersCommand(); };
   handlers[kCompareFrames] = [commands] { commands->TwoFramesCommand(); };
   handlers[kLongTermSpectrum] = [commands] { commands->LtaCommand(); };
+  handlers[kGlottalWave] = [commands] { commands->GlottalWaveCommand(); };
+  handlers[kConsonantFrame] = [commands] { commands->ConsonantFrameCommand(); };
   input.AddSelectionObserver([commands] { commands->SelectionMaybeMoved(); });
 }
 

@@ -68,4 +68,26 @@ LtaStart BeginLta(Workspace& ws) {
   return start;
 }
 
+GlottalWaveResult GlottalWaveOf(const Workspace& ws) {
+  GlottalWaveResult r;
+  r.wave = frame::EstimateGlottalWave({SignalOf(ws), ws.SampleRate, ws.SelStart, ws.PitchCurve, ws.ClientWidth});
+  if (!r.wave.voiced) r.change = Told("", frame::kNotVoicedMessage, false);
+  r.change.snapshot = true;
+  return r;
+}
+
+std::optional<WorkspaceChange> RefuseConsonantRate(const Workspace& ws) {
+  if (frame::ConsonantRateAllowed(ws.SampleRate)) return std::nullopt;
+  return Told(frame::kConsonantRateCaption, frame::kConsonantRateMessage, true);
+}
+
+ConsonantFrameResult ConsonantFrameOf(Workspace& ws) {
+  ConsonantFrameResult r;
+  ws.AnalysisMode = mode::ConsonantParameters;
+  r.frame = frame::ConsonantFrameAt(SignalOf(ws), ws.SampleRate, ws.SelStart);
+  if (frame::LowGravity(r.frame)) r.change = Told("", frame::kLowGravityMessage, false);
+  r.change.snapshot = true;
+  return r;
+}
+
 }  // namespace voxtrel

@@ -8,7 +8,9 @@
 #include <optional>
 #include <span>
 
+#include "frame/consonant.h"
 #include "frame/frame_parameters.h"
+#include "frame/glottal_wave.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_change.h"
 
@@ -37,5 +39,24 @@ struct LtaStart {
   int32_t left_mark = 0, right_mark = 0;
 };
 LtaStart BeginLta(Workspace& ws);
+
+// 40067, once the window has drawn the overview (its AmplitudePeak is the view's): the glottal wave at
+// SelStart; the change snapshots what the window drew and tells when the stretch is not voiced.
+struct GlottalWaveResult {
+  WorkspaceChange change;
+  frame::GlottalWave wave;
+};
+GlottalWaveResult GlottalWaveOf(const Workspace& ws);
+
+// 40095 and 40096 refuse outside 16000 … 22050 Hz, or nothing.
+std::optional<WorkspaceChange> RefuseConsonantRate(const Workspace& ws);
+
+// 40095 after the rate check and the overview: mode 9 and the consonant frame at SelStart; the change
+// snapshots what the window drew and warns of a low centre of gravity.
+struct ConsonantFrameResult {
+  WorkspaceChange change;
+  frame::ConsonantFrame frame;
+};
+ConsonantFrameResult ConsonantFrameOf(Workspace& ws);
 
 }  // namespace voxtrel

@@ -80,6 +80,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kCompareFrames,
                                                   kLongTermSpectrum,
                                                   kOpenNext,
+                                                  kConsonantFrame,
                                                   kConvertRate,
                                                   kRepeatPitch,
                                                   kGainTest,

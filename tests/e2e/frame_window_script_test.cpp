@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "../dsp/test_signals.h"
@@ -33,6 +34,13 @@ std::string ToneWav(const Session& s, double seconds) {
   const std::string path = s.Path("tone.wav");
   WriteWav(path, kRate, 1, Tone(kRate, seconds));
   return path;
+}
+
+// One second of white noise at 16000 Hz (an /s/ of sorts).
+std::vector<int16_t> Hiss(int rate) {
+  std::vector<int16_t> samples;
+  for (double v : WhiteNoise(rate, 7)) samples.push_back(static_cast<int16_t>(std::clamp(v * 6000, -32000.0, 32000.0)));
+  return samples;
 }
 
 // An /a/ at 120 Hz: a spectrum with formants for the frames to show.
@@ -107,6 +115,43 @@ TEST(FrameWindowScript, LtaNeedsTwelveSecondsAndSavesWhatItComputed) {
   EXPECT_EQ(s.Dump("lta.json")["toolWindow"].toString().toStdString(), kTitle);
   EXPECT_GT(NonWhite(s.Image("lta.png"), 0, 0, 800, 170), 500);
   EXPECT_EQ(ReadBytes(lta).size(), 256u * 8 + 4);
+}
+
+TEST(FrameWindowScript, GlottalWaveNeedsAVoicedSelection) {
+  Session s;
+  // A silent second, then a second of /a/.
+  std::vector<int16_t> samples(kRate, 0);
+  const std::vector<int16_t> a = Vowel(kRate, kRate, kRate / 120.0, {{700, 60}, {1220, 90}, {2600, 120}}, 14000);
+  samples.insert(samples.end(), a.begin(), a.end());
+  WriteWav(s.Path("sa.wav"), kRate, 1, samples);
+  const ScriptResult r = s.Run("open " + s.Path("sa.wav") + "\nmouse left 40 50\nmouse right 100 50\n" +
+                               "command 40067\nsave-image main none.png\ndump none.json\nmouse left 140 50\n" +
+                               "mouse right 200 50\ncommand 40067\nsave-image main g.png\ndump g.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject none = s.Dump("none.json"), g = s.Dump("g.json");
+  EXPECT_TRUE(Shown(none, "不是浊音段，无声门波！"));
+  EXPECT_EQ(none["messages"].toArray().size() + 0, g["messages"].toArray().size());  // nothing new told
+  // The overview alone, then with the wave below it.
+  const QImage before = s.Image("none.png"), after = s.Image("g.png");
+  EXPECT_LT(NonWhite(before, 20, 420, before.width(), before.height()), 50);
+  EXPECT_GT(NonWhite(after, 20, 420, after.width(), after.height()), 200);
+}
+
+TEST(FrameWindowScript, ConsonantFrameNeedsItsRatesAndDrawsInMode9) {
+  Session s;
+  WriteWav(s.Path("low.wav"), kRate, 1, Tone(kRate, 1.0));
+  WriteWav(s.Path("s.wav"), 16000, 1, Hiss(16000));
+  const ScriptResult r = s.Run("open " + s.Path("low.wav") + "\ncommand 40095\ndump low.json\nopen " +
+                               s.Path("s.wav") + "\nmouse left 60 50\ncommand 40095\nsave-image main s.png\n" +
+                               "dump s.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject low = s.Dump("low.json");
+  EXPECT_TRUE(Shown(low, "辅音分析的采样频率必须在 16000Hz--22050Hz 之间！"));
+  EXPECT_EQ(Int(low, "AnalysisMode"), 1);
+  const QJsonObject high = s.Dump("s.json");
+  EXPECT_EQ(Int(high, "AnalysisMode"), 9);
+  const QImage picture = s.Image("s.png");
+  EXPECT_GT(NonWhite(picture, 20, 400, picture.width(), picture.height()), 200);
 }
 
 }  // namespace
