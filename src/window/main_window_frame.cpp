@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/report_viewer.h"
 #include "views/frame_band_drawing.h"
 #include "window/frame_window.h"
 #include "window/main_window.h"
@@ -15,6 +16,8 @@
 namespace voxtrel {
 namespace {
 
+constexpr char kConsonantHelpKeyword[] = "辅音参数";
+
 class FrameCommands {
  public:
   FrameCommands(MainWindow& window, Dialogs& dialogs) : w_(window), dialogs_(dialogs) {}
@@ -24,6 +27,7 @@ class FrameCommands {
   void LtaCommand();              // 40090
   void GlottalWaveCommand();      // 40067
   void ConsonantFrameCommand();   // 40095
+  void ConsonantDataCommand();    // 40109
   // The frame parameters measure at SelStart: an open display follows the cursor.
   void SelectionMaybeMoved();
 
@@ -84,6 +88,18 @@ void FrameCommands::ConsonantFrameCommand() {
   w_.Apply(r.change);
 }
 
+void FrameCommands::ConsonantDataCommand() {
+  FileDialogRequest request;
+  request.title = frame::kConsonantOpenTitle;
+  request.filters = {{frame::kConsonantFilter, "*.con"}};
+  request.must_exist = true;
+  const std::optional<std::string> path = dialogs_.OpenFile(request);
+  if (!path || path->empty()) return;
+  const ConsonantReportResult r = ShowConsonantData(*path);
+  w_.Apply(r.change);
+  if (r.report) OpenTextReport(frame::kConsonantReportName, kConsonantHelpKeyword);
+}
+
 void FrameCommands::SelectionMaybeMoved() {
   FrameWindow* window = CurrentFrameWindow();
   if (!window || window->mode() != frame::FrameWindowMode::kFrameParameters) return;
@@ -100,6 +116,7 @@ void RegisterFrameHandlers(MainWindow& window, Dialogs& dialogs, MainWindowInput
   handlers[kLongTermSpectrum] = [commands] { commands->LtaCommand(); };
   handlers[kGlottalWave] = [commands] { commands->GlottalWaveCommand(); };
   handlers[kConsonantFrame] = [commands] { commands->ConsonantFrameCommand(); };
+  handlers[kShowConsonantData] = [commands] { commands->ConsonantDataCommand(); };
   input.AddSelectionObserver([commands] { commands->SelectionMaybeMoved(); });
 }
 

@@ -89,6 +89,7 @@ constexpr CommandCode kBuilt[] = {
     kRepeatPitch,
     kGainTest,
     kIntonation,
+    kShowConsonantData,
     kOpenTwoChannelWav,
     kStartTwoChannel,
     kSaveTwoChannel,

@@ -1,6 +1,7 @@
 #include "workspace/frame_commands.h"
 
 #include "frame/lta.h"
+#include "vowel/file_store.h"
 
 namespace voxtrel {
 namespace {
@@ -87,6 +88,22 @@ ConsonantFrameResult ConsonantFrameOf(Workspace& ws) {
   r.frame = frame::ConsonantFrameAt(SignalOf(ws), ws.SampleRate, ws.SelStart);
   if (frame::LowGravity(r.frame)) r.change = Told("", frame::kLowGravityMessage, false);
   r.change.snapshot = true;
+  return r;
+}
+
+ConsonantReportResult ShowConsonantData(const std::string& path) {
+  ConsonantReportResult r;
+  const std::optional<std::vector<frame::ConsonantPoint>> points = frame::LoadConsonantFile(path);
+  if (!points) {
+    r.change = Told("", frame::kConsonantNoFile, true);
+    return r;
+  }
+  if (!vowel::WriteReport(frame::kConsonantReportName, frame::ConsonantReport(*points))) {
+    r.change = Told("", frame::kConsonantReportError, true);
+    return r;
+  }
+  r.change.snapshot = true;
+  r.report = true;
   return r;
 }
 

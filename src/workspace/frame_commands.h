@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "frame/consonant.h"
 #include "frame/frame_parameters.h"
@@ -58,5 +59,13 @@ struct ConsonantFrameResult {
   frame::ConsonantFrame frame;
 };
 ConsonantFrameResult ConsonantFrameOf(Workspace& ws);
+
+// 40109: the consonant data of `path` written as the report Cons.txt in the current folder; `report` says
+// the window may open it.
+struct ConsonantReportResult {
+  WorkspaceChange change;
+  bool report = false;
+};
+ConsonantReportResult ShowConsonantData(const std::string& path);
 
 }  // namespace voxtrel

@@ -85,6 +85,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kRepeatPitch,
                                                   kGainTest,
                                                   kIntonation,
+                                                  kShowConsonantData,
                                                   kOpenTwoChannelWav,
                                                   kStartTwoChannel}));
   const std::vector<int> rules = Ints(d, "ruleEnabled");

@@ -3,6 +3,11 @@
 #include "workspace/frame_commands.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "frame/lta.h"
 
@@ -82,6 +87,33 @@ TEST_F(FrameWindowCommands, LtaNeedsTwelveSecondsBetweenTheMarks) {
   EXPECT_EQ(start.right_mark, 100 + 12 * 11025);
   EXPECT_EQ(ws.SavedMode, mode::Formants);
   EXPECT_EQ(ws.AnalysisMode, mode::Waveform);
+}
+
+TEST_F(FrameWindowCommands, ConsonantDataBecomesTheReportOrIsRefused) {
+  char folder[] = "/tmp/voxtrel-con-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::filesystem::path old_dir = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const std::vector<frame::ConsonantPoint> points = {{3200.5, 800.25}, {4100, 950}};
+  ASSERT_TRUE(frame::SaveConsonantFile("s.con", points));
+
+  const ConsonantReportResult shown = ShowConsonantData("s.con");
+  EXPECT_TRUE(shown.report);
+  EXPECT_TRUE(shown.change.messages.empty());
+  std::ifstream in(frame::kConsonantReportName, std::ios::binary);
+  std::stringstream written;
+  written << in.rdbuf();
+  EXPECT_EQ(written.str(), frame::ConsonantReport(points));
+
+  std::ofstream("short.con", std::ios::binary) << "\x05\x00";  // says five points, holds none
+  for (const char* bad : {"missing.con", "short.con"}) {
+    const ConsonantReportResult refused = ShowConsonantData(bad);
+    EXPECT_FALSE(refused.report) << bad;
+    ASSERT_EQ(refused.change.messages.size(), 1u) << bad;
+    EXPECT_EQ(refused.change.messages[0].text, frame::kConsonantNoFile);
+  }
+  std::filesystem::current_path(old_dir);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
