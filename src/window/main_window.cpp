@@ -336,6 +336,9 @@ void MainWindow::Apply(const WorkspaceChange& change) {
     case Redraw::kOverview:
       PaintWaveformBands(1, false);
       break;
+    case Redraw::kOverviewWithoutPitch:
+      PaintWaveformBands(2, false);
+      break;
     case Redraw::kTexts:
       RedrawTexts();
       break;

@@ -27,6 +27,7 @@ class FrameCommands {
   void LtaCommand();              // 40090
   void GlottalWaveCommand();      // 40067
   void ConsonantFrameCommand();   // 40095
+  void ConsonantSegmentCommand(); // 40096
   void ConsonantDataCommand();    // 40109
   // The frame parameters measure at SelStart: an open display follows the cursor.
   void SelectionMaybeMoved();
@@ -88,6 +89,33 @@ void FrameCommands::ConsonantFrameCommand() {
   w_.Apply(r.change);
 }
 
+void FrameCommands::ConsonantSegmentCommand() {
+  Workspace& ws = TheWorkspace();
+  if (std::optional<WorkspaceChange> refusal = RefuseConsonantRate(ws)) {
+    w_.Apply(*refusal);
+    return;
+  }
+  const ConsonantSegmentResult r = BeginConsonantSegment(ws);
+  w_.Apply(r.change);
+  if (!r.defined) return;
+  {
+    Canvas canvas(&w_.mutable_surface());
+    DrawConsonantSegment(canvas, r.points, ws.DetailTop, ws.ClientWidth, ws.ClientHeight);
+  }
+  w_.SnapshotClient();
+  if (dialogs_.Message(frame::kSaveConsonantCaption, frame::kSaveConsonantQuestion, MessageIcon::kQuestion,
+                       MessageButtons::kYesNo) != DialogAnswer::kYes) {
+    return;
+  }
+  FileDialogRequest request;
+  request.title = frame::kConsonantSaveTitle;
+  request.filters = {{frame::kConsonantFilter, "*.con"}};
+  request.confirm_overwrite = true;
+  const std::optional<std::string> path = dialogs_.SaveFile(request);
+  if (!path || path->empty()) return;
+  w_.Apply(SaveConsonantData(*path, r.points));
+}
+
 void FrameCommands::ConsonantDataCommand() {
   FileDialogRequest request;
   request.title = frame::kConsonantOpenTitle;
@@ -116,6 +144,7 @@ void RegisterFrameHandlers(MainWindow& window, Dialogs& dialogs, MainWindowInput
   handlers[kLongTermSpectrum] = [commands] { commands->LtaCommand(); };
   handlers[kGlottalWave] = [commands] { commands->GlottalWaveCommand(); };
   handlers[kConsonantFrame] = [commands] { commands->ConsonantFrameCommand(); };
+  handlers[kConsonantSegment] = [commands] { commands->ConsonantSegmentCommand(); };
   handlers[kShowConsonantData] = [commands] { commands->ConsonantDataCommand(); };
   input.AddSelectionObserver([commands] { commands->SelectionMaybeMoved(); });
 }

@@ -85,6 +85,7 @@ constexpr CommandCode kBuilt[] = {
     kLongTermSpectrum,
     kOpenNext,
     kConsonantFrame,
+    kConsonantSegment,
     kConvertRate,
     kRepeatPitch,
     kGainTest,

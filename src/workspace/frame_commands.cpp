@@ -91,6 +91,28 @@ ConsonantFrameResult ConsonantFrameOf(Workspace& ws) {
   return r;
 }
 
+ConsonantSegmentResult BeginConsonantSegment(Workspace& ws) {
+  ConsonantSegmentResult r;
+  const std::optional<frame::Segment> segment =
+      frame::ConsonantSegment({ws.SelStart, ws.SelEnd}, {ws.RangeStart, ws.RangeEnd}, ws.SampleRate);
+  if (!segment) {
+    r.change = Told(frame::kConsonantUndefinedCaption, frame::kConsonantUndefinedMessage, false);
+    return r;
+  }
+  ws.SelStart = segment->start;
+  ws.SelEnd = segment->end;
+  ws.AnalysisMode = mode::ConsonantParameters;
+  r.defined = true;
+  r.change.redraw = Redraw::kOverviewWithoutPitch;
+  r.points = frame::ConsonantSeries(SignalOf(ws), ws.SampleRate, *segment);
+  return r;
+}
+
+WorkspaceChange SaveConsonantData(const std::string& path, std::span<const frame::ConsonantPoint> points) {
+  if (frame::SaveConsonantFile(path, points)) return {};
+  return Told("", frame::kConsonantCannotCreate, true);
+}
+
 ConsonantReportResult ShowConsonantData(const std::string& path) {
   ConsonantReportResult r;
   const std::optional<std::vector<frame::ConsonantPoint>> points = frame::LoadConsonantFile(path);

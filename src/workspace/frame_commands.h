@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "frame/consonant.h"
 #include "frame/frame_parameters.h"
@@ -59,6 +60,17 @@ struct ConsonantFrameResult {
   frame::ConsonantFrame frame;
 };
 ConsonantFrameResult ConsonantFrameOf(Workspace& ws);
+
+// 40096 after the rate check: the segment of the selection or the range (the range, when chosen, becomes
+// SelStart/SelEnd), mode 9 and its series; or the refusal when neither defines one.
+struct ConsonantSegmentResult {
+  WorkspaceChange change;  // the refusal, or the overview to draw first
+  bool defined = false;
+  std::vector<frame::ConsonantPoint> points;
+};
+ConsonantSegmentResult BeginConsonantSegment(Workspace& ws);
+// The result of the save after "Yes" to kSaveConsonantQuestion.
+WorkspaceChange SaveConsonantData(const std::string& path, std::span<const frame::ConsonantPoint> points);
 
 // 40109: the consonant data of `path` written as the report Cons.txt in the current folder; `report` says
 // the window may open it.

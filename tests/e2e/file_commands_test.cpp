@@ -81,6 +81,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kLongTermSpectrum,
                                                   kOpenNext,
                                                   kConsonantFrame,
+                                                  kConsonantSegment,
                                                   kConvertRate,
                                                   kRepeatPitch,
                                                   kGainTest,

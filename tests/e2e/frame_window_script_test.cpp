@@ -154,5 +154,28 @@ TEST(FrameWindowScript, ConsonantFrameNeedsItsRatesAndDrawsInMode9) {
   EXPECT_GT(NonWhite(picture, 20, 400, picture.width(), picture.height()), 200);
 }
 
+TEST(FrameWindowScript, ConsonantSegmentIsDrawnAndSavedOnYes) {
+  Session s;
+  WriteWav(s.Path("s.wav"), 16000, 1, Hiss(16000));
+  const std::string con = s.Path("s.con");
+  const ScriptResult r = s.Run("open " + s.Path("s.wav") + "\ncommand 40096\ndump none.json\nmouse left 60 50\n" +
+                               "mouse right 80 50\nanswer yes\nanswer-file " + con + "\ncommand 40096\n" +
+                               "save-image main seg.png\ndump seg.json\nanswer-file " + con + "\ncommand 40109\n" +
+                               "dump shown.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject none = s.Dump("none.json");
+  EXPECT_EQ(Int(none, "AnalysisMode"), 1);
+  EXPECT_EQ(none["messages"].toArray().size(), 1);
+  const QJsonObject seg = s.Dump("seg.json");
+  EXPECT_EQ(Int(seg, "AnalysisMode"), 9);
+  EXPECT_TRUE(Shown(seg, "保存此图的数据吗（Yes/No）？"));
+  const QImage picture = s.Image("seg.png");
+  EXPECT_GT(NonWhite(picture, 20, 400, picture.width(), picture.height()), 200);
+  // 0.2 s in frames of 10 ms: 19 points of two doubles after the count.
+  const size_t bytes = ReadBytes(con).size();
+  EXPECT_GT(bytes, 16u * 10);
+  EXPECT_FALSE(Shown(s.Dump("shown.json"), "无辅音数据文件！"));
+}
+
 }  // namespace
 }  // namespace voxtrel::testing
