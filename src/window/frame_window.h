@@ -1,8 +1,8 @@
 #pragma once
 // The frame window (form DIALOGD, "帧参数（LTA 谱）/波形"): one process-wide modeless instance with its own
 // surface, shared by the frame parameters, the two-frame comparison and the long-term average spectrum.
-// Opening it again replaces the old one; closing clears the instance. Not yet wired to the menu: the
-// commands that open it come with the main window's command plumbing.
+// Opening it again replaces the old one; closing clears the instance. The commands that open it are in
+// main_window_frame.cpp.
 //
 //   mode 9  frame parameters: recomputed from its input on every paint request of the surface
 //   mode 8  two-frame comparison: voiced or not is asked once, when the window opens

@@ -30,6 +30,7 @@
 #include "window/main_window_labels.h"
 #include "window/main_window_stats.h"
 #include "window/main_window_vowel.h"
+#include "window/main_window_frame.h"
 #include "window/pitch_view_commands.h"
 #include "window/start_second_prompt.h"
 #include "workspace/built_commands.h"
@@ -148,6 +149,7 @@ void MainWindow::RegisterHandlers() {
   RegisterIntonationHandlers(*dialogs_, handlers_);
   RegisterVowelHandlers(*this, *dialogs_, *input_, handlers_);
   RegisterLabelHandlers(*this, *dialogs_, handlers_);
+  RegisterFrameHandlers(*this, *dialogs_, *input_, handlers_);
 }
 
 void MainWindow::SetHandoffReaction(Handoff what, std::function<void(int, int)> reaction) {
@@ -335,6 +337,9 @@ void MainWindow::Apply(const WorkspaceChange& change) {
       break;
     case Redraw::kOverview:
       PaintWaveformBands(kOverviewClear, DetailBand::kPlain);
+      break;
+    case Redraw::kOverviewWithoutPitch:
+      PaintWaveformBands(kOverviewClearNoPitch, DetailBand::kPlain);
       break;
     case Redraw::kTexts:
       RedrawTexts();

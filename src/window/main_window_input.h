@@ -53,6 +53,8 @@ class MainWindowInput {
     handoff_reactions_[what] = std::move(reaction);
   }
   void SetSelectionObserver(std::function<void()> observer) { selection_observer_ = std::move(observer); }
+  // Further observers of the same moment (after each mouse reaction), kept beside the one above.
+  void AddSelectionObserver(std::function<void()> observer) { more_selection_observers_.push_back(std::move(observer)); }
 
   // Commands.
   void ForwardToMarkCommand();  // 40013
@@ -82,6 +84,7 @@ class MainWindowInput {
   std::unique_ptr<DialogsPrompts> spectrum_prompts_;
   std::map<Handoff, std::function<void(int, int)>> handoff_reactions_;
   std::function<void()> selection_observer_;
+  std::vector<std::function<void()>> more_selection_observers_;
 };
 
 }  // namespace voxtrel

@@ -38,6 +38,7 @@ enum class Redraw {
   kBandsAfresh,  // the same with g0 derived afresh from the new AmplitudePeak (an edit changed the samples)
   kTopBand,    // the top band drawn over what is there (erase 0), g0 kept
   kOverview,   // the top band alone after clearing the drawing area (erase 1), g0 derived afresh
+  kOverviewWithoutPitch,  // the same without the pitch panel (erase 2)
   kTexts,      // the texts again: the top band drawn over (erase 0), the detail band undecorated, g0 kept
 };
 
