@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_sound.h"
@@ -71,8 +72,7 @@ std::optional<long> ParseWhole(const std::string& text) {
 }
 
 int Usage(std::ostream& err, const std::string& why) {
-  err << "voxtrel-cli " << kName << ": " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, kName, kUsage, why);
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& o) {

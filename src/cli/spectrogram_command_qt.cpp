@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_sound.h"
@@ -36,8 +37,7 @@ constexpr const char* kUsage =
     "[--kind wide|narrow|lpc|cepstrum|homomorphic|formant|filter] -o OUT.png";
 
 int Usage(std::ostream& err, const std::string& why) {
-  err << "voxtrel-cli spectrogram: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, "spectrogram", kUsage, why);
 }
 
 // Answers the spectrum windows' questions as the batch command needs them and keeps their messages.

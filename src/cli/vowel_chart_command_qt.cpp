@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/vowel_cli.h"
@@ -31,8 +32,7 @@ constexpr int kClientHeight = 800;
 constexpr int kSurfaceMargin = 20;  // the drawing surface is ClientWidth + 20 wide
 
 int Usage(std::ostream& err, const std::string& why) {
-  err << "voxtrel-cli vowel-chart: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, "vowel-chart", kUsage, why);
 }
 
 int RunVowelChart(const std::vector<std::string>& raw, std::ostream& out, std::ostream& err) {
