@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "views/drawing_defaults.h"
 #include "platform/fonts.h"
 #include "vowel/chart_mapping.h"
 
@@ -47,12 +48,7 @@ int F3MarkX(double f3) {
 }  // namespace
 
 void UseVowelPictureDefaults(Canvas& c) {
-  c.SelectPen(PenStyle::kSolid, 1, kBlack);
-  c.SelectBrush(kWhite);
-  c.SelectFont(kFontHeight, 0, kFontFace);
-  c.SetTextColor(kBlack);
-  c.SetBkColor(kWhite);
-  c.SetBkMode(BkMode::kOpaque);
+  UseDrawingDefaults(c, kFontHeight, kFontFace);
 }
 
 void DrawVowelMarker(Canvas& c, vowel::MarkerShape shape, int x, int y) {
