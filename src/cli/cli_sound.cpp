@@ -1,3 +1,4 @@
+#include "cli/cli_errors.h"
 #include "cli/cli_sound.h"
 
 #include <fcntl.h>
@@ -80,8 +81,7 @@ std::string RefusalExplanation(SoundFileResult result, const std::string& path) 
 }
 
 int ReportRefusal(SoundFileResult result, std::ostream& err, const std::string& path) {
-  err << SoundFileMessage(result) << "\nvoxtrel-cli: " << RefusalExplanation(result, path) << "\n";
-  return kExitRefused;
+  return PrintRefusal(err, "", SoundFileMessage(result), RefusalExplanation(result, path));
 }
 
 }  // namespace voxtrel::cli

@@ -1,4 +1,5 @@
 // voxtrel-cli convert FILE --rate 16000|11025 -o OUT.wav: the rate conversion of the 编辑 menu.
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_edit.h"
 
@@ -16,9 +17,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& /*out*/, std:
   const std::optional<FrameArgs> parsed = ParseEditArgs(args, {"--rate"}, error);
   const std::string rate = parsed && parsed->Has("--rate") ? parsed->options.at("--rate") : "";
   if (!parsed || (rate != "16000" && rate != "11025")) {
-    err << "voxtrel-cli convert: " << (parsed ? "--rate must be 16000 or 11025" : error) << "\n"
-        << "usage: voxtrel-cli " << kUsage << "\n";
-    return kExitUsage;
+    return PrintUsage(err, "convert", kUsage, parsed ? "--rate must be 16000 or 11025" : error);
   }
   Workspace& ws = TheWorkspace();
   if (const std::optional<int> stop = OpenForEditing(ws, "convert", *parsed, err)) return *stop;

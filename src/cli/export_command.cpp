@@ -8,7 +8,7 @@
 #include "cli/cli_command.h"
 #include "cli/pitch_track.h"
 #include "sound/praat_pitch.h"
-#include "text/replaced_file.h"
+#include "text/atomic_file.h"
 
 namespace voxtrel::cli {
 namespace {
@@ -55,12 +55,12 @@ int RunExport(const std::vector<std::string>& args, std::ostream&, std::ostream&
   if (!o.pitchtier.empty()) {
     const std::string text = PitchTierText(0.0, static_cast<double>(track->sample_count) / track->sample_rate,
                                            VoicedFramePoints(*track));
-    if (!WriteFileReplacing(o.pitchtier, text)) {
+    if (!WriteFileAtomically(o.pitchtier, text).ok()) {
       err << "voxtrel-cli export: cannot write " << o.pitchtier << "\n";
       return kExitCantCreate;
     }
   }
-  if (!o.csv.empty() && !WriteFileReplacing(o.csv, PitchCsv(*track))) {
+  if (!o.csv.empty() && !WriteFileAtomically(o.csv, PitchCsv(*track)).ok()) {
     err << "voxtrel-cli export: cannot write " << o.csv << "\n";
     return kExitCantCreate;
   }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_edit.h"
 
@@ -22,8 +23,7 @@ std::optional<int64_t> ParseHertz(const std::string& text) {
 }
 
 int Usage(const std::string& why, std::ostream& err) {
-  err << "voxtrel-cli filter: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, "filter", kUsage, why);
 }
 
 int RunFilter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

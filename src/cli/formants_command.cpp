@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <span>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_signal.h"
@@ -40,8 +41,7 @@ constexpr int kTimeDecimals = 4;
 constexpr int kHzDecimals = 1;
 
 int Usage(std::ostream& err, const std::string& why) {
-  err << "voxtrel-cli formants: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, "formants", kUsage, why);
 }
 
 struct TrackRange {

@@ -14,8 +14,8 @@
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/frame_cli.h"
+#include "cli/picture_app_qt.h"
 #include "frame/frame_parameters.h"
-#include "platform/fonts.h"
 #include "views/frame_window_drawing.h"
 #include "workspace/view_freq_pitch.h"
 #include "workspace/view_pitch.h"
@@ -28,17 +28,6 @@ const StatsCommand kFrame{"frame", "frame FILE --at S [-o OUT.png]",
                           "JSON with energy_db, f0_fast_hz, f0_freq_hz, formants [{hz, bandwidth_hz}],\n"
                           "lpc_db and narrow_band_db (256 bins each, bin k at k*SampleRate/512 Hz; the narrow\n"
                           "band shifted onto the LPC peak). -o draws the frame window's picture as PNG.\n"};
-
-std::unique_ptr<QApplication> MakeApplication() {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "voxtrel-cli";
-  static char* argv[] = {name, nullptr};
-  auto app = std::make_unique<QApplication>(argc, argv);
-  InstallFontSubstitutions();
-  return app;
-}
 
 std::string Number(double v, const char* format = "%.2f") {
   char text[32];
@@ -83,14 +72,14 @@ int RunFrame(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const frame::FrameParameters f = frame::ComputeFrameParameters(in);
 
   if (a->Has("--output")) {
-    const std::unique_ptr<QApplication> app = MakeApplication();
+    const std::unique_ptr<QApplication> app = MakePictureApplication();
     QImage image(kFrameWindowWidth, kFrameWindowHeight, QImage::Format_RGB32);
     {
       Canvas canvas(&image);
       DrawFrameParameters(canvas, f, s->rate);
     }
     const std::string& path = a->options.at("--output");
-    if (!image.save(QString::fromStdString(path), "PNG")) {
+    if (!SavePng(image, path).ok()) {
       return Refuse(kFrame, "不能建立文件！", "cannot write " + path, err, kExitCantCreate);
     }
   }

@@ -21,7 +21,6 @@
 #include "sound/sound_file_writer.h"
 #include "sound/sound_limits.h"
 #include "sound/wav_header.h"
-#include "text/replaced_file.h"
 #include "workspace/workspace.h"
 
 namespace voxtrel::cli {
@@ -124,11 +123,9 @@ int RunImportPitch(const std::vector<std::string>& args, std::ostream&, std::ost
   std::vector<float> trailer =
       PraatTrackToColumns(*read.track, columns, sound.sample_rate, DefaultTimeScale, o.max_gap_s);
   trailer.resize(static_cast<size_t>(columns + PitchTrailerExtraEntries), 0.0f);
-  const bool written = WriteReplacing(o.out, [&](const std::string& temporary) {
-    return WriteWavFile(temporary, sound.sample_rate, sound.channel1, {},
-                        std::span<const float>(trailer)) == SoundFileResult::kSaved;
-  });
-  if (!written) {
+  // WriteWavFile writes beside the target and renames over it, so a failure keeps the old file.
+  if (WriteWavFile(o.out, sound.sample_rate, sound.channel1, {}, std::span<const float>(trailer)) !=
+      SoundFileResult::kSaved) {
     err << "voxtrel-cli import-pitch: cannot write " << o.out << "\n";
     return kExitCantCreate;
   }

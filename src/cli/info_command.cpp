@@ -1,6 +1,7 @@
 // voxtrel-cli info FILE: what the program holds after opening a sound file, as one JSON object.
 #include <cstdio>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_sound.h"
 
@@ -9,8 +10,7 @@ namespace {
 
 int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1 || args[0].rfind("--", 0) == 0) {
-    err << "voxtrel-cli info: give one FILE\nusage: voxtrel-cli info FILE\n";
-    return kExitUsage;
+    return PrintUsage(err, "info", "info FILE", "give one FILE");
   }
   const LoadedSound sound = OpenSoundForBatch(args[0], 0);
   if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err, args[0]);

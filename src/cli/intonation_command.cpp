@@ -20,9 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_sound.h"
+#include "cli/json_string.h"
 #include "cli/intonation_cli.h"
 #include "dsp/pitch_extractor.h"
 #include "dsp/semitones.h"
@@ -70,8 +72,7 @@ std::optional<long> ParseWhole(const std::string& text) {
 }
 
 int Usage(std::ostream& err, const std::string& why) {
-  err << "voxtrel-cli " << kName << ": " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, kName, kUsage, why);
 }
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& o) {
@@ -129,23 +130,6 @@ ViewPitchRequest ViewOfSelection(std::span<const int16_t> signal, const Workspac
   const int64_t screen = int64_t{ws.ClientWidth - LeftMargin} * ws.SampleRate / ws.TimeScale;
   v.view_length = static_cast<int32_t>(std::min<int64_t>(screen, static_cast<int64_t>(signal.size()) - sel_start));
   return v;
-}
-
-std::string JsonString(const std::string& text) {
-  std::string q = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      q += '\\';
-      q += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned char>(c));
-      q += esc;
-    } else {
-      q += c;
-    }
-  }
-  return q + "\"";
 }
 
 std::string Num(double v, const char* format = "%.2f") {

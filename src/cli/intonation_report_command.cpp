@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/intonation_cli.h"
@@ -30,9 +31,7 @@ int RunIntonationReport(const std::vector<std::string>& args, std::ostream& out,
   std::string error;
   const std::optional<FrameArgs> parsed = ParseFrameArgs(args, {}, {"--average", "--gbk"}, error);
   if (!parsed || parsed->file.empty()) {
-    err << "voxtrel-cli " << kName << ": " << (parsed ? "no data file given" : error) << "\nusage: voxtrel-cli "
-        << kUsage << "\n";
-    return kExitUsage;
+    return PrintUsage(err, kName, kUsage, parsed ? "no data file given" : error);
   }
   const ItnContents contents = ReadItnFile(parsed->file);
   switch (contents.status) {

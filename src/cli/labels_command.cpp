@@ -6,6 +6,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_sound.h"
+#include "cli/json_string.h"
 #include "cli/stats_cli.h"
 #include "labels/ipa_file.h"
 #include "labels/label_file.h"
@@ -31,23 +32,6 @@ const StatsCommand kIpa{
     "The IPA items of an IPA file (a WAV file followed by its items and the optional pitch trailer) as\n"
     "JSON: each item's text, its sample position and its time in seconds, with the signal's rate and\n"
     "length and whether the file carried a pitch curve.\n"};
-
-std::string JsonString(const std::string& text) {
-  std::string q = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      q += '\\';
-      q += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned char>(c));
-      q += esc;
-    } else {
-      q += c;
-    }
-  }
-  return q + "\"";
-}
 
 std::string Seconds(int64_t sample, int32_t rate) {
   char s[48];

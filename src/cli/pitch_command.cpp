@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "workspace/workspace.h"
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_signal.h"
@@ -80,8 +81,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pi
 int RunPitch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   PitchOptions o;
   if (const auto problem = ParseOptions(args, o)) {
-    err << "voxtrel-cli pitch: " << *problem << "\nusage: voxtrel-cli " << kUsage << "\n";
-    return kExitUsage;
+    return PrintUsage(err, "pitch", kUsage, *problem);
   }
   BatchSignal signal;
   if (const int code = OpenBatchSignal(o.file, o.channel, signal, err)) return code;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "workspace/workspace.h"
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_sound.h"
 #include "workspace/sound_store.h"
@@ -47,8 +48,7 @@ int RunResave(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (args[i] == "--start") {
       std::optional<uint64_t> s = i + 1 < args.size() ? ParseSeconds(args[i + 1]) : std::nullopt;
       if (!s) {
-        err << "voxtrel-cli resave: --start needs a whole number of seconds\nusage: voxtrel-cli " << kUsage << "\n";
-        return kExitUsage;
+        return PrintUsage(err, "resave", kUsage, "--start needs a whole number of seconds");
       }
       start_seconds = *s;
       ++i;
@@ -57,8 +57,7 @@ int RunResave(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
   }
   if (paths.size() != 2) {
-    err << "voxtrel-cli resave: give IN and OUT\nusage: voxtrel-cli " << kUsage << "\n";
-    return kExitUsage;
+    return PrintUsage(err, "resave", kUsage, "give IN and OUT");
   }
   LoadedSound sound = OpenSoundForBatch(paths[0], start_seconds);
   if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err, paths[0]);
@@ -80,8 +79,7 @@ int RunResave(const std::vector<std::string>& args, std::ostream& out, std::ostr
   ResetAfterOpen(*ws);
   const SoundFileResult saved = SaveWorkspaceSound(*ws, paths[1], ws->PitchLoaded != 0);
   if (saved != SoundFileResult::kSaved) {
-    err << SoundFileMessage(saved) << "\nvoxtrel-cli: " << WriteProblem(paths[1]) << "\n";
-    return kExitCantCreate;
+    return PrintRefusal(err, "", SoundFileMessage(saved), WriteProblem(paths[1]), kExitCantCreate);
   }
   return kExitOk;
 }

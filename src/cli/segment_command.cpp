@@ -1,5 +1,6 @@
 // voxtrel-cli segment FILE --from S --to S -o OUT.wav: the edit menu's "save the marked stretch" on the
 // stretch from S to S seconds (the detail-band marks).
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_edit.h"
 
@@ -13,8 +14,7 @@ constexpr const char* kHelp =
     "samples cleared). A --to beyond the end stops at the end.\n";
 
 int Usage(const std::string& why, std::ostream& err) {
-  err << "voxtrel-cli segment: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, "segment", kUsage, why);
 }
 
 int RunSegment(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {

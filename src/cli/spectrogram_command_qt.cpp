@@ -8,7 +8,6 @@
 // Kinds: wide (170, the default), narrow (180), lpc (190), homomorphic (200), cepstrum (205), formant (210),
 // filter (40066). The PNG is the window's client area: 1016 × 420 pixels, 1024 × 420 for the filter bank.
 #include <QApplication>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <algorithm>
@@ -17,12 +16,13 @@
 #include <map>
 #include <memory>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_sound.h"
+#include "cli/picture_app_qt.h"
 #include "dsp/band_curves.h"
 #include "dsp/fft.h"
-#include "platform/fonts.h"
 #include "text/atomic_file.h"
 #include "window/spectrum_commands.h"
 #include "workspace/spectrum_settings.h"
@@ -37,8 +37,7 @@ constexpr const char* kUsage =
     "[--kind wide|narrow|lpc|cepstrum|homomorphic|formant|filter] -o OUT.png";
 
 int Usage(std::ostream& err, const std::string& why) {
-  err << "voxtrel-cli spectrogram: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, "spectrogram", kUsage, why);
 }
 
 // Answers the spectrum windows' questions as the batch command needs them and keeps their messages.
@@ -55,19 +54,6 @@ class BatchPrompts : public SpectrumPrompts {
  private:
   bool two_window_;
 };
-
-// A QApplication for the run of the command (the windows and their text need one), torn down before the
-// command returns rather than at exit.
-std::unique_ptr<QApplication> MakeApplication() {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "voxtrel-cli";
-  static char* argv[] = {name, nullptr};
-  auto app = std::make_unique<QApplication>(argc, argv);
-  InstallFontSubstitutions();
-  return app;
-}
 
 int RunSpectrogram(const std::vector<std::string>& raw, std::ostream& out, std::ostream& err) {
   std::vector<std::string> args;
@@ -120,7 +106,7 @@ int RunSpectrogram(const std::vector<std::string>& raw, std::ostream& out, std::
   ws.SelEnd = static_cast<int32_t>(sel_end);
   ws.AnalysisMode = mode::Waveform;
 
-  const std::unique_ptr<QApplication> app = MakeApplication();
+  const std::unique_ptr<QApplication> app = MakePictureApplication();
   InitSpectralTables();
   BatchPrompts prompts(false);
   SpectrumWindow* window = RunSpectrogramCommand(command, curves.energy_max_db, prompts);
@@ -139,13 +125,7 @@ int RunSpectrogram(const std::vector<std::string>& raw, std::ostream& out, std::
   const std::string& path = parsed->options.at("--output");
   // Encoded in memory and written beside the target, then renamed over it: a failed write keeps an old
   // picture of that name.
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  const bool encoded = picture.save(&buffer, "PNG");
-  const FileWriteResult written =
-      encoded ? WriteFileAtomically(path, std::string_view(png.constData(), static_cast<size_t>(png.size())))
-              : FileWriteResult{FileWriteError::kIo, 0};
+  const FileWriteResult written = SavePng(picture, path);
   if (!written.ok()) {
     const std::string_view why = FileWriteErrorText(written.error);
     err << "voxtrel-cli spectrogram: cannot write " << path << (why.empty() ? "" : ": ") << why << "\n";

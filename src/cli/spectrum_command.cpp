@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_signal.h"
@@ -25,8 +26,7 @@ constexpr const char* kUsage = "spectrum FILE --at SECONDS [--kind frame|lpc|cep
 constexpr int kDecimatedCepstrumAbove = 22050;
 
 int Usage(std::ostream& err, const std::string& why) {
-  err << "voxtrel-cli spectrum: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, "spectrum", kUsage, why);
 }
 
 int RunSpectrum(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

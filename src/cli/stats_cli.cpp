@@ -1,3 +1,4 @@
+#include "cli/cli_errors.h"
 #include "cli/stats_cli.h"
 
 #include <charconv>
@@ -7,8 +8,7 @@
 namespace voxtrel::cli {
 
 int UsageError(const StatsCommand& c, const std::string& why, std::ostream& err) {
-  err << "voxtrel-cli " << c.name << ": " << why << "\nusage: voxtrel-cli " << c.usage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, c.name, c.usage, why);
 }
 
 int Refuse(const StatsCommand& c, const std::string& message, const std::string& explanation, std::ostream& err,

@@ -2,15 +2,13 @@
 // statistics window draws it (the same drawing code), rendered off screen into a PNG of the window's
 // client area. --swap shows the other coordinates, as the window's coordinate switch does.
 #include <QApplication>
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
 #include <memory>
 
 #include "cli/cli_command.h"
 #include "cli/stats_cli.h"
+#include "cli/picture_app_qt.h"
 #include "platform/canvas.h"
-#include "platform/fonts.h"
 #include "stats/stats_files.h"
 #include "stats/tone_chart.h"
 #include "stats/tone_stats.h"
@@ -24,17 +22,6 @@ const StatsCommand kToneChart{
     "The tone-pattern chart of a group file: the contours of its tone patterns, long syllables left,\n"
     "short ones right, in the file's coordinates (five-degree or semitone; --swap shows the other), as a\n"
     "PNG of the statistics window's client area.\n"};
-
-std::unique_ptr<QApplication> MakeApplication() {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "voxtrel-cli";
-  static char* argv[] = {name, nullptr};
-  auto app = std::make_unique<QApplication>(argc, argv);
-  InstallFontSubstitutions();
-  return app;
-}
 
 int RunToneChart(const std::vector<std::string>& args, std::ostream& /*out*/, std::ostream& err) {
   const StatsCommand& c = kToneChart;
@@ -57,18 +44,14 @@ int RunToneChart(const std::vector<std::string>& args, std::ostream& /*out*/, st
                       : "the long patterns' highest F0 is below 1.5 times the lowest; try --swap for semitones",
                   err);
   }
-  const std::unique_ptr<QApplication> app = MakeApplication();
+  const std::unique_ptr<QApplication> app = MakePictureApplication();
   QImage image(kStatsWindowWidth, kStatsWindowHeight, QImage::Format_RGB32);
   {
     Canvas canvas(&image);
     DrawToneChart(canvas, *chart.chart);
   }
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
   const std::string& path = parsed->options.at("--output");
-  if (!image.save(&buffer, "PNG") ||
-      !stats::ReplaceFile(path, std::span(reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size())))) {
+  if (!SavePng(image, path).ok()) {
     return Refuse(c, "文件无法创建", "cannot write '" + path + "'", err, kExitCantCreate);
   }
   return kExitOk;

@@ -6,15 +6,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
-#include <QSaveFile>
 #include <map>
 #include <memory>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/vowel_cli.h"
+#include "cli/picture_app_qt.h"
 #include "platform/canvas.h"
-#include "platform/fonts.h"
 #include "views/vowel_chart_drawing.h"
 #include "vowel/chart_file.h"
 #include "vowel/file_store.h"
@@ -32,19 +32,7 @@ constexpr int kClientHeight = 800;
 constexpr int kSurfaceMargin = 20;  // the drawing surface is ClientWidth + 20 wide
 
 int Usage(std::ostream& err, const std::string& why) {
-  err << "voxtrel-cli vowel-chart: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
-}
-
-std::unique_ptr<QApplication> MakeApplication() {
-  if (QCoreApplication::instance() != nullptr) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "voxtrel-cli";
-  static char* argv[] = {name, nullptr};
-  auto app = std::make_unique<QApplication>(argc, argv);
-  InstallFontSubstitutions();
-  return app;
+  return PrintUsage(err, "vowel-chart", kUsage, why);
 }
 
 int RunVowelChart(const std::vector<std::string>& raw, std::ostream& out, std::ostream& err) {
@@ -76,7 +64,7 @@ int RunVowelChart(const std::vector<std::string>& raw, std::ostream& out, std::o
                         "the point count does not fit the file (negative, or more points than it holds)");
   }
 
-  const std::unique_ptr<QApplication> app = MakeApplication();
+  const std::unique_ptr<QApplication> app = MakePictureApplication();
   QImage image(kClientWidth + kSurfaceMargin, kClientHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
@@ -95,8 +83,7 @@ int RunVowelChart(const std::vector<std::string>& raw, std::ostream& out, std::o
     }
   }
   const std::string& path = parsed->options.at("--output");
-  QSaveFile target(QString::fromStdString(path));
-  if (!target.open(QIODevice::WriteOnly) || !image.save(&target, "PNG") || !target.commit()) {
+  if (!SavePng(image, path).ok()) {
     err << "voxtrel-cli vowel-chart: cannot write " << path << "\n";
     return kExitCantCreate;
   }

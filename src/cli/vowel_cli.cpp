@@ -1,3 +1,4 @@
+#include "cli/cli_errors.h"
 #include "cli/vowel_cli.h"
 
 #include <algorithm>
@@ -6,8 +7,7 @@ namespace voxtrel::cli {
 
 int VowelRefusal(std::ostream& err, const std::string& command, const std::string& message,
                  const std::string& explanation) {
-  err << message << "\nvoxtrel-cli " << command << ": " << explanation << "\n";
-  return kExitRefused;
+  return PrintRefusal(err, command, message, explanation);
 }
 
 }  // namespace voxtrel::cli

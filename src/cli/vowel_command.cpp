@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/cli_sound.h"
@@ -35,8 +36,7 @@ constexpr const char* kHelp =
 constexpr int32_t kFrameReach = 600;  // a point's frame stays this far inside the signal's end
 
 int Usage(std::ostream& err, const std::string& why) {
-  err << "voxtrel-cli vowel: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, "vowel", kUsage, why);
 }
 
 std::string Number(double v, const char* format = "%.1f") {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_frames.h"
 #include "cli/vowel_cli.h"
@@ -28,8 +29,7 @@ constexpr const char* kHelp =
     "  .vls  vowel statistics file -> VwlPoints.txt, with the relative Bark values of the group means\n";
 
 int Usage(std::ostream& err, const std::string& why) {
-  err << "voxtrel-cli report: " << why << "\nusage: voxtrel-cli " << kUsage << "\n";
-  return kExitUsage;
+  return PrintUsage(err, "report", kUsage, why);
 }
 
 std::string Extension(const std::string& path) {

@@ -6,7 +6,7 @@
 
 #include "dsp/window_shapes.h"
 #include "frame/file_bytes.h"
-#include "frame/le_fields.h"
+#include "text/byte_io.h"
 #include "stats/stats_files.h"
 
 namespace voxtrel::frame {
@@ -82,24 +82,24 @@ std::vector<ConsonantPoint> ConsonantSeries(std::span<const int16_t> signal, int
 }
 
 std::vector<uint8_t> WriteConsonantBytes(std::span<const ConsonantPoint> points) {
-  stats::ByteWriter w;
+  ByteWriter<> w;
   const size_t n = std::min<size_t>(points.size(), kConsonantMaxFrames);
   w.I16(static_cast<int16_t>(n));
   for (size_t i = 0; i < n; ++i) {
-    WriteF64(w, points[i].gravity);
-    WriteF64(w, points[i].dispersion);
+    w.F64(points[i].gravity);
+    w.F64(points[i].dispersion);
   }
   return w.Take();
 }
 
 std::optional<std::vector<ConsonantPoint>> ReadConsonantBytes(std::span<const uint8_t> bytes) {
-  stats::ByteReader r(bytes);
+  ByteReader r(bytes);
   int16_t n = 0;
   if (!r.I16(n) || n < 0 || r.remaining() < static_cast<size_t>(n) * kPointBytes) return std::nullopt;
   std::vector<ConsonantPoint> points;
   for (int i = 0; i < n; ++i) {
     ConsonantPoint p;
-    if (!ReadF64(r, p.gravity) || !ReadF64(r, p.dispersion)) return std::nullopt;
+    if (!r.F64(p.gravity) || !r.F64(p.dispersion)) return std::nullopt;
     if (!std::isfinite(p.gravity) || !std::isfinite(p.dispersion)) return std::nullopt;
     if (i < kConsonantMaxFrames) points.push_back(p);
   }

@@ -44,6 +44,16 @@ int Largest(const std::array<double, 256>& s, int from, double& value) {
   return at;
 }
 
+// The frame analyses' spectra: a Hamming window of the frame length, built into `window`.
+SpectralContext HammingContext(int n, int32_t rate, int amplitude_peak, AnalysisWindow& window) {
+  BuildWindow(n, kHammingWindow, window);
+  SpectralContext context;
+  context.sample_rate = rate;
+  context.window = &window;
+  context.amplitude_peak = amplitude_peak;
+  return context;
+}
+
 }  // namespace
 
 int FrameParametersLength(int32_t sample_rate) { return std::min(sample_rate / kFramesPerSecond, kSpectrumFrameSize); }
@@ -64,11 +74,7 @@ FrameParameters ComputeFrameParameters(const FrameParametersInput& in) {
   if (rate <= 0 || n <= 0 || in.sel_start < 0 || in.sel_start >= count - n) return f;
   f.shown = true;
   AnalysisWindow window{};
-  BuildWindow(n, kHammingWindow, window);
-  SpectralContext context;
-  context.sample_rate = rate;
-  context.window = &window;
-  context.amplitude_peak = in.amplitude_peak;
+  SpectralContext context = HammingContext(n, rate, in.amplitude_peak, window);
   const int p = in.sel_start;
   FrameSpectrumDb(context, in.signal, f.narrow_band, n, p, 0, in.amplitude_peak);
   LpcSpectrum(context, in.signal, f.lpc, n, p, 0, kFrameLpcOrder);
@@ -143,11 +149,7 @@ TwoFrames ComputeTwoFrames(const TwoFrameInput& in) {
   t.band_hz = in.voiced ? kVoicedBandHz : rate;
   t.width = std::min(256, static_cast<int>(int64_t{t.band_hz} * 256 / rate));
   AnalysisWindow window{};
-  BuildWindow(n, kHammingWindow, window);
-  SpectralContext context;
-  context.sample_rate = rate;
-  context.window = &window;
-  context.amplitude_peak = in.amplitude_peak;
+  SpectralContext context = HammingContext(n, rate, in.amplitude_peak, window);
   std::array<double, kFirHalfLength * 2 + 1> taps{};
   if (in.voiced) DesignFir(kVoicedLowPassHz, kFirShape, kFirHalfLength, false, rate, taps);
   auto spectrum = [&](int32_t mark, std::array<double, 256>& out) {

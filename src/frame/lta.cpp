@@ -9,7 +9,7 @@
 #include "dsp/fft.h"
 #include "dsp/window_shapes.h"
 #include "frame/file_bytes.h"
-#include "frame/le_fields.h"
+#include "text/byte_io.h"
 #include "stats/stats_files.h"
 
 namespace voxtrel::frame {
@@ -127,18 +127,18 @@ std::string LtaLargestText(const LtaComparison& c) { return Format("最大差=%.
 std::string LtaWhereText(const LtaComparison& c) { return Format("在%dHz", c.largest_hz); }
 
 std::vector<uint8_t> WriteLtaBytes(const LtaFile& file) {
-  stats::ByteWriter w;
-  for (double v : file.values) WriteF64(w, v);
+  ByteWriter<> w;
+  for (double v : file.values) w.F64(v);
   w.I32(file.sample_rate);
   return w.Take();
 }
 
 std::optional<LtaFile> ReadLtaBytes(std::span<const uint8_t> bytes) {
   if (bytes.size() != kLtaFileBytes) return std::nullopt;
-  stats::ByteReader r(bytes);
+  ByteReader r(bytes);
   LtaFile file;
   for (double& v : file.values) {
-    if (!ReadF64(r, v) || !std::isfinite(v)) return std::nullopt;
+    if (!r.F64(v) || !std::isfinite(v)) return std::nullopt;
   }
   if (!r.I32(file.sample_rate) || file.sample_rate <= 0) return std::nullopt;
   return file;

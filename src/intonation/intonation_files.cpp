@@ -12,6 +12,7 @@
 #include "dsp/semitones.h"
 #include "intonation/intonation_messages.h"
 #include "text/atomic_file.h"
+#include "text/byte_io.h"
 
 namespace voxtrel {
 namespace {
@@ -19,17 +20,8 @@ namespace {
 // A training width never exceeds this; the smallest width starts from it.
 constexpr float kWidestTrainingSt = 30.0f;
 
-class Writer {
+class Writer : public ByteWriter<> {
  public:
-  void I16(int16_t v) {
-    const uint16_t u = static_cast<uint16_t>(v);
-    out_.push_back(static_cast<uint8_t>(u));
-    out_.push_back(static_cast<uint8_t>(u >> 8));
-  }
-  void F32(float v) {
-    const uint32_t u = std::bit_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(u >> (8 * i)));
-  }
   template <typename T, size_t N>
   void I16s(const std::array<T, N>& a) {
     for (T v : a) I16(v);
@@ -38,27 +30,14 @@ class Writer {
   void F32s(const std::array<float, N>& a) {
     for (float v : a) F32(v);
   }
-  std::vector<uint8_t>& bytes() { return out_; }
-
- private:
-  std::vector<uint8_t> out_;
 };
 
 // Reads fields in order; the caller has checked that the bytes hold them all.
 class Reader {
  public:
   explicit Reader(std::span<const uint8_t> in) : in_(in) {}
-  int16_t I16() {
-    const uint16_t u = static_cast<uint16_t>(in_[pos_] | (in_[pos_ + 1] << 8));
-    pos_ += 2;
-    return static_cast<int16_t>(u);
-  }
-  float F32() {
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in_[pos_ + i]) << (8 * i);
-    pos_ += 4;
-    return std::bit_cast<float>(u);
-  }
+  int16_t I16() { return in_.I16().value_or(0); }
+  float F32() { return in_.F32().value_or(0.0f); }
   template <size_t N>
   void I16s(std::array<int16_t, N>& a) {
     for (int16_t& v : a) v = I16();
@@ -67,11 +46,10 @@ class Reader {
   void F32s(std::array<float, N>& a) {
     for (float& v : a) v = F32();
   }
-  size_t pos() const { return pos_; }
+  size_t pos() const { return in_.position(); }
 
  private:
-  std::span<const uint8_t> in_;
-  size_t pos_ = 0;
+  ByteReader in_;
 };
 
 int16_t CountAt(std::span<const uint8_t> bytes) {

@@ -6,13 +6,11 @@
 #include "labels/label_set.h"
 #include "sound/sound_file_reader.h"
 #include "sound/wav_header.h"
-#include "stats/byte_io.h"
+#include "text/byte_io.h"
 
 namespace voxtrel::labels {
 namespace {
 
-using stats::ByteReader;
-using stats::ByteWriter;
 
 constexpr char kRiffTag[4] = {'R', 'I', 'F', 'F'};
 constexpr uint8_t kIpaTag[4] = {'I', 'P', 'A', 0};
@@ -86,7 +84,7 @@ IpaFile ReadIpaFile(std::span<const uint8_t> bytes, int32_t sample_capacity, int
 
 std::vector<uint8_t> WriteIpaFile(int32_t sample_rate, std::span<const int16_t> samples,
                                   std::span<const IpaItem> items, std::span<const float> pitch) {
-  ByteWriter w;
+  ByteWriter<> w;
   const auto header = MakeWavHeader(1, sample_rate, static_cast<int32_t>(samples.size()));
   w.Bytes(header.data(), header.size());
   for (int16_t s : samples) w.I16(s);

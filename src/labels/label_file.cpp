@@ -5,14 +5,12 @@
 
 #include "labels/label_messages.h"
 #include "sound/wav_header.h"
-#include "stats/byte_io.h"
+#include "text/byte_io.h"
 #include "stats/stats_files.h"
 
 namespace voxtrel::labels {
 namespace {
 
-using stats::ByteReader;
-using stats::ByteWriter;
 
 int16_t ClampCount(int16_t n, bool& clamped) {
   if (n >= 0 && n <= kTierSlots) return n;
@@ -28,7 +26,7 @@ std::string TextOfField(const std::string& field) {
 }  // namespace
 
 std::vector<uint8_t> WriteLabelFile(const LabelSet& set) {
-  ByteWriter w;
+  ByteWriter<> w;
   for (const Tier& t : set.tiers) w.I16(static_cast<int16_t>(std::min<size_t>(t.markers.size(), kTierSlots)));
   for (const Tier& t : set.tiers) w.I16(static_cast<int16_t>(std::min<size_t>(t.labels.size(), kTierSlots)));
   for (const Tier& t : set.tiers) {

@@ -19,7 +19,7 @@
 #include "platform/tool_windows.h"
 #include "sound/sound_file_messages.h"
 #include "text/gbk.h"
-#include "text/replaced_file.h"
+#include "text/atomic_file.h"
 #include "text/ipa_codes.h"
 
 namespace voxtrel {
@@ -64,7 +64,7 @@ void SaveAsUtf8(const std::string& gbk_bytes, Dialogs& dialogs) {
   request.filters = {{kSaveUtf8Filter, kSaveUtf8Pattern}};
   const std::optional<std::string> target = dialogs.SaveFile(request);
   if (!target || target->empty()) return;
-  if (!WriteFileReplacing(*target, GbkToUtf8(gbk_bytes).text)) {
+  if (!WriteFileAtomically(*target, GbkToUtf8(gbk_bytes).text).ok()) {
     dialogs.Message(std::string(sound_text::kFileNameErrorCaption), std::string(sound_text::kSaveFailed),
                     MessageIcon::kError);
   }

@@ -15,6 +15,13 @@ std::vector<QPointer<QWidget>>& Windows() {
 
 void RegisterToolWindow(QWidget* window) { Windows().push_back(window); }
 
+void ShowToolWindow(QWidget* window) {
+  RegisterToolWindow(window);
+  window->show();
+  window->activateWindow();
+  window->setFocus();
+}
+
 QWidget* LatestToolWindow() {
   auto& windows = Windows();
   while (!windows.empty() && (windows.back().isNull() || !windows.back()->isVisible())) windows.pop_back();

@@ -7,6 +7,8 @@ class QWidget;
 namespace voxtrel {
 
 void RegisterToolWindow(QWidget* window);
+// Registers a newly opened tool window, shows it and gives it the keyboard.
+void ShowToolWindow(QWidget* window);
 // The most recently registered window that is still open, or null.
 QWidget* LatestToolWindow();
 

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "sound/wav_header.h"
 #include "text/regular_file.h"
@@ -214,29 +215,31 @@ LoadedSound ReadWavBody(const InputFile& f, const WavLayout& layout, bool both_c
   return s;
 }
 
-}  // namespace
-
-LoadedSound ReadSoundFile(const std::string& path, bool both_channels, const StartChooser& choose_start) {
-  InputFile f(path);
+// What a read returns when the file cannot be opened or its header is refused; nothing when `layout` now
+// holds a header the body can be read by.
+std::optional<LoadedSound> RefusedWav(const InputFile& f, WavLayout& layout) {
   if (!f.ok()) return LoadedSound{};
-  WavLayout layout;
   if (R r = ParseWav(f, &layout); r != R::kLoaded) {
     LoadedSound refused;
     refused.result = r;
     return refused;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+LoadedSound ReadSoundFile(const std::string& path, bool both_channels, const StartChooser& choose_start) {
+  InputFile f(path);
+  WavLayout layout;
+  if (std::optional<LoadedSound> refused = RefusedWav(f, layout)) return *refused;
   return ReadWavBody(f, layout, both_channels, /*next_path=*/false, choose_start);
 }
 
 LoadedSound ReadWholeChannel(const std::string& path, int channel) {
   InputFile f(path);
-  if (!f.ok()) return LoadedSound{};
   WavLayout layout;
-  if (R r = ParseWav(f, &layout); r != R::kLoaded) {
-    LoadedSound refused;
-    refused.result = r;
-    return refused;
-  }
+  if (std::optional<LoadedSound> refused = RefusedWav(f, layout)) return *refused;
   LoadedSound s;
   s.sample_rate = layout.sample_rate;
   s.channels = layout.channels();
@@ -263,11 +266,7 @@ LoadedSound ReadNextNumberedFile(const std::string& path, int32_t current_sample
   uint8_t tag[4];
   if (f.ReadAt(0, tag, 4) == 4 && std::memcmp(tag, "RIFF", 4) == 0) {
     WavLayout layout;
-    if (R r = ParseWav(f, &layout); r != R::kLoaded) {
-      LoadedSound refused;
-      refused.result = r;
-      return refused;
-    }
+    if (std::optional<LoadedSound> refused = RefusedWav(f, layout)) return *refused;
     return ReadWavBody(f, layout, /*both_channels=*/false, /*next_path=*/true, choose_start);
   }
   LoadedSound s;

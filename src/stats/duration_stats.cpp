@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "stats/byte_io.h"
+#include "text/byte_io.h"
 
 namespace voxtrel::stats {
 
@@ -59,7 +59,7 @@ std::optional<LgsFile> ReadLgs(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> EncodeLgs(const LgsFile& file) {
-  ByteWriter w;
+  ByteWriter<> w;
   w.I16(static_cast<int16_t>(file.groups.size()));
   for (const DurationGroup& g : file.groups) {
     const std::string name = g.name.substr(0, kGroupNameBytes);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "stats/byte_io.h"
+#include "text/byte_io.h"
 
 namespace voxtrel::stats {
 
@@ -37,7 +37,7 @@ std::optional<PitchRecord> PitchRecordOfSelection(std::span<const float> view_cu
 }
 
 std::vector<uint8_t> EncodePitchRecord(const PitchRecord& record) {
-  ByteWriter w;
+  ByteWriter<> w;
   w.Bytes(kPdtTag, kTagBytes);
   const auto n = static_cast<int32_t>(record.periods.size()) - 1;
   w.I32(4 * n + kLengthBeyondPeriods);

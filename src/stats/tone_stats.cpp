@@ -6,7 +6,7 @@
 #include <limits>
 #include <numeric>
 
-#include "stats/byte_io.h"
+#include "text/byte_io.h"
 
 namespace voxtrel::stats {
 
@@ -63,7 +63,7 @@ std::optional<PickedItem> PickItem(std::span<const float> view_curve, int k, int
 }
 
 std::vector<uint8_t> EncodePit(const PitFile& pit) {
-  ByteWriter w;
+  ByteWriter<> w;
   w.I16(pit.unit);
   w.I16(static_cast<int16_t>(pit.lengths.size()));
   for (int i = 0; i < kPitLengthSlots; ++i) w.I16(i < static_cast<int>(pit.lengths.size()) ? pit.lengths[static_cast<size_t>(i)] : 0);
@@ -134,7 +134,7 @@ BinFile NewBinFile(uint8_t coords) {
 }
 
 namespace {
-void WriteContour(ByteWriter& w, const Contour& c) {
+void WriteContour(ByteWriter<>& w, const Contour& c) {
   for (int16_t v : c) w.I16(v);
 }
 bool ReadContour(ByteReader& in, Contour& c) {
@@ -146,7 +146,7 @@ bool ReadContour(ByteReader& in, Contour& c) {
 }  // namespace
 
 std::vector<uint8_t> EncodeBin(const BinFile& bin) {
-  ByteWriter w;
+  ByteWriter<> w;
   w.U8(bin.coords);
   w.U8(bin.version);
   w.I16(static_cast<int16_t>(bin.groups.size()));

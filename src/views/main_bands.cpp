@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "views/label_drawing.h"
+#include "views/drawing_defaults.h"
 
 namespace voxtrel {
 
@@ -31,12 +32,7 @@ constexpr char kWidestIntensity[] = "音强=100.0db";
 
 // The drawing objects of a fresh device context, with the band font.
 void UseBandDefaults(Canvas& c) {
-  c.SelectPen(PenStyle::kSolid, 1, kBlack);
-  c.SelectBrush(kWhite);
-  c.SelectFont(kBandFontHeight, 0, kBandFontFace);
-  c.SetTextColor(kBlack);
-  c.SetBkColor(kWhite);
-  c.SetBkMode(BkMode::kOpaque);
+  UseDrawingDefaults(c, kBandFontHeight, kBandFontFace);
 }
 
 std::string Format(const char* format, int value) {

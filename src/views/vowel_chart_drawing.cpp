@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "views/drawing_defaults.h"
 #include "platform/fonts.h"
 #include "vowel/chart_mapping.h"
 
@@ -23,15 +24,6 @@ constexpr int kBarkTickStep = 40;
 constexpr int kBarkTicksX = 11;
 constexpr int kTickLength = 5;
 constexpr int kConnectionDrop = 16;
-
-void UseDefaults(Canvas& c) {
-  c.SelectPen(PenStyle::kSolid, 1, kBlack);
-  c.SelectBrush(kWhite);
-  c.SelectFont(kFontHeight, 0, kFontFace);
-  c.SetTextColor(kBlack);
-  c.SetBkColor(kWhite);
-  c.SetBkMode(BkMode::kOpaque);
-}
 
 void Line(Canvas& c, int x0, int y0, int x1, int y1) {
   c.MoveTo(x0, y0);
@@ -54,6 +46,10 @@ int F3MarkX(double f3) {
 }
 
 }  // namespace
+
+void UseVowelPictureDefaults(Canvas& c) {
+  UseDrawingDefaults(c, kFontHeight, kFontFace);
+}
 
 void DrawVowelMarker(Canvas& c, vowel::MarkerShape shape, int x, int y) {
   using vowel::MarkerShape;
@@ -82,7 +78,7 @@ void DrawVowelMarker(Canvas& c, vowel::MarkerShape shape, int x, int y) {
 }
 
 void DrawPointChart(Canvas& c, const PointChartPicture& p) {
-  UseDefaults(c);
+  UseVowelPictureDefaults(c);
   const int bottom = std::min(p.client_height, kChartBottomLimit);
   const bool bark = p.coordinates == vowel::Coordinates::kRelativeBark;
   c.Rectangle(kFrameLeft, kFrameTop, kFrameRight, p.client_height + 10);
@@ -164,7 +160,7 @@ void DrawMeanVowels(Canvas& c, std::span<const vowel::MeanVowelMark> marks) {
 }
 
 void DrawGroupPlotFrame(Canvas& c) {
-  UseDefaults(c);
+  UseVowelPictureDefaults(c);
   c.Rectangle(690, 310, 910, 530);
   c.TextOut(880, 290, "B2Min");
   c.TextOut(680, 290, "B2Max");

@@ -30,6 +30,9 @@ inline constexpr char kBarkDefinition[] = "Bark 定义： Bark(f)=7*log((f/650)+
 inline constexpr char kBarkTerms[] = "B0=Bark(参考频率),  B1=Bark(f1),   B2=Bark(f2)";
 inline constexpr char kBarkReferenceFormat[] = "参考频率=%d Hz;   纵坐标: B1-B0;  横坐标: B2-B1";
 
+// The pen, brush, font and text colours the vowel pictures start from: black on white, 16-pixel 宋体.
+void UseVowelPictureDefaults(Canvas& c);
+
 // The marker of the shape centred at (x, y), in the current pen (the circle filled with the current brush).
 // A shape outside the table (from a file) draws as a circle.
 void DrawVowelMarker(Canvas& c, vowel::MarkerShape shape, int x, int y);

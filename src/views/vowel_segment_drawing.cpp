@@ -13,8 +13,6 @@ namespace voxtrel {
 
 namespace {
 
-constexpr int kFontHeight = 16;
-constexpr const char* kFontFace = "宋体";
 constexpr int kLeft = 20;
 constexpr int kAmplitudeBase = 50;
 constexpr int kAmplitudeRange = 35;     // pixels the largest amplitude rises above the base line
@@ -36,19 +34,10 @@ void Line(Canvas& c, int x0, int y0, int x1, int y1) {
   c.LineTo(x1, y1);
 }
 
-void UseDefaults(Canvas& c) {
-  c.SelectPen(PenStyle::kSolid, 1, kBlack);
-  c.SelectBrush(kWhite);
-  c.SelectFont(kFontHeight, 0, kFontFace);
-  c.SetTextColor(kBlack);
-  c.SetBkColor(kWhite);
-  c.SetBkMode(BkMode::kOpaque);
-}
-
 }  // namespace
 
 void DrawAnalysisDisplay(Canvas& c, const AnalysisDisplayInput& in) {
-  UseDefaults(c);
+  UseVowelPictureDefaults(c);
   c.FillRect(0, 0, in.client_width + 19, in.client_height + 15, kWhite);
   c.Rectangle(kLeft - 1, 10, in.client_width + 1, 180);
   Line(c, kLeft, kAmplitudeBase, in.client_width - 20, kAmplitudeBase);
@@ -118,7 +107,7 @@ void DrawAnalysisDisplay(Canvas& c, const AnalysisDisplayInput& in) {
 }
 
 void DrawSegmentChartAxes(Canvas& c) {
-  UseDefaults(c);
+  UseVowelPictureDefaults(c);
   c.FillRect(0, 0, c.width(), c.height(), kWhite);
   c.TextOut(40, 390, kSegmentChartTitle);
   Line(c, 380, 25, 380, 390);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "vowel/byte_io.h"
+#include "text/byte_io.h"
 
 namespace voxtrel::vowel {
 
@@ -22,7 +22,7 @@ ChartPoint InCoordinates(const ChartPoint& p, Coordinates c, int16_t reference_f
 }  // namespace
 
 std::string EncodeChartFile(const VowelChart& chart, Coordinates c) {
-  ByteWriter w;
+  ByteWriter<std::string> w;
   const bool bark = c == Coordinates::kRelativeBark;
   if (bark) {
     w.I16(kBarkChartMarker);

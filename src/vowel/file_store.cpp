@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <string>
 
-#include "text/atomic_file.h"
 #include "text/ipa_codes.h"
 
 namespace voxtrel::vowel {
@@ -46,11 +45,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 bool FileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return false;
-  return WriteFileAtomically(path, bytes).ok();
 }
 
 std::string ReportBytes(std::string_view utf8) { return Utf8ToIpaText(utf8); }

@@ -9,7 +9,7 @@
 #include "dsp/formants.h"
 #include "dsp/lpc.h"
 #include "dsp/spectral_context.h"
-#include "vowel/byte_io.h"
+#include "text/byte_io.h"
 #include "vowel/file_store.h"
 
 namespace voxtrel::vowel {
@@ -58,7 +58,7 @@ FormantRecord MeasureFormantRecord(std::span<const int16_t> signal, int32_t sel_
 }
 
 std::string EncodeFormantRecord(const FormantRecord& record) {
-  ByteWriter w;
+  ByteWriter<std::string> w;
   w.Bytes(std::string_view(kTag, 4));
   w.I32(static_cast<int32_t>(kFormantFrameBytes * record.frames.size()) + kLengthExtra);
   w.I32(record.start);
@@ -71,7 +71,7 @@ std::string EncodeFormantRecord(const FormantRecord& record) {
 FormantFile DecodeFormantFile(std::string_view bytes) {
   FormantFile file;
   ByteReader r(bytes);
-  while (r.left() > 0) {
+  while (r.remaining() > 0) {
     const auto tag = r.Bytes(4);
     const auto length = r.I32();
     const auto start = r.I32();

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "text/ipa_codes.h"
-#include "vowel/byte_io.h"
+#include "text/byte_io.h"
 #include "vowel/chart_mapping.h"
 #include "vowel/file_store.h"
 #include "vowel/vowel_messages.h"
@@ -98,7 +98,7 @@ StatsDecode DecodeStatsFile(std::string_view bytes) {
 }
 
 std::string EncodeStatsFile(const VowelStatsFile& file) {
-  ByteWriter w;
+  ByteWriter<std::string> w;
   w.I16(static_cast<int16_t>(file.groups.size()));
   for (const VowelGroup& g : file.groups) {
     std::string name = g.name.substr(0, kGroupNameTextBytes);

@@ -153,10 +153,7 @@ FrameWindow* OpenFrameWindow(frame::FrameWindowMode mode, Dialogs& dialogs) {
   CloseFrameWindow();
   auto* window = new FrameWindow(mode, dialogs);
   Instance() = window;
-  RegisterToolWindow(window);
-  window->show();
-  window->activateWindow();
-  window->setFocus();
+  ShowToolWindow(window);
   return window;
 }
 

@@ -487,10 +487,7 @@ IntonationWindow* OpenIntonationWindow(Dialogs& dialogs) {
   CloseIntonationWindow();
   IntonationWindow* window = new IntonationWindow(dialogs, sentence.pitch, sentence.record, ws.SampleRate);
   Instance() = window;
-  RegisterToolWindow(window);
-  window->show();
-  window->activateWindow();
-  window->setFocus();
+  ShowToolWindow(window);
   return window;
 }
 

@@ -224,10 +224,7 @@ LabelWindow* OpenLabelWindow(Workspace& ws, Dialogs& dialogs, WavePlayer& player
   CloseLabelWindow();
   auto* window = new LabelWindow(ws, dialogs, player);
   Instance() = window;
-  RegisterToolWindow(window);
-  window->show();
-  window->activateWindow();
-  window->setFocus();
+  ShowToolWindow(window);
   return window;
 }
 

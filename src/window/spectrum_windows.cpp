@@ -222,10 +222,7 @@ SpectrumWindow* OpenSpectrumWindow(const SpectrogramParams& params, SpectrumProm
     window = new SpectrumWindow(SpectrumWindow::Kind::kTwo, params, ws.SpectrogramPlacement, &prompts);
     TwoInstance() = window;
   }
-  RegisterToolWindow(window);
-  window->show();
-  window->activateWindow();
-  window->setFocus();
+  ShowToolWindow(window);
   return window;
 }
 

@@ -111,10 +111,7 @@ VowelSegmentWindow* OpenVowelSegmentWindow(std::vector<vowel::SeriesFrame> serie
   CloseVowelSegmentWindow();
   auto* window = new VowelSegmentWindow(std::move(series), connect);
   SegmentInstance() = window;
-  RegisterToolWindow(window);
-  window->show();
-  window->activateWindow();
-  window->setFocus();
+  ShowToolWindow(window);
   return window;
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vowel/byte_io.h"
+#include "text/byte_io.h"
 
 namespace voxtrel::vowel {
 namespace {
@@ -92,26 +92,26 @@ TEST(ChartFile, PointsOfTheOtherCoordinatesArePlacedAnewForTheFile) {
 }
 
 TEST(ChartFile, BadCountsAreRefused) {
-  ByteWriter negative;
+  ByteWriter<std::string> negative;
   negative.I16(-2);
   EXPECT_FALSE(DecodeChartFile(negative.bytes()));
-  ByteWriter bark_negative;
+  ByteWriter<std::string> bark_negative;
   bark_negative.I16(-1);
   bark_negative.I16(200);
   bark_negative.I16(-5);
   EXPECT_FALSE(DecodeChartFile(bark_negative.bytes()));
-  ByteWriter oversized;
+  ByteWriter<std::string> oversized;
   oversized.I16(30000);
   oversized.Bytes(std::string(18 * 3, '\0'));
   EXPECT_FALSE(DecodeChartFile(oversized.bytes()));
   EXPECT_FALSE(DecodeChartFile(""));
-  ByteWriter empty;
+  ByteWriter<std::string> empty;
   empty.I16(0);
   ASSERT_TRUE(DecodeChartFile(empty.bytes()));
   EXPECT_TRUE(DecodeChartFile(empty.bytes())->points.empty());
 
   // More than the chart holds: the first 199.
-  ByteWriter many;
+  ByteWriter<std::string> many;
   many.I16(250);
   for (int i = 0; i < 250; ++i) {
     many.I16(static_cast<int16_t>(i));

@@ -5,7 +5,7 @@
 
 #include "../dsp/test_signals.h"
 #include "text/gbk.h"
-#include "vowel/byte_io.h"
+#include "text/byte_io.h"
 #include "vowel/file_store.h"
 #include "vowel_test_support.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vowel/byte_io.h"
+#include "text/byte_io.h"
 #include "vowel/vowel_messages.h"
 #include "vowel_test_support.h"
 
