@@ -21,12 +21,14 @@
 #include "sound/sound_file_reader.h"
 #include "sound/sound_file_writer.h"
 #include "sound/start_choice.h"
+#include "text/ipa_codes.h"
 #include "views/main_bands.h"
 #include "window/client_widget.h"
 #include "window/intonation_window.h"
 #include "window/main_window_audio.h"
 #include "window/main_window_edit.h"
 #include "window/main_window_input.h"
+#include "window/main_window_inserted_texts.h"
 #include "window/main_window_labels.h"
 #include "window/main_window_stats.h"
 #include "window/main_window_vowel.h"
@@ -149,6 +151,7 @@ void MainWindow::RegisterHandlers() {
   RegisterIntonationHandlers(*dialogs_, handlers_);
   RegisterVowelHandlers(*this, *dialogs_, *input_, handlers_);
   RegisterLabelHandlers(*this, *dialogs_, handlers_);
+  RegisterInsertedTextHandlers(*this, *dialogs_, *input_, handlers_);
   RegisterFrameHandlers(*this, *dialogs_, *input_, handlers_);
 }
 
@@ -225,7 +228,9 @@ void MainWindow::PaintClient() {
       PaintStartScreen();
       break;
     case mode::InsertText:
-      break;  // nothing until texts are inserted
+      if (ws.InsertedTexts.empty()) break;  // nothing until texts are inserted
+      RestoreBackingStore();
+      break;
     case mode::Waveform:
       PaintWaveformBands(kOverviewClear, DetailBand::kDecorated);
       break;
@@ -234,12 +239,18 @@ void MainWindow::PaintClient() {
         PaintWaveformBands(kOverviewClear, DetailBand::kPlain);
         DrawRunNotes(surface_);
       } else {
-        Canvas canvas(&surface_);
-        canvas.BitBlt(0, 0, backing_store_.width(), backing_store_.height(), backing_store_, 0, 0);
+        RestoreBackingStore();
       }
       break;
   }
   client_->update();
+}
+
+// The inserted texts are written in the drawing area's own font, over whatever the backing store holds.
+void MainWindow::RestoreBackingStore() {
+  Canvas canvas(&surface_);
+  canvas.BitBlt(0, 0, backing_store_.width(), backing_store_.height(), backing_store_, 0, 0);
+  for (const labels::InsertedText& t : TheWorkspace().InsertedTexts) canvas.TextOut(t.x, t.y, IpaTextToUtf8(t.text));
 }
 
 void MainWindow::DrawScrollBar(Canvas& canvas) { input_->DrawScrollBar(canvas); }

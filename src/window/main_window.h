@@ -123,6 +123,8 @@ class MainWindow : public QMainWindow {
   void SyncMenu();
   void StartScreenPicture();
   void PaintStartScreen();
+  // The backing store copied back to the surface with the inserted texts over it.
+  void RestoreBackingStore();
   // keep_divisor: draw the detail band with the kept g0 (the keys scale it) instead of deriving it afresh.
   // The top band by erase_mode (kOverview…, views/main_bands.h), then the detail band: with its hint and
   // marks when decorated, at the kept g0 or one derived afresh from the new peak.

@@ -22,6 +22,7 @@
 #include "dsp/band_curves.h"
 #include "dsp/signal_view.h"
 #include "dsp/spectrogram.h"
+#include "labels/inserted_texts.h"
 #include "labels/ipa_file.h"
 #include "labels/label_set.h"
 #include "sound/sound_limits.h"
@@ -190,6 +191,9 @@ struct Workspace {
   labels::LabelSet Labels;
   std::vector<labels::IpaItem> IpaItems;  // the items of the IPA file on the screen, at their sample positions
   int16_t IpaTextShown = 0;      // IPA texts are on the screen; every sound-file load clears it
+  // The texts placed over the drawing area in mode 2, in window coordinates and the order of placing; they
+  // belong to the screen, so a sound-file load keeps them.
+  std::vector<labels::InsertedText> InsertedTexts;
   // The loaded signal is only part of the file it came from (a stretch of a long file, channel 1 of a
   // two-channel file, a headerless file read without its last samples): saving it under that file's name
   // would lose the rest.
