@@ -61,6 +61,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kEnterPitchStatistics,
                                                   kTonePatternAxes,
                                                   kCurveKind,
+                                                  kCorrectPitchNarrowBand,
                                                   kShowPitchData,
                                                   kAddVowelPoint,
                                                   kClearVowelChart,
@@ -88,6 +89,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kGainTest,
                                                   kLabels,
                                                   kIntonation,
+                                                  kCorrectPitchCepstrum,
                                                   kShowConsonantData,
                                                   kOpenTwoChannelWav,
                                                   kStartTwoChannel}));
