@@ -32,6 +32,7 @@
 #include "window/main_window_labels.h"
 #include "window/main_window_stats.h"
 #include "window/main_window_vowel.h"
+#include "window/main_window_correction.h"
 #include "window/main_window_frame.h"
 #include "window/pitch_view_commands.h"
 #include "window/start_second_prompt.h"
@@ -153,6 +154,7 @@ void MainWindow::RegisterHandlers() {
   RegisterLabelHandlers(*this, *dialogs_, handlers_);
   RegisterInsertedTextHandlers(*this, *dialogs_, *input_, handlers_);
   RegisterFrameHandlers(*this, *dialogs_, *input_, handlers_);
+  RegisterCorrectionHandlers(*this, *input_, handlers_);
 }
 
 void MainWindow::SetHandoffReaction(Handoff what, std::function<void(int, int)> reaction) {

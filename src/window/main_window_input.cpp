@@ -95,6 +95,9 @@ void MainWindowInput::Perform(const InputResult& r, int x, int y) {
   if (const auto reaction = handoff_reactions_.find(r.handoff); reaction != handoff_reactions_.end()) {
     reaction->second(x, y);
   }
+  if (const auto reaction = key_step_reactions_.find(r.handoff); reaction != key_step_reactions_.end()) {
+    reaction->second(r.handoff_up);
+  }
   window_.client()->update();
 }
 

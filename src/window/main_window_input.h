@@ -52,6 +52,10 @@ class MainWindowInput {
   void SetHandoffReaction(Handoff what, std::function<void(int x, int y)> reaction) {
     handoff_reactions_[what] = std::move(reaction);
   }
+  // A key hand-off that needs the key's direction (Up: true).
+  void SetKeyStepReaction(Handoff what, std::function<void(bool up)> reaction) {
+    key_step_reactions_[what] = std::move(reaction);
+  }
   void SetSelectionObserver(std::function<void()> observer) { selection_observer_ = std::move(observer); }
   // Further observers of the same moment (after each mouse reaction), kept beside the one above.
   void AddSelectionObserver(std::function<void()> observer) { more_selection_observers_.push_back(std::move(observer)); }
@@ -83,6 +87,7 @@ class MainWindowInput {
   // The spectrum windows ask and tell through this as long as they are open.
   std::unique_ptr<DialogsPrompts> spectrum_prompts_;
   std::map<Handoff, std::function<void(int, int)>> handoff_reactions_;
+  std::map<Handoff, std::function<void(bool)>> key_step_reactions_;
   std::function<void()> selection_observer_;
   std::vector<std::function<void()>> more_selection_observers_;
 };

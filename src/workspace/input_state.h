@@ -93,6 +93,7 @@ struct InputResult {
   std::string message;  // shown with an empty caption
   Handoff handoff = Handoff::kNone;
   int32_t handoff_sample = 0;
+  bool handoff_up = false;  // kPitchCorrectionScale: the Up key (else Down)
 };
 
 // A result that changes nothing but carries the state on.

@@ -67,7 +67,11 @@ InputResult OnKey(const InputState& s, InputKey key) {
       return NavigationMode(m) ? RightArrow(s) : Keep(s);
     case InputKey::kUp:
     case InputKey::kDown: {
-      if (m == mode::PitchCorrectionSpectrum) return HandOff(s, Handoff::kPitchCorrectionScale);
+      if (m == mode::PitchCorrectionSpectrum) {
+        InputResult r = HandOff(s, Handoff::kPitchCorrectionScale);
+        r.handoff_up = key == InputKey::kUp;
+        return r;
+      }
       if (m == mode::WavePalatogram) return HandOff(s, Handoff::kPalatogramStep);
       if (m != mode::Waveform) return Keep(s);
       InputState next = s;

@@ -22,6 +22,7 @@
 #include "dsp/band_curves.h"
 #include "dsp/signal_view.h"
 #include "dsp/spectrogram.h"
+#include "frame/pitch_correction.h"
 #include "labels/inserted_texts.h"
 #include "labels/ipa_file.h"
 #include "labels/label_set.h"
@@ -209,6 +210,11 @@ struct Workspace {
   // ---- Vowel charts (vowel_commands.h) --------------------------------------------------------------
   vowel::VowelChart Vowels;              // VowelChart: the points, their shape, the coordinates, F0
   vowel::VowelStatsSession VowelStats;   // the statistics file and group the last token went to
+
+  // ---- Pitch correction views (correction_commands.h) -------------------------------------------------
+  // The stroke being drawn and what its clicks map with, set afresh by each opening of a view (40042, 40108).
+  frame::CorrectionStroke CorrectionStroke;
+  frame::CorrectionTarget CorrectionTarget;
 };
 
 Workspace& TheWorkspace();

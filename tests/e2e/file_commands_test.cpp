@@ -61,6 +61,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kEnterPitchStatistics,
                                                   kTonePatternAxes,
                                                   kCurveKind,
+                                                  kCorrectPitchNarrowBand,
                                                   kShowPitchData,
                                                   kInsertText,
                                                   kClearInsertedText,
@@ -91,6 +92,7 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kGainTest,
                                                   kLabels,
                                                   kIntonation,
+                                                  kCorrectPitchCepstrum,
                                                   kShowConsonantData,
                                                   kOpenTwoChannelWav,
                                                   kStartTwoChannel}));

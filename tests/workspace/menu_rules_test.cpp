@@ -49,7 +49,7 @@ TEST(MenuRules, StartStateIsTheStartCommandsAndTheirSiblings) {
 TEST(MenuRules, BuiltCommandsAreMenuCommands) {
   const CommandTable table = ShippedTable();
   for (CommandCode code : BuiltCommands()) EXPECT_NE(table.Find(code), nullptr) << code;
-  EXPECT_FALSE(IsBuilt(kCorrectPitchNarrowBand));
+  EXPECT_FALSE(IsBuilt(kArticulation));
   EXPECT_TRUE(IsBuilt(kGoToPlace));
 }
 
