@@ -72,5 +72,22 @@ TEST(PitchCorrectionScript, StrokesRewriteThePitchCurveAndZTakesThemBack) {
   EXPECT_EQ(Int(s.Dump("cepstrum.json"), "AnalysisMode"), 28);
 }
 
+// A corrected track is the file's pitch once saved: reopened, the file brings the corrected columns back.
+TEST(PitchCorrectionScript, ACorrectedTrackSurvivesASaveAndReopen) {
+  Session s;
+  const std::string wav = s.Path("tone.wav");
+  WriteWav(wav, kRate, 1, Tone(kRate, 2.0));
+  const ScriptResult r = s.Run("open " + wav + "\ncommand 40042\nmouse left 40 310\nmouse left 80 278\n" +
+                               "dump drawn.json\nanswer yes\ncommand 120\nopen " + wav + "\ndump reopened.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const std::vector<double> drawn = Curve(s.Dump("drawn.json"));
+  const QJsonObject reopened_dump = s.Dump("reopened.json");
+  EXPECT_EQ(Int(reopened_dump, "PitchLoaded"), 1);
+  const std::vector<double> reopened = Curve(reopened_dump);
+  ASSERT_GT(reopened.size(), 61u);
+  for (int c = 20; c <= 60; ++c) EXPECT_NEAR(reopened[c], drawn[c], 1e-3) << c;
+  EXPECT_NEAR(reopened[40], 5 * 1024 / 144.0, 0.01);
+}
+
 }  // namespace
 }  // namespace voxtrel::testing
