@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (a.kind == K::kWaitMode) FUZZ_CHECK(a.b >= 0);
     if (a.kind == K::kOpen || a.kind == K::kAnswerFile || a.kind == K::kDump || a.kind == K::kSaveImage)
       FUZZ_CHECK(!a.text.empty());
-    if (a.kind == K::kSaveImage) FUZZ_CHECK(a.word == "main" || a.word == "tool");
-    if (a.kind == K::kMouse) FUZZ_CHECK(a.word == "left" || a.word == "right" || a.word == "double");
+    if (a.kind == K::kSaveImage) FUZZ_CHECK(a.word == "main" || a.word == "window" || a.word == "tool");
+    if (a.kind == K::kMouse)
+      FUZZ_CHECK(a.word == "left" || a.word == "right" || a.word == "double" || a.word == "shift-left");
   }
   if (parse.error_line != 0) FUZZ_CHECK(parse.error_line > last_line);
   return 0;
