@@ -48,7 +48,7 @@ inline constexpr char kPdtBadRecordMessage[] = "基频数据文件错误！";
 int32_t PeriodToHz(float period, int32_t sample_rate);
 
 // Pitch.txt (UTF-8, CRLF): per record its header and time, F0, semitone columns two values to a line. A bad
-// record ends the text where the Part's report ends it; `bad_record` of the contents tells the caller to
+// record ends the text where the program's report ends it; `bad_record` of the contents tells the caller to
 // give its message.
 std::string PitchReport(const PdtContents& contents, int32_t sample_rate, int16_t time_scale = 100);
 

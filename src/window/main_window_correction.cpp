@@ -18,7 +18,7 @@ class CorrectionCommands {
  public:
   explicit CorrectionCommands(MainWindow& window) : w_(window) {}
 
-  void Open(frame::CorrectionKind kind);  // 40042, 40108
+  void Open(frame::CorrectionKind kind);  // kCorrectPitchNarrowBand, kCorrectPitchCepstrum
   void Click(int x, int y);
   void End();
   void Undo();

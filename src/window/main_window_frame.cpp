@@ -22,13 +22,13 @@ class FrameCommands {
  public:
   FrameCommands(MainWindow& window, Dialogs& dialogs) : w_(window), dialogs_(dialogs) {}
 
-  void FrameParametersCommand();  // 212
-  void TwoFramesCommand();        // 40089
-  void LtaCommand();              // 40090
-  void GlottalWaveCommand();      // 40067
-  void ConsonantFrameCommand();   // 40095
-  void ConsonantSegmentCommand(); // 40096
-  void ConsonantDataCommand();    // 40109
+  void FrameParametersCommand();  // kFrameParameters
+  void TwoFramesCommand();        // kCompareFrames
+  void LtaCommand();              // kLongTermSpectrum
+  void GlottalWaveCommand();      // kGlottalWave
+  void ConsonantFrameCommand();   // kConsonantFrame
+  void ConsonantSegmentCommand(); // kConsonantSegment
+  void ConsonantDataCommand();    // kShowConsonantData
   // The frame parameters measure at SelStart: an open display follows the cursor.
   void SelectionMaybeMoved();
 

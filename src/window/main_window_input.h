@@ -61,11 +61,11 @@ class MainWindowInput {
   void AddSelectionObserver(std::function<void()> observer) { more_selection_observers_.push_back(std::move(observer)); }
 
   // Commands.
-  void ForwardToMarkCommand();  // 40013
-  void BackOneScreenCommand();  // 40014
-  void GoToPlaceCommand();      // 40027
-  void ChooseAreaCommand();     // 40010
-  void CopyAreaCommand();       // 40015
+  void ForwardToMarkCommand();  // kForwardToMark
+  void BackOneScreenCommand();  // kBackOneScreen
+  void GoToPlaceCommand();      // kGoToPlace
+  void ChooseAreaCommand();     // kChooseArea
+  void CopyAreaCommand();       // kCopyArea
 
  private:
   struct SavedPixel {

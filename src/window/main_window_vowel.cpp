@@ -119,22 +119,22 @@ class VowelCommands {
  public:
   VowelCommands(MainWindow& window, Dialogs& dialogs) : w_(window), dialogs_(dialogs) {}
 
-  void AddPointCommand();       // 40057
+  void AddPointCommand();       // kAddVowelPoint
   void Click(int x);            // mode 26, left button in the analysis display
-  void UndoPointCommand();      // 40059
-  void ShapeCommand();          // 40070
-  void ClearCommand();          // 40058
-  void ManualPointCommand();    // 40062
+  void UndoPointCommand();      // kUndoVowelPoint
+  void ShapeCommand();          // kVowelMarkerShape
+  void ClearCommand();          // kClearVowelChart
+  void ManualPointCommand();    // kAddVowelPointByHand
   void Lines();                 // keys L and M in mode 26
-  void SegmentChartCommand();   // 40056
-  void SaveFormantsCommand();   // 40068
-  void ShowFormantsCommand();   // 40069
-  void SaveChartCommand();      // 40072
-  void ShowChartCommand();      // 40073
-  void ShowChartDataCommand();  // 40082
-  void MeanVowelsCommand();     // 40085
-  void AddStatisticsCommand();  // 40063
-  void ShowStatisticsCommand(); // 40064
+  void SegmentChartCommand();   // kVowelSegmentChart
+  void SaveFormantsCommand();   // kSaveFormantData
+  void ShowFormantsCommand();   // kShowFormantData
+  void SaveChartCommand();      // kSaveVowelChart
+  void ShowChartCommand();      // kShowVowelChart
+  void ShowChartDataCommand();  // kShowVowelChartData
+  void MeanVowelsCommand();     // kLoadMeanVowels
+  void AddStatisticsCommand();  // kAddVowelStatistics
+  void ShowStatisticsCommand(); // kShowVowelStatistics
 
  private:
   Canvas Surface() { return Canvas(&w_.mutable_surface()); }
