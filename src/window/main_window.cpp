@@ -161,8 +161,8 @@ void MainWindow::SetHandoffReaction(Handoff what, std::function<void(int, int)> 
   input_->SetHandoffReaction(what, std::move(reaction));
 }
 
-void MainWindow::SetSelectionObserver(std::function<void()> observer) {
-  input_->SetSelectionObserver(std::move(observer));
+void MainWindow::AddSelectionObserver(std::function<void()> observer) {
+  input_->AddSelectionObserver(std::move(observer));
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {

@@ -111,7 +111,7 @@ class MainWindow : public QMainWindow {
   // What a mouse hand-off of the input reactions does (the click of a mode), at client (x, y).
   void SetHandoffReaction(Handoff what, std::function<void(int x, int y)> reaction);
   // Called after every mouse event, so that a display of the selection can follow it.
-  void SetSelectionObserver(std::function<void()> observer);
+  void AddSelectionObserver(std::function<void()> observer);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -123,8 +123,7 @@ void MainWindowInput::OnMouse(MouseAction action, int x, int y, Qt::KeyboardModi
       break;
   }
   Perform(r, x, y);
-  if (selection_observer_) selection_observer_();
-  for (const auto& observer : more_selection_observers_) observer();
+  for (const auto& observer : selection_observers_) observer();
 }
 
 namespace {

@@ -56,9 +56,8 @@ class MainWindowInput {
   void SetKeyStepReaction(Handoff what, std::function<void(bool up)> reaction) {
     key_step_reactions_[what] = std::move(reaction);
   }
-  void SetSelectionObserver(std::function<void()> observer) { selection_observer_ = std::move(observer); }
-  // Further observers of the same moment (after each mouse reaction), kept beside the one above.
-  void AddSelectionObserver(std::function<void()> observer) { more_selection_observers_.push_back(std::move(observer)); }
+  // Called after each mouse reaction, in the order they were added (tool windows that follow the selection).
+  void AddSelectionObserver(std::function<void()> observer) { selection_observers_.push_back(std::move(observer)); }
 
   // Commands.
   void ForwardToMarkCommand();  // kForwardToMark
@@ -88,8 +87,7 @@ class MainWindowInput {
   std::unique_ptr<DialogsPrompts> spectrum_prompts_;
   std::map<Handoff, std::function<void(int, int)>> handoff_reactions_;
   std::map<Handoff, std::function<void(bool)>> key_step_reactions_;
-  std::function<void()> selection_observer_;
-  std::vector<std::function<void()>> more_selection_observers_;
+  std::vector<std::function<void()>> selection_observers_;
 };
 
 }  // namespace voxtrel

@@ -1,10 +1,7 @@
 #include "window/main_window_inserted_texts.h"
 
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QString>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "labels/label_messages.h"
@@ -13,6 +10,7 @@
 #include "views/label_drawing.h"
 #include "window/client_widget.h"
 #include "window/label_window.h"
+#include "window/form_runner.h"
 #include "window/main_window.h"
 #include "window/main_window_input.h"
 #include "workspace/command_codes.h"
@@ -25,33 +23,12 @@ namespace {
 constexpr char kInsertForm[] = "DIALOG7";
 constexpr char kInsertEdit[] = "c1028";
 
-// The dialog run for real, or operated by a line of text in scripts: the first word is the text of the
-// edit field, each further word the id of a size button to check (1010, 1011, 1012); "cancel" cancels.
-void RunInsertDialog(Dialogs& dialogs, InsertTextDialog& dialog) {
-  if (!dialogs.OperatesFormsFromText()) {
-    dialog.exec();
-    return;
-  }
-  const std::optional<std::string> operations =
-      dialogs.PromptText({kInsertForm, dialog.windowTitle().toStdString(), labels::kInsertPrompt, ""});
-  if (!operations) {
-    dialog.setResult(QDialog::Rejected);
-    return;
-  }
-  std::istringstream words(*operations);
-  std::string word;
-  if (words >> word) dialog.findChild<QLineEdit*>(kInsertEdit)->setText(QString::fromStdString(word));
-  while (words >> word) {
-    if (auto* button = dialog.findChild<QRadioButton*>(QString::fromStdString("c" + word))) button->setChecked(true);
-  }
-  dialog.setResult(QDialog::Accepted);
-}
-
 // Mode 2's click: the text goes on the surface only; the next snapshot (40055, or a command that draws)
 // decides whether it stays.
 void PlaceAt(MainWindow& window, Dialogs& dialogs, int x, int y) {
   InsertTextDialog dialog(&window);
-  RunInsertDialog(dialogs, dialog);
+  // In scripts: the text of the edit field, then the id of a size button to check (1010, 1011, 1012).
+  RunForm(dialogs, dialog, kInsertForm, {kInsertEdit}, labels::kInsertPrompt);
   const std::string text = dialog.text();
   if (text.empty()) return;
   Workspace& ws = TheWorkspace();

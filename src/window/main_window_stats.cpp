@@ -382,7 +382,7 @@ void RegisterStatsHandlers(MainWindow& window, Dialogs& dialogs,
   handlers[kAddDuration] = [c] { c->AddDuration(); };
   handlers[kShowDurations] = [c] { c->ShowDurations(); };
   window.SetHandoffReaction(Handoff::kStatisticsMaterial, [c](int x, int) { c->Pick(x); });
-  window.SetSelectionObserver([c] { c->SelectionMaybeChanged(); });
+  window.AddSelectionObserver([c] { c->SelectionMaybeChanged(); });
 }
 
 }  // namespace voxtrel

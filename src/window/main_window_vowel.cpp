@@ -1,9 +1,6 @@
 #include "window/main_window_vowel.h"
 
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QString>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "views/vowel_chart_drawing.h"
 #include "views/vowel_segment_drawing.h"
 #include "vowel/vowel_messages.h"
+#include "window/form_runner.h"
 #include "window/main_window.h"
 #include "window/main_window_input.h"
 #include "window/stats_dialogs.h"
@@ -33,32 +31,6 @@ constexpr Rgb kCursorRed{255, 0, 0};
 
 bool Yes(Dialogs& dialogs, const char* caption, const char* text) {
   return dialogs.Message(caption, text, MessageIcon::kQuestion, MessageButtons::kYesNo) == DialogAnswer::kYes;
-}
-
-// A dialog form run for real, or operated by a line of text in scripts: each word is a control id — a
-// radio button to check — or, in order, the text of the form's next edit field; "ok" is implied.
-bool RunForm(Dialogs& dialogs, QDialog& dialog, const char* form, const std::vector<const char*>& edits = {}) {
-  if (!dialogs.OperatesFormsFromText()) return dialog.exec() == QDialog::Accepted;
-  const TextPromptRequest request{form, dialog.windowTitle().toStdString(), "", ""};
-  const std::optional<std::string> operations = dialogs.PromptText(request);
-  if (!operations) {
-    dialog.setResult(QDialog::Rejected);
-    return false;
-  }
-  std::istringstream words(*operations);
-  std::string word;
-  size_t next_edit = 0;
-  while (words >> word) {
-    if (word == "ok") continue;
-    if (next_edit < edits.size()) {
-      if (auto* edit = dialog.findChild<QLineEdit*>(edits[next_edit])) edit->setText(QString::fromStdString(word));
-      ++next_edit;
-      continue;
-    }
-    if (auto* button = dialog.findChild<QRadioButton*>(QString::fromStdString("c" + word))) button->setChecked(true);
-  }
-  dialog.setResult(QDialog::Accepted);
-  return true;
 }
 
 // How a vowel file is chosen: an existing file to read (kOpen); a file to replace, after the dialog's own
