@@ -76,8 +76,12 @@ std::optional<std::string> LabelTextGrid(const std::string& file, std::ostream& 
     code = PrintRefusal(err, "export", "标志文件不完整", *lbl + " is shorter than its two count blocks (16 bytes)");
     return std::nullopt;
   }
-  if (load.read.cut) err << "voxtrel-cli export: note: " << *lbl << " is cut short; its whole markers and labels are written\n";
-  if (load.read.counts_clamped) err << "voxtrel-cli export: note: a count of " << *lbl << " outside 0-20 was taken as 0 or 20\n";
+  if (load.read.cut) {
+    err << "voxtrel-cli export: note: " << *lbl << " is cut short; its whole markers and labels are written\n";
+  }
+  if (load.read.counts_clamped) {
+    err << "voxtrel-cli export: note: a count of " << *lbl << " outside 0-20 was taken as 0 or 20\n";
+  }
   const auto count = static_cast<int32_t>(
       std::min<int64_t>(sound.file_sample_count, std::numeric_limits<int32_t>::max()));
   const labels::TextGridWrite grid = labels::TextGridFromLabels(load.set, count, sound.sample_rate);

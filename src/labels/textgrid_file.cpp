@@ -23,6 +23,11 @@ constexpr char kExistsFlag[] = "<exists>";
 constexpr char kAbsentFlag[] = "<absent>";
 constexpr char kJoinSeparator[] = " ";
 constexpr uint32_t kReplacementCharacter = 0xFFFD;
+// Tokens of one item: class, name, xmin, xmax and count of a tier; xmin, xmax and text of an interval;
+// time and mark of a point.
+constexpr size_t kTokensPerEmptyTier = 5;
+constexpr size_t kTokensPerInterval = 3;
+constexpr size_t kTokensPerPoint = 2;
 
 // ---- Writing ------------------------------------------------------------------------------------------
 
@@ -94,9 +99,11 @@ class Writer {
   // False (and the refusal in result_) when the tier cannot be written.
   bool Layout(const Tier& tier, int t, std::vector<PraatInterval>& intervals, std::vector<PraatPoint>& points) {
     for (int32_t m : tier.markers) {
-      if (m < 0 || m > n_) return Refuse(kTextGridLabelOutside, "tier " + std::to_string(t + 1) + ": a marker at sample " +
-                                                                    std::to_string(m) + " lies outside the sound (0–" +
-                                                                    std::to_string(n_) + ")");
+      if (m < 0 || m > n_) {
+        return Refuse(kTextGridLabelOutside, "tier " + std::to_string(t + 1) + ": a marker at sample " +
+                                                 std::to_string(m) + " lies outside the sound (0–" +
+                                                 std::to_string(n_) + ")");
+      }
     }
     std::map<std::pair<int32_t, int32_t>, Joined> segments;
     std::map<int32_t, Joined> point_labels;
@@ -136,7 +143,8 @@ class Writer {
     for (auto it = edges.begin(); std::next(it) != edges.end(); ++it) {
       const int32_t a = *it, b = *std::next(it);
       const auto s = segments.find({a, b});
-      intervals.push_back({a, b, s == segments.end() ? "" : JoinedText(s->second, t, SpanText(a, b, rate_), "interval")});
+      const std::string text = s == segments.end() ? "" : JoinedText(s->second, t, SpanText(a, b, rate_), "interval");
+      intervals.push_back({a, b, text});
     }
     for (const auto& [at, joined] : point_labels) {
       points.push_back({at, JoinedText(joined, t, Seconds(at, rate_) + " s", "point")});
@@ -452,7 +460,6 @@ TextGridRead Reader::Read() {
     }
     ++at_;
   }
-  constexpr size_t kTokensPerEmptyTier = 5;  // class, name, xmin, xmax, count
   if (!absent && !Count(kTokensPerEmptyTier, &tiers)) {
     return Refuse(kTextGridBroken, "the TextGrid's tier count does not fit the file");
   }
@@ -473,7 +480,9 @@ TextGridRead Reader::Read() {
       return Refuse(kTextGridBroken, Where() + " is a " + cls + ", neither an IntervalTier nor a TextTier");
     }
     size_t count = 0;
-    if (!Count(interval ? 3 : 2, &count)) return Refuse(kTextGridBroken, Where() + ": its item count does not fit the file");
+    if (!Count(interval ? kTokensPerInterval : kTokensPerPoint, &count)) {
+      return Refuse(kTextGridBroken, Where() + ": its item count does not fit the file");
+    }
     const bool joins = !interval && used > 0 && !last_interval.empty() && name_ == last_interval + kTextGridPointSuffix;
     if (!joins && used == kTierCount) {
       return Refuse(kTextGridTooManyTiers, Where() + " would be a fifth tier; the label editor has " +
