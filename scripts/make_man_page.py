@@ -65,10 +65,26 @@ voxtrel\-cli export ma3.wav \-\-pitchtier ma3.PitchTier
 voxtrel\-cli import\-pitch ma3.wav ma3.Pitch \-o ma3\-praat.wav
 .RE
 .fi
+.PP
+The four label tiers for Praat, and a TextGrid from Praat into the label file ma3.lbl:
+.PP
+.nf
+.RS
+voxtrel\-cli export ma3.wav \-\-textgrid ma3.TextGrid
+voxtrel\-cli import\-textgrid ma3.TextGrid ma3.wav \-\-replace
+.RE
+.fi
 .SH SEE ALSO
 .BR voxtrel (1),
 .BR praat (1)
 '''
+
+
+# Options whose output is not a help text: `--version` prints the data directory of the program that
+# made the page, which is not the one an installed program uses.
+FIXED_ENTRIES = {
+    '--version': 'Prints the version and the data directory in use.',
+}
 
 
 def roff(text):
@@ -82,6 +98,9 @@ def main():
     names = [l.split()[1] for l in listing.splitlines() if l.startswith('  voxtrel-cli ')]
     page = [HEAD]
     for name in names:
+        if name in FIXED_ENTRIES:
+            page.append('.TP\n.BI "%s " ""\n%s\n' % (name, roff(FIXED_ENTRIES[name])))
+            continue
         text = subprocess.run([cli, name, '--help'], capture_output=True, text=True).stdout
         lines = text.splitlines()
         usage = lines[0][len('usage: voxtrel-cli '):] if lines and lines[0].startswith('usage: ') else name
