@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/wave_devices.h"
+#include "views/live_pitch_drawing.h"
 #include "window/client_widget.h"
 #include "window/main_window.h"
 #include "window/settings_dialog.h"
@@ -27,10 +28,12 @@ constexpr char kMicrophoneAdvice[] = "建议把话筒放在嘴的侧前方，离
 constexpr char kRecordingEndedText[] = "录音结束";
 constexpr char kStopPlayingText[] = "T 键停止放音";
 constexpr char kSettingsTitle[] = "参数设置";
+constexpr char kModelVoiceTitle[] = "参考语音";
 constexpr char kTextFace[] = "宋体";
 constexpr int kTextHeight = 16;
 
 constexpr Rgb kDisplayGreen{0, 128, 0};
+constexpr int kModelNoteY = 410;  // below the strip chart
 constexpr int kDisplayTimerMs = 10;
 
 int16_t WorkspaceMode() { return TheWorkspace().AnalysisMode; }
@@ -129,6 +132,24 @@ void MainWindowAudio::StartRecording(int channels, bool manual_stop) {
   }
   strip_chart_.emplace(RecordingRate(ws.SampleRate), ws.ClientWidth);
   chart_ready_ = false;
+  chart_columns_.assign(static_cast<size_t>(std::max(ws.ClientWidth - kStripChartLeft, 0)), {});
+  chart_sweep_ = 0;
+  chart_samples_ = 0;
+  ws.LivePitch.clear();
+  live_pitch_.reset();
+  model_.reset();
+  if (ws.LiveTrace.live_pitch) {
+    live_pitch_.emplace(RecordingRate(ws.SampleRate), ws.ClientWidth, ws.TimeScale);
+    if (!ws.LiveTrace.model_voice.empty()) {
+      model_ = LoadModelContour(ws.LiveTrace.model_voice, ws.ClientWidth, ws.TimeScale);
+      if (!model_) {
+        // The take goes on without the model; the display says why it is missing.
+        Canvas canvas(&w_.mutable_surface());
+        SelectTextFont(canvas);
+        canvas.TextOut(100, kModelNoteY, std::string(kModelVoiceUnreadable) + ws.LiveTrace.model_voice);
+      }
+    }
+  }
 
   RecorderSettings settings;
   settings.kind = RecorderKind::kRecording;
@@ -180,17 +201,66 @@ void MainWindowAudio::DrawStripChartFrame() {
 void MainWindowAudio::OnStoredBlock(std::span<const int16_t> channel1) {
   if (!strip_chart_) return;
   if (!chart_ready_) DrawStripChartFrame();
+  const Workspace& ws = TheWorkspace();
+  const int sweep_columns = std::max(ws.ClientWidth - kStripChartLeft, 1);
+  const int column_samples = std::max(1, RecordingRate(ws.SampleRate) / 100);
   const std::vector<StripChartEvent> events = strip_chart_->Feed(channel1);
+  chart_samples_ += static_cast<int64_t>(channel1.size());
+  if (!live_pitch_) {
+    // Without the trace the chart is drawn as it grows.
+    for (const StripChartEvent& e : events) {
+      if (e.kind == StripChartEvent::Kind::kClearFrame) {
+        DrawStripChartFrame();
+        continue;
+      }
+      Canvas canvas(&w_.mutable_surface());
+      canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
+      canvas.MoveTo(e.x, e.y_from);
+      canvas.LineTo(e.x, e.y_to + 1);
+    }
+    return;
+  }
   for (const StripChartEvent& e : events) {
     if (e.kind == StripChartEvent::Kind::kClearFrame) {
-      DrawStripChartFrame();
+      std::fill(chart_columns_.begin(), chart_columns_.end(), StripChartEvent{});
       continue;
     }
-    Canvas canvas(&w_.mutable_surface());
-    canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
+    const size_t i = static_cast<size_t>(e.x - kStripChartLeft);
+    if (i < chart_columns_.size()) chart_columns_[i] = e;
+  }
+  // The sweep of the newest sample's column (the one the chart fills next when that column is incomplete).
+  chart_sweep_ = chart_samples_ > 0 ? (chart_samples_ - 1) / column_samples / sweep_columns : 0;
+  live_pitch_->Feed(channel1);
+  const std::span<const float> values = live_pitch_->Values();
+  TheWorkspace().LivePitch.assign(values.begin(), values.end());
+  RedrawStripChart();
+}
+
+void MainWindowAudio::RedrawStripChart() {
+  const Workspace& ws = TheWorkspace();
+  DrawStripChartFrame();
+  Canvas canvas(&w_.mutable_surface());
+  DrawLivePitchAxis(canvas, ws.PitchAxisSemitones);
+  LivePitchTrace trace;
+  trace.client_width = ws.ClientWidth;
+  trace.sample_rate = live_pitch_->SampleRate();
+  trace.time_scale = ws.TimeScale;
+  trace.sweep = chart_sweep_;
+  trace.values = ws.LivePitch;
+  canvas.SelectPen(PenStyle::kSolid, 1, kDisplayGreen);
+  for (const StripChartEvent& e : chart_columns_) {
+    if (e.x < kStripChartLeft) continue;  // not drawn yet in this sweep
     canvas.MoveTo(e.x, e.y_from);
     canvas.LineTo(e.x, e.y_to + 1);
   }
+  const int32_t live_first = FirstVoicedColumn(ws.LivePitch);
+  if (model_ && live_first >= 0) {
+    // Both contours start together at their first voiced column; the model lies under the trace.
+    trace.model = model_->periods;
+    trace.model_rate = model_->sample_rate;
+    trace.model_shift = int64_t{model_->first_voiced} - live_first;
+  }
+  DrawLivePitchTrace(canvas, trace);
 }
 
 void MainWindowAudio::OnRecordedBlock() {
@@ -220,6 +290,16 @@ void MainWindowAudio::OnRecordingEnd(const RecordingEnd& end) {
     canvas.TextOut(250, ws.ClientHeight - 20, kRecordingEndedText);
   }
   strip_chart_.reset();
+  if (live_pitch_) {
+    if (end.kind == RecordingEnd::Kind::kTake) {
+      // The values become those of the loaded take: the pitch band shows this very track.
+      live_pitch_->Finish(end.recorded);
+      ws.LivePitch.assign(live_pitch_->Values().begin(), live_pitch_->Values().end());
+    } else {
+      ws.LivePitch.clear();  // nothing was kept that the values would belong to
+    }
+    live_pitch_.reset();
+  }
   switch (end.kind) {
     case RecordingEnd::Kind::kTake:
       AcceptTake(end);
@@ -427,7 +507,13 @@ void MainWindowAudio::SettingsCommand() {
   current.sample_rate = ws.SampleRate;
   current.spectrogram_style = ws.SpectrogramStyle;
   current.start_level_percent = StartLevelPercentFromThreshold(ws.RecThreshold);
-  SettingsDialog dialog(&w_, current, &remembered_rate_button_);
+  current.live_trace = ws.LiveTrace;
+  SettingsDialog dialog(&w_, current, &remembered_rate_button_, [this]() {
+    FileDialogRequest request;
+    request.title = kModelVoiceTitle;
+    request.filters = {{"WAV 文件 (*.wav)", "*.wav"}};
+    return dialogs_.OpenFile(request);
+  });
 
   bool accepted = false;
   if (dialogs_.OperatesFormsFromText()) {
@@ -443,7 +529,14 @@ void MainWindowAudio::SettingsCommand() {
   }
   if (!accepted) return;
 
-  const SettingsValues chosen = dialog.Working();
+  SettingsValues chosen = dialog.Working();
+  const std::string& model = chosen.live_trace.model_voice;
+  if (!model.empty() && model != ws.LiveTrace.model_voice &&
+      !LoadModelContour(model, ws.ClientWidth, ws.TimeScale)) {
+    // A model that gives no contour is not kept: the user is told at once, not at the next take.
+    dialogs_.Message("", std::string(kModelVoiceUnreadable) + model, MessageIcon::kError);
+    chosen.live_trace.model_voice.clear();
+  }
   w_.Apply(ApplySettings(ws, chosen));
 }
 

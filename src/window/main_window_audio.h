@@ -29,6 +29,8 @@
 #include "audio/wave_recorder.h"
 #include "audio/wave_in.h"
 #include "audio/wave_out.h"
+#include "workspace/live_model.h"
+#include "workspace/live_pitch.h"
 
 namespace voxtrel {
 
@@ -63,6 +65,8 @@ class MainWindowAudio {
   void AcceptTake(const RecordingEnd& end);
   void EndGainTest(const RecordingEnd& end);
   void DrawStripChartFrame();
+  // The strip chart again from what it holds: frame, model, level columns and the live trace.
+  void RedrawStripChart();
 
   // Playback.
   void PlayAll();
@@ -96,6 +100,13 @@ class MainWindowAudio {
   RecordingLevels levels_before_test_;
   std::optional<StripChart> strip_chart_;
   bool chart_ready_ = false;
+  // The level columns of the sweep shown (index x − 20; x 0: not drawn yet in this sweep), kept so
+  // that the chart can be drawn again under a trace whose values change.
+  std::vector<StripChartEvent> chart_columns_;
+  int64_t chart_sweep_ = 0;
+  int64_t chart_samples_ = 0;  // samples the chart has shown
+  std::optional<LivePitch> live_pitch_;
+  std::optional<ModelContour> model_;
 
   // The playback.
   PlayKind play_kind_ = PlayKind::kWholeSignal;

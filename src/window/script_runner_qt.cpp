@@ -361,6 +361,9 @@ std::string ScriptRunner::DumpJson() const {
   const int32_t p0 = std::clamp(view.FirstColumn(), 0, PitchCurveSize);
   const int32_t p1 = std::clamp(view.EndColumn(), p0, PitchCurveSize);
   for (int32_t p = p0; p < p1; ++p) j << (p > p0 ? "," : "") << JsonFloat(ws.PitchCurve[p]);
+  // The live trace from column 0 of the take: after a take, value c belongs to PitchCurve[c].
+  j << "],\"LivePitch\":[";
+  for (size_t c = 0; c < ws.LivePitch.size(); ++c) j << (c ? "," : "") << JsonFloat(ws.LivePitch[c]);
   j << "]}";
   return j.str();
 }

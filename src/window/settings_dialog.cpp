@@ -1,6 +1,7 @@
 #include "window/settings_dialog.h"
 
 #include <QAbstractSlider>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -34,9 +35,10 @@ int16_t HeldToRange(int percent) {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(QWidget* parent, const SettingsValues& current, int* remembered_rate_button)
+SettingsDialog::SettingsDialog(QWidget* parent, const SettingsValues& current, int* remembered_rate_button,
+                               ModelChooser choose_model)
     : QDialog(parent), form_(std::make_unique<Ui::DIALOG1>()), remembered_rate_button_(remembered_rate_button),
-      working_(current) {
+      working_(current), choose_model_(std::move(choose_model)) {
   form_->setupUi(this);
   working_.start_level_percent = HeldToRange(current.start_level_percent);
 
@@ -63,8 +65,18 @@ SettingsDialog::SettingsDialog(QWidget* parent, const SettingsValues& current, i
     form_->c1046->setSliderPosition(1);
   });
   connect(form_->c1000, &QLineEdit::editingFinished, this, [this] { ReadField(); });
+  form_->livePitch->setChecked(current.live_trace.live_pitch);
+  SetModelVoice(current.live_trace.model_voice);
+  connect(form_->livePitch, &QCheckBox::toggled, this, [this](bool on) { working_.live_trace.live_pitch = on; });
+  connect(form_->modelVoice, &QCheckBox::toggled, this, [this] { ReadModelControls(); });
+  connect(form_->modelFile, &QLineEdit::editingFinished, this, [this] { ReadModelControls(); });
+  connect(form_->modelChoose, &QPushButton::clicked, this, [this] {
+    if (!choose_model_) return;
+    if (std::optional<std::string> path = choose_model_()) SetModelVoice(*path);
+  });
   connect(form_->IDOK, &QPushButton::clicked, this, [this] {
     ReadField();
+    ReadModelControls();
     accept();
   });
   connect(form_->IDCANCEL, &QPushButton::clicked, this, &QDialog::reject);
@@ -113,6 +125,23 @@ void SettingsDialog::TypePercent(const std::string& text) {
   ReadField();
 }
 
+void SettingsDialog::SetLivePitch(bool on) {
+  form_->livePitch->setChecked(on);
+  working_.live_trace.live_pitch = on;
+}
+
+void SettingsDialog::SetModelVoice(const std::string& path) {
+  form_->modelFile->setText(QString::fromStdString(path));
+  form_->modelVoice->setChecked(!path.empty());
+  working_.live_trace.model_voice = path;
+}
+
+// The model is on with its file named, off without a name or with the box cleared.
+void SettingsDialog::ReadModelControls() {
+  const std::string path = form_->modelFile->text().trimmed().toStdString();
+  working_.live_trace.model_voice = form_->modelVoice->isChecked() ? path : std::string();
+}
+
 // A typed number is held to 10 … 1000 and shown as held; text that is no number keeps the last value.
 void SettingsDialog::ReadField() {
   if (std::optional<int16_t> typed = ParseStartLevelPercent(form_->c1000->text().toStdString())) {
@@ -137,6 +166,12 @@ bool SettingsDialog::ApplyScript(std::string_view operations, std::string* error
       TypePercent(word.substr(5));
     } else if (word == "280" || word == "282" || word == "283" || word == "284") {
       ClickRate(std::stoi(word));
+    } else if (word == "live=on" || word == "live=off") {
+      SetLivePitch(word == "live=on");
+    } else if (word == "model=off") {
+      SetModelVoice("");
+    } else if (word.rfind("model=", 0) == 0) {
+      SetModelVoice(word.substr(6));
     } else if (word == "285" || word == "286") {
       ClickStyle(std::stoi(word));
     } else {

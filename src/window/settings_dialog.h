@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,10 @@ class SettingsDialog : public QDialog {
  public:
   // `remembered_rate_button`: the rate button selected at the previous opening (0: none); kept up to date
   // while the dialog is open.
-  SettingsDialog(QWidget* parent, const SettingsValues& current, int* remembered_rate_button);
+  // `choose_model`: the open dialog of the model voice's button (nothing when cancelled).
+  using ModelChooser = std::function<std::optional<std::string>()>;
+  SettingsDialog(QWidget* parent, const SettingsValues& current, int* remembered_rate_button,
+                 ModelChooser choose_model = {});
   ~SettingsDialog() override;
 
   // The working values as the controls stand.
@@ -41,19 +45,24 @@ class SettingsDialog : public QDialog {
   void ArrowUp();
   void ArrowDown();
   void TypePercent(const std::string& text);
+  void SetLivePitch(bool on);
+  // A model file (empty: "参考语音" off).
+  void SetModelVoice(const std::string& path);
 
   // Runs space-separated control operations: a control id (280 … 286), "up", "down", "1000=TEXT" (typed
-  // into the field), and at the end "ok"/"1" or "cancel"/"2" (ok when neither is given). Returns whether
+  // into the field), "live=on" / "live=off", "model=PATH" (the model chosen) / "model=off", and at the end "ok"/"1" or "cancel"/"2" (ok when neither is given). Returns whether
   // the dialog was confirmed; an unknown word cancels it and is reported in `error`.
   bool ApplyScript(std::string_view operations, std::string* error);
 
  private:
   void ReadField();
   void ShowPercent();
+  void ReadModelControls();
 
   std::unique_ptr<Ui::DIALOG1> form_;
   int* remembered_rate_button_;
   SettingsValues working_;
+  ModelChooser choose_model_;
 };
 
 }  // namespace voxtrel

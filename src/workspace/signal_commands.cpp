@@ -182,6 +182,10 @@ WorkspaceChange ApplySettings(Workspace& ws, const SettingsValues& chosen) {
   ws.RecThreshold = levels.threshold;
   // When the file cannot be written the values hold until the program ends.
   WriteThresholdFile(kThresholdFileName, levels);
+  if (!(chosen.live_trace == ws.LiveTrace)) {
+    ws.LiveTrace = chosen.live_trace;
+    WriteLiveSettings(LiveSettingsPath(), ws.LiveTrace);  // unwritable: the choice holds for this run
+  }
 
   // The store is now read at the new rate: the view, the marks and the pitch follow it.
   WorkspaceChange change;

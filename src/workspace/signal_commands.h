@@ -77,6 +77,7 @@ struct SettingsValues {
   int32_t sample_rate = 11025;
   int16_t spectrogram_style = 1;  // 1 grey scale, 0 three-dimensional
   int16_t start_level_percent = 100;
+  LiveTraceSettings live_trace;  // the live pitch trace while recording and its model ("参考语音")
 };
 WorkspaceChange ApplySettings(Workspace& ws, const SettingsValues& chosen);
 

@@ -28,6 +28,7 @@ WorkspaceChange CreateWorkspace(Workspace& ws, int screen_width, int screen_heig
     ws.RecGain = levels->gain;
     ws.RecThreshold = levels->threshold;
   }
+  ws.LiveTrace = ReadLiveSettings(LiveSettingsPath());
   ws.AnalysisMode = mode::StartScreen;
   return change;
 }

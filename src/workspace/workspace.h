@@ -29,6 +29,7 @@
 #include "sound/sound_limits.h"
 #include "vowel/vowel_chart.h"
 #include "vowel/vowel_stats_file.h"
+#include "workspace/live_model.h"
 #include "workspace/scroll_bar.h"
 #include "workspace/stats_state.h"
 
@@ -158,6 +159,11 @@ struct Workspace {
   int16_t HintsOn = 1;
   float RecGain = DefaultRecGain;
   int16_t RecThreshold = DefaultRecThreshold;
+  // The live pitch trace of recording: whether it is drawn, and the model voice (live_model.h).
+  LiveTraceSettings LiveTrace;
+  // The live pitch of the take being recorded, or of the last take (cleared when a take is discarded):
+  // one period per 10-ms column from column 0 of the take, as PitchCurve holds it once the take is loaded.
+  std::vector<float> LivePitch;
 
   // ---- View analysis (view_analysis.h) --------------------------------------------------------------
   // PitchTrack and PitchRawTrack of the view: the smoothed and the raw periods, one per 10-ms column from

@@ -14,7 +14,7 @@ namespace {
 
 class SettingsDialogTest : public GuiTest {};
 
-SettingsValues At(int32_t rate, int16_t percent) { return {rate, 1, percent}; }
+SettingsValues At(int32_t rate, int16_t percent) { return {rate, 1, percent, {}}; }
 
 TEST_F(SettingsDialogTest, ArrowsMoveThePercentageByTheSteps) {
   const struct {
