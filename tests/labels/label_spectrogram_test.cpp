@@ -5,13 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "dsp/fir_filter.h"
-#include "dsp/formants.h"
-#include "dsp/lpc.h"
 #include "dsp/spectral_tables.h"
-#include "dsp/window_shapes.h"
 #include "labels/label_spectrogram.h"
-#include "labels/label_view.h"
+#include "plain_label_band.h"
 
 namespace voxtrel::labels {
 namespace {
@@ -55,44 +51,6 @@ TEST_F(LabelSpectrogramBand, LongRecordingFillsTheBandAndStartsAtTheClampedSampl
   EXPECT_TRUE(ComputeLabelSpectrogram({}, 11025, 0, 1.0, 0, 1040).columns.empty());
 }
 
-// The band computed the plain way: the whole visible stretch copied and low-passed, then one LPC spectrum per
-// column read from the copy.
-LabelSpectrogram PlainBand(std::span<const int16_t> signal, int32_t rate, int peak, double view_spp, int32_t first,
-                           int width) {
-  LabelSpectrogram out;
-  const double spp = std::max(view_spp, kSpectrogramMinSpp);
-  out.first_sample = ClampFirstSample(first, width, spp, static_cast<int32_t>(signal.size()));
-  const auto span = static_cast<int64_t>(std::trunc(VisibleWidth(width) * spp));
-  const auto copied = static_cast<size_t>(std::clamp<int64_t>(span, 0, static_cast<int64_t>(signal.size()) - out.first_sample));
-  std::vector<int16_t> aux(signal.begin() + out.first_sample, signal.begin() + out.first_sample + copied);
-  std::vector<double> taps(15);
-  DesignFir(4000, 0.92, 7, false, rate, taps);
-  FirFilterSamples(taps, static_cast<int32_t>(aux.size()), 0, aux);
-  AnalysisWindow window{};
-  const int frame = rate / 40;
-  BuildWindow(std::min(frame, kAnalysisWindowSize), kRectangularWindow, window);
-  SpectralContext context;
-  context.sample_rate = rate;
-  context.window = &window;
-  context.amplitude_peak = peak;
-  for (int j = 0; j <= width - 42; ++j) {
-    const auto offset = static_cast<int64_t>(std::trunc(j * spp));
-    if (offset >= static_cast<int64_t>(aux.size())) break;
-    std::array<double, kSpectrumBins> bins{};
-    LpcSpectrum(context, aux, bins, frame, static_cast<int>(offset), 1, 14);
-    const Formants f = PickFormants(bins, rate);
-    LabelSpectrogramColumn col;
-    for (int k = 0; k < kSpectrogramBandRows; ++k) {
-      const double v = std::max(bins[2 * k], 0.0) + std::max(bins[2 * k + 1], 0.0);
-      col.level[k] = static_cast<uint8_t>(std::clamp(255.0 - std::trunc(2 * v), 0.0, 255.0));
-    }
-    col.peak_count = std::min(f.count, 3);
-    for (int p = 0; p < col.peak_count; ++p) col.peak_hz[p] = f.frequency[p];
-    out.columns.push_back(col);
-  }
-  return out;
-}
-
 // Each frame filters only the samples it reads, or shares one filtered copy where frames overlap: the levels
 // and peaks are those of the plain computation, to the last bit, at the stretch's edges too.
 TEST_F(LabelSpectrogramBand, ColumnsAreThoseOfFilteringTheWholeStretch) {
@@ -114,7 +72,7 @@ TEST_F(LabelSpectrogramBand, ColumnsAreThoseOfFilteringTheWholeStretch) {
     SCOPED_TRACE(c.what);
     const auto signal = Tone(c.rate * c.seconds, 700.0, c.rate);
     const LabelSpectrogram fast = ComputeLabelSpectrogram(signal, c.rate, 8000, c.spp, c.first, 1040);
-    const LabelSpectrogram plain = PlainBand(signal, c.rate, 8000, c.spp, c.first, 1040);
+    const LabelSpectrogram plain = testing::PlainLabelBand(signal, c.rate, 8000, c.spp, c.first, 1040);
     EXPECT_EQ(fast.first_sample, plain.first_sample);
     ASSERT_EQ(fast.columns.size(), plain.columns.size());
     ASSERT_FALSE(fast.columns.empty());
