@@ -40,7 +40,8 @@ void BM_LabelSpectrogramFullStore(benchmark::State& state) {
         labels::ComputeLabelSpectrogram(store, rate, 14000, view.SamplesPerPixel(), view.first_sample, kWidth));
   }
 }
-BENCHMARK(BM_LabelSpectrogramFullStore)->Args({11025, 1})->Args({22050, 1})->Args({22050, 64})
+// The columns run on several cores: wall time is what the user waits.
+BENCHMARK(BM_LabelSpectrogramFullStore)->Args({11025, 1})->Args({22050, 1})->Args({22050, 64})->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 labels::LabelSet FullSet() {

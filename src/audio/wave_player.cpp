@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace voxtrel {
@@ -13,12 +14,18 @@ WavePlayer::WavePlayer(WaveOut& device) : device_(device) {
 WavePlayer::~WavePlayer() {
   device_.SetLostHandler(nullptr);
   on_done_ = nullptr;
+  on_interrupted_ = nullptr;
+  block_done_ = nullptr;
   StopPlayer();
 }
 
 std::optional<DeviceMessage> WavePlayer::PlayBlock(std::span<const int16_t> samples, int32_t first, int32_t end,
-                                                   PlayDirection direction, int sample_rate) {
+                                                   PlayDirection direction, int sample_rate,
+                                                   DoneHandler block_done) {
+  const bool interrupts_owner = !stopped_ && !block_done_ && block_done;
   StopPlayer();
+  block_done_ = std::move(block_done);
+  if (interrupts_owner && on_interrupted_) on_interrupted_();
   const int32_t size = static_cast<int32_t>(std::min<size_t>(samples.size(), INT32_MAX));
   first = std::clamp(first, int32_t{0}, size);
   end = std::clamp(end, first, size);
@@ -72,13 +79,19 @@ std::optional<DeviceMessage> WavePlayer::StopPlayer() {
 void WavePlayer::OnDeviceDone() {
   if (stopped_) return;
   const std::optional<DeviceMessage> error = StopPlayer();
-  if (on_done_) on_done_(error);
+  RunDone(error);
 }
 
 void WavePlayer::OnDeviceLost() {
   if (stopped_) return;
   StopPlayer();  // a reset or close failing on a device that is gone says nothing more
-  if (on_done_) on_done_(DeviceMessage{kOutputLostText, ""});
+  RunDone(DeviceMessage{kOutputLostText, ""});
+}
+
+// The handler is taken out first: it may start the next block, which brings its own.
+void WavePlayer::RunDone(const std::optional<DeviceMessage>& error) {
+  const DoneHandler handler = block_done_ ? std::exchange(block_done_, nullptr) : on_done_;
+  if (handler) handler(error);
 }
 
 }  // namespace voxtrel

@@ -5,6 +5,11 @@
 // When the device has played the whole block, the player resets and closes it and then runs the done
 // handler; after StopPlayer no done handler runs for that block. Starting a block while another plays
 // stops the first, so one output at a time is open.
+//
+// The player belongs to the main window, whose done handler runs its end-of-playback sequence (mode, menu,
+// picture). A tool window (the label editor) plays a block of its own by passing a done handler with it:
+// that handler ends the block instead, and the main window is not told. When such a block cuts off one of
+// the main window's, the interrupted handler tells the main window that its playback is over, as a stop.
 // PlaySegment copies a range into the work buffer (AuxBuffer) and plays it from there; SegmentDisplay
 // (playback_display.h) follows it on screen.
 
@@ -42,11 +47,13 @@ class WavePlayer {
   WavePlayer& operator=(const WavePlayer&) = delete;
 
   void SetDoneHandler(DoneHandler handler) { on_done_ = std::move(handler); }
+  void SetInterruptedHandler(std::function<void()> handler) { on_interrupted_ = std::move(handler); }
 
   // Plays samples[first … end − 1] (clamped to the array) at `sample_rate`. Returns the message of a
-  // failure; the player is then stopped.
+  // failure; the player is then stopped. `block_done`, when given, ends this block in place of the done
+  // handler.
   std::optional<DeviceMessage> PlayBlock(std::span<const int16_t> samples, int32_t first, int32_t end,
-                                         PlayDirection direction, int sample_rate);
+                                         PlayDirection direction, int sample_rate, DoneHandler block_done = nullptr);
 
   // Copies signal[first … end − 1] into aux[0 …] and plays it from there.
   std::optional<DeviceMessage> PlaySegment(std::span<const int16_t> signal, int32_t first, int32_t end,
@@ -63,9 +70,12 @@ class WavePlayer {
  private:
   void OnDeviceDone();
   void OnDeviceLost();
+  void RunDone(const std::optional<DeviceMessage>& error);
 
   WaveOut& device_;
   DoneHandler on_done_;
+  std::function<void()> on_interrupted_;
+  DoneHandler block_done_;  // the current block's own handler, if it has one
   bool stopped_ = true;
 };
 

@@ -97,13 +97,30 @@ int32_t DrawWaveformBand(Canvas& c, int w, double spp, int32_t first, std::span<
 void DrawLabelSpectrogramBand(Canvas& c, const labels::LabelSpectrogram& band, int32_t rate, int w) {
   Frame(c, 19, kSpecTop, w - 19, kSpecBottom);
   if (rate <= 0) return;
+  // The levels row by row into the image's scanlines (a band is 127 000 pixels), then the peaks over them.
+  QImage& image = c.image();
+  const int columns = std::clamp(image.width() - 20, 0, static_cast<int>(band.columns.size()));
+  const bool direct = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+                      image.format() == QImage::Format_ARGB32_Premultiplied;
+  for (int k = 0; k < labels::kSpectrogramBandRows; ++k) {
+    const int y = kSpecBase - k;
+    if (y < 0 || y >= image.height()) continue;
+    if (!direct) {
+      for (int j = 0; j < columns; ++j) {
+        const uint8_t level = band.columns[static_cast<size_t>(j)].level[static_cast<size_t>(k)];
+        c.SetPixel(j + 20, y, Rgb{255, level, level});
+      }
+      continue;
+    }
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y)) + 20;
+    for (int j = 0; j < columns; ++j) {
+      const uint8_t level = band.columns[static_cast<size_t>(j)].level[static_cast<size_t>(k)];
+      line[j] = qRgb(255, level, level);
+    }
+  }
   for (size_t j = 0; j < band.columns.size(); ++j) {
     const auto& col = band.columns[j];
     const int x = static_cast<int>(j) + 20;
-    for (int k = 0; k < labels::kSpectrogramBandRows; ++k) {
-      const uint8_t level = col.level[static_cast<size_t>(k)];
-      c.SetPixel(x, kSpecBase - k, Rgb{255, level, level});
-    }
     for (int p = 0; p < col.peak_count; ++p) {
       const int row = static_cast<int>(std::trunc(col.peak_hz[static_cast<size_t>(p)] * 256 / rate));
       if (row >= 0 && row < labels::kSpectrogramBandRows) c.SetPixel(x, kSpecBase - row, kLabelPeakBlue);

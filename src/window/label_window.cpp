@@ -146,14 +146,9 @@ void LabelWindow::ClickAt(int x, int y) {
     case label_mode::kDeleteLabel:
       result = DeleteLabel(tier, LabelTargetAt(tier, x, map, count));
       break;
-    case label_mode::kPlaySegment: {
-      const Segment s = SegmentAtClick(tier, x, map, count);
-      const std::span<const int16_t> signal(ws_.SignalBuffer.data(), static_cast<size_t>(count));
-      if (const auto failure = player_.PlayBlock(signal, s.start, s.end, PlayDirection::kForward, ws_.SampleRate)) {
-        dialogs_.Message(failure->caption, failure->text, MessageIcon::kError, MessageButtons::kOk, false);
-      }
+    case label_mode::kPlaySegment:
+      PlaySegment(SegmentAtClick(tier, x, map, count));
       return;
-    }
     case label_mode::kSaveSegment:
       SaveSegment(SegmentAtClick(tier, x, map, count));
       return;
@@ -175,6 +170,21 @@ void LabelWindow::MoveAt(int x, int y) {
   Canvas canvas(&surface_);
   cursor_.MoveTo(canvas, x);
   Snapshot();
+}
+
+// The segment's end changes nothing in the editor or in the main window: the block ends in a handler of
+// its own, which only tells what went wrong with the device. The dialogs outlive the player, the window
+// may not: the handler holds no window.
+void LabelWindow::PlaySegment(Segment segment) {
+  const std::span<const int16_t> signal(ws_.SignalBuffer.data(), static_cast<size_t>(Count()));
+  Dialogs& dialogs = dialogs_;
+  auto ended = [&dialogs](const std::optional<DeviceMessage>& error) {
+    if (error) dialogs.Message(error->caption, error->text, MessageIcon::kError, MessageButtons::kOk, false);
+  };
+  if (const auto failure = player_.PlayBlock(signal, segment.start, segment.end, PlayDirection::kForward,
+                                             ws_.SampleRate, ended)) {
+    dialogs_.Message(failure->caption, failure->text, MessageIcon::kError, MessageButtons::kOk, false);
+  }
 }
 
 void LabelWindow::SaveSegment(Segment segment) {

@@ -1,8 +1,10 @@
 #pragma once
 // The label editor (form DIALOGJ, "增减标志"): a modeless tool window with one process-wide instance over
 // the recording of the workspace. It draws into its own surface and takes a snapshot that the paint event
-// blits; zoom, scroll, the marker and label tools, segment playback through the one player, segment save
-// and the label file go through the core rules of labels/. Not yet wired to the main window's menu.
+// blits; zoom, scroll, the marker and label tools, segment save and the label file go through the core
+// rules of labels/. A segment plays through the main window's player (one output at a time) as a block of
+// the editor's own: its end leaves the main window as it was, and a segment started while the main window
+// plays stops that playback the way its stop does.
 //
 // The tiers are the workspace's (Workspace::Labels): loaded with their sound file, kept while the window
 // closes and opens again, and empty for any other signal.
@@ -53,6 +55,7 @@ class LabelWindow : public QDialog {
   void Redraw();
   void Snapshot();
   void Tell(const char* text);
+  void PlaySegment(labels::Segment segment);
   void SaveSegment(labels::Segment segment);
   void SaveLabelFile();
   int32_t Count() const;

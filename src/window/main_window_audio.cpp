@@ -59,6 +59,11 @@ MainWindowAudio::MainWindowAudio(MainWindow& window, Dialogs& dialogs)
   recorder_->SetStoredHandler([this](std::span<const int16_t> block) { OnStoredBlock(block); });
   recorder_->SetBlockHandler([this] { OnRecordedBlock(); });
   player_->SetDoneHandler([this](const std::optional<DeviceMessage>& error) { OnPlayed(error); });
+  // A tool window's block (the label editor's segment) cut this window's playback off: it ends as a stop.
+  player_->SetInterruptedHandler([this] {
+    StopDisplays();
+    EndPlayback(true);
+  });
   display_timer_.setInterval(kDisplayTimerMs);
   QObject::connect(&display_timer_, &QTimer::timeout, [this] { OnDisplayTimer(); });
 }
@@ -69,6 +74,7 @@ MainWindowAudio::~MainWindowAudio() {
   recorder_->SetStoredHandler(nullptr);
   recorder_->SetBlockHandler(nullptr);
   player_->SetDoneHandler(nullptr);
+  player_->SetInterruptedHandler(nullptr);
   recorder_.reset();
   player_.reset();
 }

@@ -93,6 +93,44 @@ TEST(PlayerLost, ALostDeviceEndsTheBlockWithItsMessageOnce) {
   EXPECT_EQ(ends.size(), 1u);
 }
 
+// A tool window's block ends in its own handler, the owner's done handler never hears of it, and the owner is
+// told only when such a block cuts one of its own blocks off.
+TEST_F(PlayerTest, ABlockWithItsOwnHandlerEndsThereAndInterruptsOnlyTheOwnersBlock) {
+  const auto signal = Ramp(100);
+  int interrupted = 0;
+  std::vector<std::optional<DeviceMessage>> own;
+  player.SetInterruptedHandler([&] {
+    EXPECT_TRUE(player.Stopped());  // the owner's block is over when it is told
+    ++interrupted;
+  });
+  auto mine = [&](const std::optional<DeviceMessage>& e) { own.push_back(e); };
+
+  ASSERT_FALSE(player.PlayBlock(signal, 0, 50, PlayDirection::kForward, 11025, mine));
+  EXPECT_EQ(interrupted, 0);  // nothing of the owner's was playing
+  device.Complete();
+  EXPECT_EQ(own.size(), 1u);
+  EXPECT_EQ(done, 0);
+
+  ASSERT_FALSE(player.PlayBlock(signal, 0, 100, PlayDirection::kForward, 11025));  // the owner's
+  ASSERT_FALSE(player.PlayBlock(signal, 10, 20, PlayDirection::kForward, 11025, mine));
+  EXPECT_EQ(interrupted, 1);
+  EXPECT_EQ(device.written.size(), 10u);
+  ASSERT_FALSE(player.PlayBlock(signal, 20, 30, PlayDirection::kForward, 11025, mine));  // its own, again
+  ASSERT_FALSE(player.PlayBlock(signal, 0, 100, PlayDirection::kForward, 11025));         // the owner cuts in
+  EXPECT_EQ(interrupted, 1);
+  device.Complete();
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(own.size(), 1u);
+
+  // A device lost under the tool window's block tells that block's handler.
+  ASSERT_FALSE(player.PlayBlock(signal, 0, 50, PlayDirection::kForward, 11025, mine));
+  device.Lose();
+  ASSERT_EQ(own.size(), 2u);
+  ASSERT_TRUE(own[1]);
+  EXPECT_EQ(own[1]->text, kOutputLostText);
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(PlayerTest, AnOutputThatCannotOpenGivesItsTextAndStaysStopped) {
   device.open_result = WaveStatus::NoDevice("无法打开放音设备：Connection refused");
   const auto signal = Ramp(10);

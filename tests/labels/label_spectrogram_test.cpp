@@ -7,6 +7,7 @@
 
 #include "dsp/spectral_tables.h"
 #include "labels/label_spectrogram.h"
+#include "plain_label_band.h"
 
 namespace voxtrel::labels {
 namespace {
@@ -48,6 +49,41 @@ TEST_F(LabelSpectrogramBand, LongRecordingFillsTheBandAndStartsAtTheClampedSampl
   EXPECT_EQ(s.first_sample, 11025 * 10 - 110'250);
   EXPECT_EQ(s.columns.size(), 999u);  // j = 0 … W − 42
   EXPECT_TRUE(ComputeLabelSpectrogram({}, 11025, 0, 1.0, 0, 1040).columns.empty());
+}
+
+// Each frame filters only the samples it reads, or shares one filtered copy where frames overlap: the levels
+// and peaks are those of the plain computation, to the last bit, at the stretch's edges too.
+TEST_F(LabelSpectrogramBand, ColumnsAreThoseOfFilteringTheWholeStretch) {
+  struct Case {
+    const char* what;
+    int rate, seconds;
+    double spp;
+    int32_t first;
+  };
+  const Case cases[] = {
+      {"the whole recording, frames far apart", 11025, 30, 330.75, 0},
+      {"frames just apart (spp = frame + 17)", 11025, 10, 292.0, 0},
+      {"zoomed in, frames overlapping", 22050, 10, 24.6, 50'000},
+      {"scrolled to the end, start clamped", 16000, 20, 150.0, 300'000},
+      {"a short recording: frames run past its end", 11025, 1, 11.025, 0},
+      {"44.1 kHz, frames cut at 512 samples", 44100, 6, 264.6, 1234},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto signal = Tone(c.rate * c.seconds, 700.0, c.rate);
+    const LabelSpectrogram fast = ComputeLabelSpectrogram(signal, c.rate, 8000, c.spp, c.first, 1040);
+    const LabelSpectrogram plain = testing::PlainLabelBand(signal, c.rate, 8000, c.spp, c.first, 1040);
+    EXPECT_EQ(fast.first_sample, plain.first_sample);
+    ASSERT_EQ(fast.columns.size(), plain.columns.size());
+    ASSERT_FALSE(fast.columns.empty());
+    for (size_t j = 0; j < fast.columns.size(); ++j) {
+      ASSERT_EQ(fast.columns[j].level, plain.columns[j].level) << "column " << j;
+      ASSERT_EQ(fast.columns[j].peak_count, plain.columns[j].peak_count) << "column " << j;
+      for (int p = 0; p < fast.columns[j].peak_count; ++p) {
+        ASSERT_EQ(fast.columns[j].peak_hz[p], plain.columns[j].peak_hz[p]) << "column " << j;
+      }
+    }
+  }
 }
 
 }  // namespace

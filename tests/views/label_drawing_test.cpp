@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "../platform/gui_fixture.h"
+#include "../labels/plain_label_band.h"
 #include "dsp/spectral_tables.h"
 
 namespace voxtrel {
@@ -103,6 +104,60 @@ TEST_F(LabelDrawingTest, WholeWindowOfAOneSecondRecording) {
   }
   EXPECT_EQ(At(image_, 20 + 5000 * 1000 / 11025, 230), kMarkerRed);
   EXPECT_GT(CountColour(image_, 112, 408, 600, 428, kStatusRed), 10);  // the status line
+}
+
+// Row k of column j at (20 + j, 176 − k) in its level of red, a peak in blue over it, nothing past the
+// columns.
+TEST_F(LabelDrawingTest, SpectrogramLevelsAndPeaksLandOnTheirPixels) {
+  labels::LabelSpectrogram band;
+  band.columns.resize(600);
+  for (size_t j = 0; j < band.columns.size(); ++j) {
+    for (int k = 0; k < labels::kSpectrogramBandRows; ++k) band.columns[j].level[k] = static_cast<uint8_t>((j + 2 * k) % 256);
+  }
+  band.columns[10].peak_count = 1;
+  band.columns[10].peak_hz[0] = 1000.0;  // row trunc(1000·256/11025) = 23
+  DrawLabelSpectrogramBand(*canvas_, band, 11025, kW);
+  const struct { int j, k; } cells[] = {{0, 0}, {0, 126}, {599, 0}, {599, 126}, {250, 60}, {10, 22}, {10, 24}};
+  for (const auto& c : cells) {
+    const uint8_t level = static_cast<uint8_t>((c.j + 2 * c.k) % 256);
+    EXPECT_EQ(At(image_, 20 + c.j, 176 - c.k), (Rgb{255, level, level})) << c.j << "," << c.k;
+  }
+  EXPECT_EQ(At(image_, 30, 176 - 23), kLabelPeakBlue);
+  EXPECT_EQ(At(image_, 620, 120), kWhite);  // past the columns
+  EXPECT_EQ(At(image_, 19, 120), kBlack);   // the frame
+  EXPECT_EQ(At(image_, 300, 177), kBlack);
+}
+
+// The band of a fixture drawn from the columns as computed, and from the columns of the plain computation
+// (the whole stretch filtered at once): the same grey levels and peaks, pixel for pixel, unzoomed and zoomed.
+TEST_F(LabelDrawingTest, SpectrogramPictureIsThatOfThePlainComputation) {
+  std::vector<int16_t> signal(11025 * 40);
+  uint32_t noise = 3;
+  for (size_t i = 0; i < signal.size(); ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    const double glide = 300.0 + 2000.0 * static_cast<double>(i) / static_cast<double>(signal.size());
+    signal[i] = static_cast<int16_t>(7000 * std::sin(2 * M_PI * glide * static_cast<double>(i) / 11025) +
+                                     static_cast<int>(noise >> 22) - 512);
+  }
+  for (const double spp : {signal.size() / 1000.0, 35.0}) {
+    SCOPED_TRACE(spp);
+    const auto fast = labels::ComputeLabelSpectrogram(signal, 11025, 7000, spp, 123'456, kW);
+    const auto plain = labels::testing::PlainLabelBand(signal, 11025, 7000, spp, 123'456, kW);
+    QImage drawn(kW, 440, QImage::Format_RGB32), expected(kW, 440, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    expected.fill(Qt::white);
+    Canvas a(&drawn), b(&expected);
+    DrawLabelSpectrogramBand(a, fast, 11025, kW);
+    DrawLabelSpectrogramBand(b, plain, 11025, kW);
+    int tinted = 0;
+    for (int y = 50; y < 177; ++y) {
+      for (int x = 20; x < kW - 20; ++x) {
+        ASSERT_EQ(drawn.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+        tinted += qGreen(drawn.pixel(x, y)) < 200;
+      }
+    }
+    EXPECT_GT(tinted, 1000);
+  }
 }
 
 TEST_F(LabelDrawingTest, CursorLinePutsBackWhatItCovered) {
