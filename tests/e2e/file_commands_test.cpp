@@ -125,12 +125,12 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
 TEST(FileCommands, EachRefusedFileGivesItsMessageAndChangesNothing) {
   Session s;
   WriteBytes(s.Path("text.wav"), {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', 0, 0, 0, 0, 0, 0, 0, 0});
-  WriteWav(s.Path("eight.wav"), 11025, 1, Tone(11025, 0.5), 8, 1);
+  WriteWav(s.Path("twelve.wav"), 11025, 1, Tone(11025, 0.5), 12, 2);
   WriteWav(s.Path("three.wav"), 11025, 3, Tone(11025, 0.5), 16, 6);
   WriteWav(s.Path("fast.wav"), 384000, 1, Tone(11025, 0.5));
   WriteWav(s.Path("float.wav"), 11025, 1, Tone(11025, 0.5));
   std::vector<uint8_t> float_bytes = ReadBytes(s.Path("float.wav"));
-  float_bytes[20] = 3;  // IEEE float claiming 16 bits: its bytes are not PCM samples
+  float_bytes[20] = 3;  // IEEE float of 16 bits: no float format there is
   WriteBytes(s.Path("float.wav"), float_bytes);
   ASSERT_EQ(::mkfifo(s.Path("pipe.wav").c_str(), 0600), 0);  // would block an open that waits for a writer
   const struct {
@@ -141,10 +141,11 @@ TEST(FileCommands, EachRefusedFileGivesItsMessageAndChangesNothing) {
       {"", "文件夹或文件名错误", "文件夹或文件名不对"},
       {s.Path("missing.wav"), "", "文件打开错误"},
       {s.Path("text.wav"), "", "不是 wav 文件"},
-      {s.Path("eight.wav"), "", "不是单/双声道16位 .wav 文件！"},
-      {s.Path("three.wav"), "", "不是单/双声道16位 .wav 文件！"},
-      {s.Path("fast.wav"), "", "wav 文件的采样率不对（应在 1 到 192000 Hz 之间）"},
-      {s.Path("float.wav"), "", "不是 PCM 格式的 wav 文件（压缩或浮点格式不能读）"},
+      {s.Path("twelve.wav"), "", "不是单/双声道16位 .wav 文件！\n文件格式：12 位整数，1 个声道，11,025 Hz"},
+      {s.Path("three.wav"), "", "不是单/双声道16位 .wav 文件！\n文件格式：16 位整数，3 个声道，11,025 Hz"},
+      {s.Path("fast.wav"), "",
+       "wav 文件的采样率不对（应在 1 到 192000 Hz 之间）\n文件格式：16 位整数，1 个声道，384,000 Hz"},
+      {s.Path("float.wav"), "", "不是单/双声道16位 .wav 文件！\n文件格式：16 位浮点，1 个声道，11,025 Hz"},
       {s.Path("pipe.wav"), "", "文件打开错误"},
   };
   std::string script = "open " + DemoPath() + "\ndump before.json\nsave-image main before.png\n";
