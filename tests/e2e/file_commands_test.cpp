@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <bit>
 #include <filesystem>
 #include <iterator>
 
@@ -252,6 +253,76 @@ TEST(FileCommands, CancelledSaveWritesNothing) {
   const QJsonObject m = LastMessage(s.Dump("d.json"));
   EXPECT_EQ(m.value("caption").toString(), QStringLiteral("文件夹或文件名错误"));
   EXPECT_EQ(m.value("text").toString(), QStringLiteral("文件夹或文件名不对，请重选"));
+}
+
+// A RIFF/WAVE file of one channel at `rate` whose fmt chunk has `tag` and `bits`, holding `data`.
+std::vector<uint8_t> WavOf(uint16_t tag, uint16_t bits, int32_t rate, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> b = {'R', 'I', 'F', 'F'};
+  const auto put = [&b](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  put(36 + static_cast<uint32_t>(data.size()), 4);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  put(16, 4);
+  put(tag, 2);
+  put(1, 2);
+  put(static_cast<uint32_t>(rate), 4);
+  put(static_cast<uint32_t>(rate) * bits / 8, 4);
+  put(bits / 8, 2);
+  put(bits, 2);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  put(static_cast<uint32_t>(data.size()), 4);
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
+// A 24-bit and a float file open with their samples: the title says what was converted, clipped floats are
+// told once, and saving the 24-bit signal asks for a new name and writes 16 bits there.
+TEST(FileCommands, TwentyFourBitAndFloatFilesOpenConverted) {
+  Session s;
+  const std::vector<int16_t> tone = Tone(16000, 1.0);
+  std::vector<uint8_t> deep, floats;
+  for (int16_t v : tone) {
+    const uint32_t wide = static_cast<uint32_t>(v * 256 + 0x55);  // low byte rounds away
+    deep.insert(deep.end(), {uint8_t(wide), uint8_t(wide >> 8), uint8_t(wide >> 16)});
+  }
+  for (size_t i = 0; i < tone.size(); ++i) {
+    const float f = i % 4000 == 0 ? 1.25f : tone[i] / 32767.0f;  // 4 samples beyond full scale
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    floats.insert(floats.end(), {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)});
+  }
+  WriteBytes(s.Path("deep.wav"), WavOf(1, 24, 16000, deep));
+  WriteBytes(s.Path("float.wav"), WavOf(3, 32, 16000, floats));
+  const std::vector<uint8_t> original = ReadBytes(s.Path("deep.wav"));
+  ScriptResult r = s.Run("open " + s.Path("deep.wav") + "\ndump a.json\nanswer-file " + s.Path("copy.wav") +
+                         "\ncommand 120\ndump b.json\nopen " + s.Path("float.wav") + "\ndump c.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject a = s.Dump("a.json");
+  EXPECT_EQ(a.value("title").toString().toStdString(),
+            "Voxtrel(沃克斯特) -- " + s.Path("deep.wav") + "（由 24 位整数转为 16 位）");
+  EXPECT_EQ(Int(a, "SampleCount"), 16000);
+  EXPECT_EQ(Int(a, "SampleRate"), 16000);
+  EXPECT_TRUE(a.value("messages").toArray().isEmpty());
+  // Save asked for a name (as "save as"), left the 24-bit file alone and wrote the samples in 16 bits.
+  EXPECT_NE(r.out.find("save-dialog title=\"文件换名存为...\""), std::string::npos) << r.out;
+  EXPECT_EQ(ReadBytes(s.Path("deep.wav")), original);
+  const std::vector<uint8_t> copy = ReadBytes(s.Path("copy.wav"));
+  ASSERT_EQ(copy.size(), 44u + 2 * tone.size());
+  EXPECT_EQ(copy[34], 16);
+  for (size_t i = 100; i < tone.size(); ++i) {  // the first 100 are cleared by every open
+    ASSERT_EQ(static_cast<int16_t>(copy[44 + 2 * i] | (copy[45 + 2 * i] << 8)), tone[i]) << i;
+  }
+  EXPECT_EQ(s.Dump("b.json").value("title").toString().toStdString(), "Voxtrel(沃克斯特) -- " + s.Path("copy.wav"));
+
+  const QJsonObject c = s.Dump("c.json");
+  EXPECT_EQ(c.value("title").toString().toStdString(),
+            "Voxtrel(沃克斯特) -- " + s.Path("float.wav") + "（由 32 位浮点转为 16 位）");
+  // The open of the float file added one message: the clipping notice.
+  const QJsonArray messages = c.value("messages").toArray();
+  ASSERT_EQ(messages.size(), s.Dump("b.json").value("messages").toArray().size() + 1);
+  EXPECT_EQ(messages.last().toObject().value("text").toString().toStdString(),
+            "有 4 个浮点样本超出 16 位的范围，已削波（不是数值的样本记为 0）");
+  EXPECT_EQ(messages.last().toObject().value("icon").toString(), QStringLiteral("none"));
 }
 
 TEST(FileCommands, SavingChannelOneOfATwoChannelFileAsksForANewName) {
