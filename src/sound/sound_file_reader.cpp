@@ -82,8 +82,8 @@ std::vector<int16_t> ReadMono16(const InputFile& f, int64_t offset, int64_t coun
   return out;
 }
 
-// Reads `frames` frames from frame `first` of the data on, converting them to 16 bits; channel 2 is kept
-// only when asked for (and only its clipped samples are then counted). Stops where the file ends.
+// Reads `frames` frames from frame `first` of the data on, converting them to 16 bits; channel 2 is decoded
+// (and its clipped samples counted) only when asked for. Stops at the last whole frame the file holds.
 void ReadFrames(const InputFile& f, const WavLayout& layout, int64_t first, int64_t frames, bool keep_second,
                 LoadedSound* s) {
   frames = std::max<int64_t>(frames, 0);

@@ -58,7 +58,7 @@ struct WavLayout {
 // What a read found out about the file besides its samples, for the messages and the title.
 struct SoundSource {
   SourceFormat format;          // known once the fmt chunk was read, also for a refused file
-  int64_t clipped_samples = 0;  // float samples beyond the 16-bit range among those loaded
+  int64_t clipped_samples = 0;  // float samples beyond the 16-bit range (or NaN) among those decoded
 };
 
 struct LoadedSound {
