@@ -87,6 +87,11 @@ std::string RefusalExplanation(SoundFileResult result, const std::string& path) 
 }
 
 int ReportRefusal(SoundFileResult result, std::ostream& err, const std::string& path) {
+  // A refusal for the format happens at the header: reading that again names what the file holds.
+  if (IsFormatRefusal(result)) {
+    LoadedSound again = ReadSoundFile(path, /*both_channels=*/false);
+    if (again.result == result) return ReportRefusal(again, err, path);
+  }
   return PrintRefusal(err, "", SoundFileMessage(result), RefusalExplanation(result, path));
 }
 

@@ -67,6 +67,20 @@ TEST(CliInfo, RefusedFilesExitWithTheProgramsMessageAndAnExplanation) {
     EXPECT_EQ(r.err.rfind(message + "\nvoxtrel-cli: '", 0), 0u) << r.err;
     EXPECT_TRUE(r.out.empty());
   }
+  // A file refused for its format says what it holds, through every way the commands open a file.
+  const std::string three =
+      dir.Write("three.wav", Riff({FmtChunk({.channels = 3, .rate = 96000, .block_align = 9, .bits = 24}),
+                                   Chunk("data", Bytes(90, 0))}));
+  const std::vector<std::vector<std::string>> commands = {
+      {"info", three}, {"pitch", three}, {"tone", three, "--from", "0", "--to", "0.1"}};
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0]);
+    const ProcessResult r = RunCli(command);
+    EXPECT_EQ(r.exit_code, 65);
+    EXPECT_EQ(r.err.rfind(std::string(sound_text::kNotPcm16) + "\n文件格式：24 位整数，3 个声道，96,000 Hz\n", 0), 0u)
+        << r.err;
+    EXPECT_NE(r.err.find("the file holds 24-bit integer, 3 channels, 96,000 Hz"), std::string::npos) << r.err;
+  }
   const ProcessResult missing = RunCli({"info", dir.File("none.wav")});
   EXPECT_EQ(missing.exit_code, 65);
   EXPECT_EQ(missing.err.rfind(std::string(sound_text::kCannotOpen) + "\n", 0), 0u);
