@@ -22,9 +22,10 @@ voxtrel-cli \- the analyses of Voxtrel (speech analysis for phonetics) as a batc
 .B \-\-version
 .SH DESCRIPTION
 .B voxtrel-cli
-reads 16-bit PCM WAV files as the desktop program
+reads WAV files as the desktop program
 .BR voxtrel (1)
-reads them and prints what the program's analyses give, as CSV (with units in the header) or JSON on
+reads them (16-bit PCM, and 8-bit unsigned, 24- and 32-bit integer, 32- and 64-bit float, A-law and mu-law
+samples converted to 16 bits) and prints what the program's analyses give, as CSV (with units in the header) or JSON on
 standard output, or writes files. Times are in seconds, frequencies in hertz. Errors go to standard error:
 the program's own message, then an English explanation.
 .SH COMMANDS

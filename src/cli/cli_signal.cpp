@@ -87,7 +87,7 @@ std::optional<int> ParseChannel(const std::string& text) {
 
 int OpenBatchSignal(const std::string& path, int channel, BatchSignal& out, std::ostream& err) {
   LoadedSound sound = ReadWholeChannel(path, channel == 0 ? 1 : channel);
-  if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err, path);
+  if (!IsLoaded(sound.result)) return ReportRefusal(sound, err, path);
   if (channel == 2 && sound.channels < 2) {
     err << "voxtrel-cli: '" << path << "' has one channel; --channel 2 needs a two-channel file\n";
     return kExitRefused;

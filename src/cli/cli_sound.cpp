@@ -71,7 +71,13 @@ std::string RefusalExplanation(SoundFileResult result, const std::string& path) 
     case R::kNotWav: return "'" + path + "' is not a RIFF/WAVE file";
     case R::kTruncatedHeader: return "'" + path + "' ends inside its WAV header";
     case R::kNotPcm16:
-      return "'" + path + "' is not 16-bit PCM with one or two channels at 1 ... 192000 Hz";
+      return "'" + path + "' has a sample format or channel count voxtrel cannot read (it reads 8-, 16-, 24- and "
+             "32-bit integer, 32- and 64-bit float, A-law and mu-law samples in one or two channels)";
+    case R::kNotPcmFormat:
+      return "'" + path + "' holds compressed samples; voxtrel reads 8-, 16-, 24- and 32-bit integer, 32- and "
+             "64-bit float, A-law and mu-law";
+    case R::kChannelMismatch: return "'" + path + "' has a block align that disagrees with its channels and bits";
+    case R::kBadSampleRate: return "'" + path + "' has a sample rate outside 1 ... 192000 Hz";
     case R::kNoDataChunk: return "'" + path + "' has no data chunk";
     case R::kNotTwoChannel: return "'" + path + "' has one channel";
     case R::kSaveFailed: return "cannot write '" + path + "'";
@@ -81,7 +87,19 @@ std::string RefusalExplanation(SoundFileResult result, const std::string& path) 
 }
 
 int ReportRefusal(SoundFileResult result, std::ostream& err, const std::string& path) {
+  // A refusal for the format happens at the header: reading that again names what the file holds.
+  if (IsFormatRefusal(result)) {
+    LoadedSound again = ReadSoundFile(path, /*both_channels=*/false);
+    if (again.result == result) return ReportRefusal(again, err, path);
+  }
   return PrintRefusal(err, "", SoundFileMessage(result), RefusalExplanation(result, path));
+}
+
+int ReportRefusal(const LoadedSound& sound, std::ostream& err, const std::string& path) {
+  std::string explanation = RefusalExplanation(sound.result, path);
+  if (IsFormatRefusal(sound.result) && sound.source.format.known)
+    explanation += "; the file holds " + DescribeFormatInEnglish(sound.source.format);
+  return PrintRefusal(err, "", RefusalText(sound.result, sound.source), explanation);
 }
 
 }  // namespace voxtrel::cli

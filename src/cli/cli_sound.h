@@ -23,6 +23,8 @@ std::optional<uint64_t> ParseSeconds(const std::string& text);
 // Writes the program's message for a refused file and an English explanation (with the system's reason
 // where the file could not be opened) to err; returns kExitRefused.
 int ReportRefusal(SoundFileResult result, std::ostream& err, const std::string& path);
+// The same for a read that kept what the file holds: a file refused for its format says what it is.
+int ReportRefusal(const LoadedSound& sound, std::ostream& err, const std::string& path);
 std::string RefusalExplanation(SoundFileResult result, const std::string& path);
 
 }  // namespace voxtrel::cli

@@ -4,6 +4,7 @@
 #include "cli/cli_errors.h"
 #include "cli/cli_command.h"
 #include "cli/cli_sound.h"
+#include "cli/json_string.h"
 
 namespace voxtrel::cli {
 namespace {
@@ -13,21 +14,24 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return PrintUsage(err, "info", "info FILE", "give one FILE");
   }
   const LoadedSound sound = OpenSoundForBatch(args[0], 0);
-  if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err, args[0]);
+  if (!IsLoaded(sound.result)) return ReportRefusal(sound, err, args[0]);
   const double duration = double(sound.file_sample_count) / sound.sample_rate;
   char seconds[64];
   std::snprintf(seconds, sizeof seconds, "%.6f", duration);
   out << "{\"SampleRate\": " << sound.sample_rate << ", \"SampleCount\": " << sound.channel1.size()
       << ", \"FileSampleCount\": " << sound.file_sample_count << ", \"channels\": " << sound.channels
-      << ", \"PitchLoaded\": " << (sound.pitch_loaded ? "true" : "false") << ", \"duration\": " << seconds
-      << "}\n";
+      << ", \"source_format\": " << JsonString(DescribeSamplesInEnglish(sound.source.format))
+      << ", \"clipped_samples\": " << sound.source.clipped_samples
+      << ", \"PitchLoaded\": " << (sound.pitch_loaded ? "true" : "false") << ", \"duration\": " << seconds << "}\n";
   return kExitOk;
 }
 
 const CliRegistrar kInfo({"info", "info FILE",
                           "What the program holds after opening FILE, as one JSON object: SampleRate, SampleCount (the\n"
-                          "samples the store holds), FileSampleCount, channels, PitchLoaded (a stored pitch came with\n"
-                          "it) and duration (seconds of the whole file).\n",
+                          "samples the store holds), FileSampleCount, channels, source_format (the samples as the file\n"
+                          "holds them, e.g. \"24-bit integer\"; anything but 16-bit integer is converted to 16 bits),\n"
+                          "clipped_samples (float samples beyond the 16-bit range, clipped), PitchLoaded (a stored\n"
+                          "pitch came with it) and duration (seconds of the whole file).\n",
                           RunInfo});
 
 }  // namespace

@@ -96,7 +96,7 @@ int RunLabels(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!sound.empty()) {
     const LoadedSound s = OpenSoundForBatch(sound, 0);
     if (!IsLoaded(s.result)) {
-      return ReportRefusal(s.result, err, sound);
+      return ReportRefusal(s, err, sound);
     }
     if (!rate) rate = s.sample_rate;
     sample_count = s.file_sample_count;

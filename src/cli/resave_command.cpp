@@ -60,7 +60,7 @@ int RunResave(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return PrintUsage(err, "resave", kUsage, "give IN and OUT");
   }
   LoadedSound sound = OpenSoundForBatch(paths[0], start_seconds);
-  if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err, paths[0]);
+  if (!IsLoaded(sound.result)) return ReportRefusal(sound, err, paths[0]);
   const int64_t held = static_cast<int64_t>(sound.channel1.size());
   const int64_t total = sound.file_sample_count;
   if (held < total) {

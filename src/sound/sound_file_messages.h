@@ -16,9 +16,9 @@ enum class SoundFileResult {
   kEmptyFile,
   kNotWav,              // not a RIFF/WAVE file
   kTruncatedHeader,     // the file ends inside its header
-  kNotPcm16,            // not 16 bits per sample, or a block align other than 2/4
-  kNotPcmFormat,        // compressed or floating-point samples (any format tag but PCM)
-  kChannelMismatch,     // the channel count disagrees with the block align
+  kNotPcm16,            // a bit depth the format does not have here (12-bit PCM, 16-bit float), or not 1-2 channels
+  kNotPcmFormat,        // compressed samples (any format tag but PCM, float, A-law and mu-law)
+  kChannelMismatch,     // the block align is not channels x bytes per sample
   kBadSampleRate,       // a sample rate of 0 or above kMaxSampleRate
   kDataBeforeFormat,    // a "data" chunk before the "fmt " chunk
   kNoDataChunk,         // the chunks end without a "data" chunk
@@ -44,7 +44,8 @@ inline constexpr std::string_view kEmptyFile = "文件是空的";
 inline constexpr std::string_view kNotWav = "不是 wav 文件";
 inline constexpr std::string_view kTruncatedHeader = "wav 文件头不完整";
 inline constexpr std::string_view kNotPcm16 = "不是单/双声道16位 .wav 文件！";
-inline constexpr std::string_view kNotPcmFormat = "不是 PCM 格式的 wav 文件（压缩或浮点格式不能读）";
+inline constexpr std::string_view kNotPcmFormat =
+    "不能读这种格式的 wav 文件（能读的是 8、16、24、32 位整数，32、64 位浮点，A 律和 μ 律）";
 inline constexpr std::string_view kChannelMismatch = "wav 文件头的声道数与每帧字节数不符";
 inline constexpr std::string_view kBadSampleRate = "wav 文件的采样率不对（应在 1 到 192000 Hz 之间）";
 inline constexpr std::string_view kDataBeforeFormat = "wav 文件的声音数据在格式说明之前，不能读";
@@ -52,6 +53,14 @@ inline constexpr std::string_view kNoDataChunk = "wav 文件中没有声音数�
 inline constexpr std::string_view kNotTwoChannel = "不是双声道文件";
 inline constexpr std::string_view kFirstChannelOnly = "双声道16位 .wav 文件,只调入一个声道！";
 inline constexpr std::string_view kLongFile = "长文件，选择调入起点";
+// Behind a refusal for the file's format: what the file holds.
+inline constexpr std::string_view kFormatLinePrefix = "\n文件格式：";
+// The window title's note for a file whose samples were converted: "（由 24 位整数转为 16 位）".
+inline constexpr std::string_view kConvertedFrom = "由 ";
+inline constexpr std::string_view kConvertedTo = "转为 16 位";
+// The one notice of a load with float samples beyond the 16-bit range: "有 N 个浮点样本…".
+inline constexpr std::string_view kClippedBefore = "有 ";
+inline constexpr std::string_view kClippedAfter = " 个浮点样本超出 16 位的范围，已削波（不是数值的样本记为 0）";
 inline constexpr std::string_view kSaveFailed = "文件夹或文件名不对，请重选";
 inline constexpr std::string_view kNoTwoChannelData = "没有双声道数据！";
 // Saves that failed for a reason other than the name; the old file is kept in every case.
@@ -106,6 +115,12 @@ constexpr std::string_view SoundFileMessage(SoundFileResult r) {
     case SoundFileResult::kNoTwoChannelData: return sound_text::kNoTwoChannelData;
   }
   return {};
+}
+
+// The refusals whose reason is the file's format, so that the message also says what the file holds.
+constexpr bool IsFormatRefusal(SoundFileResult r) {
+  return r == SoundFileResult::kNotPcm16 || r == SoundFileResult::kNotPcmFormat ||
+         r == SoundFileResult::kChannelMismatch || r == SoundFileResult::kBadSampleRate;
 }
 
 // Caption of the message box: the dialog and save failures carry one, the others none. A save that failed

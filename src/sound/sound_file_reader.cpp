@@ -73,8 +73,8 @@ void FromLittleEndian(int16_t* samples, int64_t n) {
   }
 }
 
-// Reads `count` mono samples at byte `offset`; returns the samples (fewer if the file ends first).
-std::vector<int16_t> ReadMono(const InputFile& f, int64_t offset, int64_t count) {
+// Reads `count` 16-bit mono samples at byte `offset` straight into the result (fewer if the file ends first).
+std::vector<int16_t> ReadMono16(const InputFile& f, int64_t offset, int64_t count) {
   std::vector<int16_t> out(static_cast<size_t>(std::max<int64_t>(count, 0)));
   const int64_t got = f.ReadAt(offset, out.data(), 2 * count) / 2;
   out.resize(static_cast<size_t>(got));
@@ -82,23 +82,69 @@ std::vector<int16_t> ReadMono(const InputFile& f, int64_t offset, int64_t count)
   return out;
 }
 
-// Reads `frames` interleaved two-channel frames at `offset`, keeping channel 2 only when asked.
-void ReadStereo(const InputFile& f, int64_t offset, int64_t frames, bool keep_second, LoadedSound* s) {
-  constexpr int64_t kBlockFrames = 16384;
-  std::vector<int16_t> block(2 * kBlockFrames);
-  s->channel1.reserve(static_cast<size_t>(frames));
-  if (keep_second) s->channel2.reserve(static_cast<size_t>(frames));
-  for (int64_t done = 0; done < frames;) {
-    const int64_t want = std::min(kBlockFrames, frames - done);
-    const int64_t got = f.ReadAt(offset + 4 * done, block.data(), 4 * want) / 4;
-    FromLittleEndian(block.data(), 2 * got);
-    for (int64_t i = 0; i < got; ++i) {
-      s->channel1.push_back(block[2 * i]);
-      if (keep_second) s->channel2.push_back(block[2 * i + 1]);
-    }
-    if (got < want) break;
-    done += got;
+// Reads `frames` frames from frame `first` of the data on, converting them to 16 bits; channel 2 is decoded
+// (and its clipped samples counted) only when asked for. Stops at the last whole frame the file holds.
+void ReadFrames(const InputFile& f, const WavLayout& layout, int64_t first, int64_t frames, bool keep_second,
+                LoadedSound* s) {
+  frames = std::max<int64_t>(frames, 0);
+  if (layout.channels == 1 && layout.encoding == SampleEncoding::kInt16) {
+    s->channel1 = ReadMono16(f, layout.data_offset + 2 * first, frames);
+    return;
   }
+  constexpr int64_t kBlockBytes = int64_t{1} << 18;
+  const int align = layout.block_align;
+  const int64_t block_frames = std::max<int64_t>(1, kBlockBytes / align);
+  std::vector<uint8_t> block(static_cast<size_t>(block_frames * align));
+  s->channel1.resize(static_cast<size_t>(frames));
+  if (keep_second) s->channel2.resize(static_cast<size_t>(frames));
+  const int second_offset = BytesPerSample(layout.encoding);
+  int64_t done = 0;
+  while (done < frames) {
+    const int64_t want = std::min(block_frames, frames - done);
+    const int64_t got = f.ReadAt(layout.data_offset + (first + done) * align, block.data(), want * align) / align;
+    DecodeSamples(layout.encoding, block.data(), align, got, s->channel1.data() + done, &s->source.clipped_samples);
+    if (keep_second)
+      DecodeSamples(layout.encoding, block.data() + second_offset, align, got, s->channel2.data() + done,
+                    &s->source.clipped_samples);
+    done += got;
+    if (got < want) break;
+  }
+  s->channel1.resize(static_cast<size_t>(done));
+  if (keep_second) s->channel2.resize(static_cast<size_t>(done));
+}
+
+bool IsKnownTag(int tag) {
+  return tag == kFormatTagPcm || tag == kFormatTagIeeeFloat || tag == kFormatTagALaw || tag == kFormatTagMuLaw;
+}
+
+// The fmt chunk's fields checked and taken into `out`; kLoaded when the samples can be read.
+R ParseFormat(const uint8_t* fmt, int64_t fmt_bytes, WavLayout* out) {
+  const int tag = LoadLe16(fmt);
+  const int channels = LoadLe16(fmt + 2);
+  const uint32_t rate = LoadLe32(fmt + 4);
+  const int block_align = LoadLe16(fmt + 12);
+  const int bits = LoadLe16(fmt + 14);
+  SourceFormat& format = out->format;
+  format.known = true;
+  format.extensible = tag == kFormatTagExtensible && fmt_bytes == kExtensibleFormatBytes;
+  format.tag = format.extensible ? LoadLe16(fmt + 24) : tag;
+  format.bits = bits;
+  format.channels = channels;
+  format.sample_rate = rate;
+  format.encoding = EncodingOf(format.tag, bits);
+  // Compressed samples read as PCM would be noise; an extensible chunk too short for its sub-format says
+  // nothing of its samples.
+  if (!IsKnownTag(format.tag)) return R::kNotPcmFormat;
+  if (format.encoding == SampleEncoding::kUnknown || channels < 1 || channels > 2) return R::kNotPcm16;
+  // A block align that disagrees with the channels makes the file's frames unknowable (stereo data with a
+  // block align of 2 would read as mono of twice the length).
+  if (block_align != channels * BytesPerSample(format.encoding)) return R::kChannelMismatch;
+  if (rate == 0 || rate > static_cast<uint32_t>(kMaxSampleRate)) return R::kBadSampleRate;
+  out->sample_rate = static_cast<int32_t>(rate);
+  out->channels = channels;
+  out->block_align = block_align;
+  out->encoding = format.encoding;
+  return R::kLoaded;
 }
 
 R ParseWav(const InputFile& f, WavLayout* out) {
@@ -122,23 +168,7 @@ R ParseWav(const InputFile& f, WavLayout* out) {
       uint8_t fmt[kExtensibleFormatBytes];
       const int64_t want = chunk_bytes >= kExtensibleFormatBytes ? kExtensibleFormatBytes : 16;
       if (f.ReadAt(body, fmt, want) != want) return R::kTruncatedHeader;
-      const int tag = LoadLe16(fmt);
-      const int channels = LoadLe16(fmt + 2);
-      const uint32_t rate = LoadLe32(fmt + 4);
-      const int block_align = LoadLe16(fmt + 12);
-      const int bits = LoadLe16(fmt + 14);
-      // Compressed and floating-point samples read as PCM would be noise: only PCM itself passes, or the
-      // extensible form whose sub-format is PCM.
-      const bool pcm = tag == kFormatPcm ||
-                       (tag == kFormatExtensible && want == kExtensibleFormatBytes && LoadLe16(fmt + 24) == kFormatPcm);
-      if (!pcm) return R::kNotPcmFormat;
-      if (bits != kBitsPerSample || (block_align != 2 && block_align != 4)) return R::kNotPcm16;
-      // The block align decides the channels; a channel count that disagrees makes the file's frames
-      // unknowable (stereo data with a block align of 2 would read as mono of twice the length).
-      if (channels != block_align / 2) return R::kChannelMismatch;
-      if (rate == 0 || rate > static_cast<uint32_t>(kMaxSampleRate)) return R::kBadSampleRate;
-      out->sample_rate = static_cast<int32_t>(rate);
-      out->block_align = block_align;
+      if (R r = ParseFormat(fmt, want, out); r != R::kLoaded) return r;
       have_format = true;
     } else if (std::memcmp(head, "data", 4) == 0) {
       if (!have_format) return R::kDataBeforeFormat;  // samples of no stated format
@@ -169,17 +199,31 @@ void ReadPitchTrailer(const InputFile& f, int64_t at, LoadedSound* s) {
   s->pitch_loaded = true;
 }
 
-LoadedSound ReadWavBody(const InputFile& f, const WavLayout& layout, bool both_channels, bool next_path,
-                        const StartChooser& choose_start) {
+LoadedSound StartOfResult(const WavLayout& layout) {
   LoadedSound s;
   s.sample_rate = layout.sample_rate;
-  s.channels = layout.channels();
+  s.channels = layout.channels;
   s.file_sample_count = layout.FileSampleCount();
+  s.source.format = layout.format;
+  return s;
+}
+
+// Only our own files carry a trailer, and the program writes 16-bit files only.
+void ReadTrailerOfWholeData(const InputFile& f, const WavLayout& layout, bool whole, LoadedSound* s) {
+  if (whole && layout.encoding == SampleEncoding::kInt16 && layout.data_bytes == layout.declared_data_bytes)
+    ReadPitchTrailer(f, layout.data_offset + layout.declared_data_bytes, s);
+}
+
+LoadedSound ReadWavBody(const InputFile& f, const WavLayout& layout, bool both_channels, bool next_path,
+                        const StartChooser& choose_start) {
+  LoadedSound s = StartOfResult(layout);
   bool whole = false;
-  if (layout.block_align == 2) {
+  if (layout.channels == 1) {
     if (both_channels) {
-      s.result = R::kNotTwoChannel;
-      return s;
+      LoadedSound refused;
+      refused.result = R::kNotTwoChannel;
+      refused.source.format = layout.format;
+      return refused;
     }
     const int64_t total = s.file_sample_count;
     int64_t first = 0;
@@ -188,30 +232,29 @@ LoadedSound ReadWavBody(const InputFile& f, const WavLayout& layout, bool both_c
     if (layout.IsLongMono()) {
       s.result = R::kLoadedPart;
       const int64_t start = std::clamp<int64_t>(choose_start ? choose_start(layout) : 0, 0, total);
-      const int64_t rest_bytes = layout.data_bytes - 2 * start;
-      if (rest_bytes > 2 * int64_t{SignalCapacity}) {
+      const int64_t rest = total - start;
+      if (rest > int64_t{SignalCapacity}) {
         first = start;
         count = SignalCapacity;
-      } else if (rest_bytes < 3 * int64_t{layout.sample_rate}) {
-        // Too near the end: the last 3 x SampleRate bytes, taken on a sample boundary.
+      } else if (2 * rest < 3 * int64_t{layout.sample_rate}) {
+        // Too near the end: the last 1.5 s (3 x SampleRate bytes of 16-bit samples).
         count = std::min<int64_t>(3 * int64_t{layout.sample_rate} / 2, total);
         first = total - count;
       } else {
         first = start;
-        count = rest_bytes / 2;
+        count = rest;
       }
     }
-    s.channel1 = ReadMono(f, layout.data_offset + 2 * first, count);
+    ReadFrames(f, layout, first, count, /*keep_second=*/false, &s);
     whole = first == 0 && int64_t(s.channel1.size()) == total;
   } else {
     const bool keep_second = both_channels && !next_path;
     s.result = keep_second ? R::kLoaded : R::kLoadedFirstChannel;
     const int64_t frames = std::min<int64_t>(s.file_sample_count, SignalCapacity);
-    ReadStereo(f, layout.data_offset, frames, keep_second, &s);
+    ReadFrames(f, layout, 0, frames, keep_second, &s);
     whole = int64_t(s.channel1.size()) == s.file_sample_count;
   }
-  if (whole && layout.data_bytes == layout.declared_data_bytes)
-    ReadPitchTrailer(f, layout.data_offset + layout.declared_data_bytes, &s);
+  ReadTrailerOfWholeData(f, layout, whole, &s);
   return s;
 }
 
@@ -222,6 +265,7 @@ std::optional<LoadedSound> RefusedWav(const InputFile& f, WavLayout& layout) {
   if (R r = ParseWav(f, &layout); r != R::kLoaded) {
     LoadedSound refused;
     refused.result = r;
+    refused.source.format = layout.format;
     return refused;
   }
   return std::nullopt;
@@ -240,19 +284,14 @@ LoadedSound ReadWholeChannel(const std::string& path, int channel) {
   InputFile f(path);
   WavLayout layout;
   if (std::optional<LoadedSound> refused = RefusedWav(f, layout)) return *refused;
-  LoadedSound s;
-  s.sample_rate = layout.sample_rate;
-  s.channels = layout.channels();
-  s.file_sample_count = layout.FileSampleCount();
-  if (layout.block_align == 2) {
-    s.result = R::kLoaded;
-    s.channel1 = ReadMono(f, layout.data_offset, s.file_sample_count);
-    if (int64_t(s.channel1.size()) == s.file_sample_count && layout.data_bytes == layout.declared_data_bytes)
-      ReadPitchTrailer(f, layout.data_offset + layout.declared_data_bytes, &s);
+  LoadedSound s = StartOfResult(layout);
+  s.result = R::kLoaded;
+  if (layout.channels == 1) {
+    ReadFrames(f, layout, 0, s.file_sample_count, /*keep_second=*/false, &s);
+    ReadTrailerOfWholeData(f, layout, int64_t(s.channel1.size()) == s.file_sample_count, &s);
     return s;
   }
-  s.result = R::kLoaded;
-  ReadStereo(f, layout.data_offset, s.file_sample_count, channel == 2, &s);
+  ReadFrames(f, layout, 0, s.file_sample_count, /*keep_second=*/channel == 2, &s);
   if (channel == 2) s.channel1.swap(s.channel2);
   s.channel2.clear();
   s.channel2.shrink_to_fit();
@@ -275,9 +314,31 @@ LoadedSound ReadNextNumberedFile(const std::string& path, int32_t current_sample
   s.channels = 1;
   const int64_t bytes = std::clamp<int64_t>(f.size() - kRawHeaderBytes, 0, 2 * int64_t{SignalCapacity});
   const int64_t count = std::max<int64_t>(0, bytes / 2 - kRawDroppedSamples);
-  s.channel1 = ReadMono(f, kRawHeaderBytes, count);
+  s.channel1 = ReadMono16(f, kRawHeaderBytes, count);
   s.file_sample_count = int64_t(s.channel1.size());
+  s.source.format = {.known = true, .tag = kFormatTagPcm, .bits = 16, .channels = 1,
+                     .sample_rate = static_cast<uint32_t>(current_sample_rate), .encoding = SampleEncoding::kInt16};
   return s;
+}
+
+std::string RefusalText(SoundFileResult result, const SoundSource& source) {
+  std::string text(SoundFileMessage(result));
+  if (IsFormatRefusal(result) && source.format.known)
+    text += std::string(sound_text::kFormatLinePrefix) + DescribeFormat(source.format);
+  return text;
+}
+
+bool WasConverted(const SoundSource& source) { return IsConverted(source.format); }
+
+std::string ConversionNote(const SoundSource& source) {
+  if (!WasConverted(source)) return {};
+  return std::string(sound_text::kConvertedFrom) + DescribeSamples(source.format) + std::string(sound_text::kConvertedTo);
+}
+
+std::string ClippingNotice(const SoundSource& source) {
+  if (source.clipped_samples == 0) return {};
+  return std::string(sound_text::kClippedBefore) + std::to_string(source.clipped_samples) +
+         std::string(sound_text::kClippedAfter);
 }
 
 }  // namespace voxtrel

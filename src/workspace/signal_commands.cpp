@@ -35,14 +35,17 @@ LoadedSignalFacts FactsOf(const Workspace& ws, bool after_file_open) {
   return facts;
 }
 
-WorkspaceChange Refused(SoundFileResult r) {
-  return Told(S(SoundFileCaption(r)), S(SoundFileMessage(r)), SoundFileMessageIsError(r));
+WorkspaceChange Refused(SoundFileResult r, const SoundSource& source = {}) {
+  return Told(S(SoundFileCaption(r)), RefusalText(r, source), SoundFileMessageIsError(r));
 }
 
-// What every accepted file open does after the file is in the store.
-WorkspaceChange FileLoaded(Workspace& ws, SoundFileResult r, bool two_channels = false) {
+// What every accepted file open does after the file is in the store. A converted file says so in the title,
+// and float samples that did not fit are told once, whatever their number.
+WorkspaceChange FileLoaded(Workspace& ws, SoundFileResult r, const SoundSource& source, bool two_channels = false) {
   WorkspaceChange change;
   if (r == SoundFileResult::kLoadedFirstChannel) change.messages.push_back({"", S(SoundFileMessage(r)), true});
+  if (const std::string clipped = ClippingNotice(source); !clipped.empty())
+    change.messages.push_back({"", clipped, false});
   ws.Unsaved = false;
   ws.TwoChannelLoaded = two_channels ? 1 : 0;
   ws.PitchTrack.clear();
@@ -51,6 +54,7 @@ WorkspaceChange FileLoaded(Workspace& ws, SoundFileResult r, bool two_channels =
   change.menu = LoadedSignalRule(FactsOf(ws, true));
   ResetAfterOpen(ws);
   change.title = SignalTitle(ws.CurrentFileName);
+  if (WasConverted(source)) *change.title += "（" + ConversionNote(source) + "）";
   change.redraw = Redraw::kModePaint;
   change.analyze_view = true;
   return change;
@@ -64,21 +68,29 @@ void SetNavigation(MenuChanges& menu, bool enabled) {
 
 std::string SignalTitle(const std::string& name) { return S(sound_text::kWindowTitlePrefix) + name; }
 
+// A save under the file's own name would destroy what the store does not hold: the rest of a long file, the
+// other channel, or the finer samples of a file converted to 16 bits.
+bool LoadedPart(SoundFileResult r, const SoundSource& source) {
+  return r != SoundFileResult::kLoaded || WasConverted(source);
+}
+
 WorkspaceChange OpenSoundFile(Workspace& ws, const std::string& path, const StartChooser& choose_start) {
-  const SoundFileResult r = OpenSoundFileInto(ws, path, false, choose_start);
+  SoundSource source;
+  const SoundFileResult r = OpenSoundFileInto(ws, path, false, choose_start, &source);
   // The name the saves use changes only with a file that was read: a refused file must never be written over.
-  if (!IsLoaded(r)) return Refused(r);
+  if (!IsLoaded(r)) return Refused(r, source);
   ws.LastFileName = path;
-  ws.LoadedPartOfFile = r != SoundFileResult::kLoaded;
-  return FileLoaded(ws, r);
+  ws.LoadedPartOfFile = LoadedPart(r, source);
+  return FileLoaded(ws, r, source);
 }
 
 WorkspaceChange OpenTwoChannelFile(Workspace& ws, const std::string& path, const StartChooser& choose_start) {
-  const SoundFileResult r = OpenSoundFileInto(ws, path, true, choose_start);
-  if (!IsLoaded(r)) return Refused(r);
+  SoundSource source;
+  const SoundFileResult r = OpenSoundFileInto(ws, path, true, choose_start, &source);
+  if (!IsLoaded(r)) return Refused(r, source);
   ws.LastFileName = path;
-  ws.LoadedPartOfFile = r != SoundFileResult::kLoaded;
-  return FileLoaded(ws, r, true);
+  ws.LoadedPartOfFile = LoadedPart(r, source);
+  return FileLoaded(ws, r, source, true);
 }
 
 WorkspaceChange TwoChannelSaveRefusal(const Workspace& ws) {
@@ -92,11 +104,12 @@ WorkspaceChange OpenCancelled() {
 
 WorkspaceChange OpenNextFile(Workspace& ws, const StartChooser& choose_start) {
   const std::string path = ws.NextFileName;
-  const SoundFileResult r = OpenNextNumberedFileInto(ws, choose_start);
-  if (!IsLoaded(r)) return Refused(r);
+  SoundSource source;
+  const SoundFileResult r = OpenNextNumberedFileInto(ws, choose_start, &source);
+  if (!IsLoaded(r)) return Refused(r, source);
   // A headerless file is read from byte 44 on and without its last samples, so it is part of its file too.
-  ws.LoadedPartOfFile = r != SoundFileResult::kLoaded || !StartsWithRiff(path);
-  return FileLoaded(ws, r);
+  ws.LoadedPartOfFile = LoadedPart(r, source) || !StartsWithRiff(path);
+  return FileLoaded(ws, r, source);
 }
 
 SaveNameQuestion SaveAsks(const Workspace& ws, bool ask) {

@@ -51,17 +51,19 @@ SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, const 
 }
 
 SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, bool both_channels,
-                                  const StartChooser& choose_start) {
+                                  const StartChooser& choose_start, SoundSource* source) {
   LoadedSound sound = ReadSoundFile(path, both_channels, choose_start);
   const SoundFileResult r = sound.result;
+  if (source) *source = sound.source;
   if (IsLoaded(r)) StoreLoadedSound(ws, std::move(sound), path);
   return r;
 }
 
-SoundFileResult OpenNextNumberedFileInto(Workspace& ws, const StartChooser& choose_start) {
+SoundFileResult OpenNextNumberedFileInto(Workspace& ws, const StartChooser& choose_start, SoundSource* source) {
   const std::string path = ws.NextFileName;
   LoadedSound sound = ReadNextNumberedFile(path, ws.SampleRate, choose_start);
   const SoundFileResult r = sound.result;
+  if (source) *source = sound.source;
   if (IsLoaded(r)) {
     // Only a file that was read becomes the name the saves use: a refused one must never be written over.
     ws.LastFileName = path;

@@ -24,13 +24,15 @@ void StoreLoadedSound(Workspace& ws, LoadedSound&& sound, const std::string& pat
 // The file part of the open command: reads `path` (both channels when ws.TwoChannelLoaded is set) and, when
 // it is accepted, stores it. A refused file leaves the workspace exactly as it was.
 SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, const StartChooser& choose_start = {});
-// The same with the channels chosen by the caller (the ordinary open reads one whatever is loaded).
+// The same with the channels chosen by the caller (the ordinary open reads one whatever is loaded); `source`,
+// when given, receives what the file held (its format, the clipped samples), loaded or refused.
 SoundFileResult OpenSoundFileInto(Workspace& ws, const std::string& path, bool both_channels,
-                                  const StartChooser& choose_start);
+                                  const StartChooser& choose_start, SoundSource* source = nullptr);
 
 // The file part of open-next: the file NextFileName is read (raw files at the current rate) and, when
 // accepted, stored with LastFileName = its path; a refused file leaves LastFileName as it was.
-SoundFileResult OpenNextNumberedFileInto(Workspace& ws, const StartChooser& choose_start = {});
+SoundFileResult OpenNextNumberedFileInto(Workspace& ws, const StartChooser& choose_start = {},
+                                         SoundSource* source = nullptr);
 
 // SignalBuffer[0..99] and SignalBuffer[SampleCount .. SignalCapacity-1] = 0.
 void ClearSignalMargins(Workspace& ws);

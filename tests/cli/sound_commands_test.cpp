@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <bit>
+
 #include "cli_process.h"
 #include "sound/sound_file_messages.h"
 #include "sound/wav_header.h"
@@ -14,6 +16,8 @@ TEST(CliInfo, ReportsWhatTheProgramHolds) {
   Bytes with_pitch = MonoWav(Ramp(22050), 11025);  // N = 200
   Append(with_pitch, Trailer(std::vector<float>(202, 0.0f), 202));
   std::vector<int16_t> frames(2 * 8000, 3);
+  Bytes floats;
+  for (float v : {2.0f, 0.0f, -2.0f, 0.5f}) Put32(floats, std::bit_cast<uint32_t>(v));
   struct Case {
     const char* name;
     Bytes file;
@@ -22,14 +26,22 @@ TEST(CliInfo, ReportsWhatTheProgramHolds) {
   const Case cases[] = {
       {"mono with pitch", with_pitch,
        R"({"SampleRate": 11025, "SampleCount": 22050, "FileSampleCount": 22050, "channels": 1, )"
-       R"("PitchLoaded": true, "duration": 2.000000})"},
+       R"("source_format": "16-bit integer", "clipped_samples": 0, "PitchLoaded": true, "duration": 2.000000})"},
       {"two channels", Riff({FmtChunk({.channels = 2, .rate = 16000, .block_align = 4}),
                              Chunk("data", SampleBytes(frames))}),
        R"({"SampleRate": 16000, "SampleCount": 8000, "FileSampleCount": 8000, "channels": 2, )"
-       R"("PitchLoaded": false, "duration": 0.500000})"},
+       R"("source_format": "16-bit integer", "clipped_samples": 0, "PitchLoaded": false, "duration": 0.500000})"},
       {"longer than the store", MonoWav(Ramp(2'000'000), 10000),
        R"({"SampleRate": 10000, "SampleCount": 1572864, "FileSampleCount": 2000000, "channels": 1, )"
-       R"("PitchLoaded": false, "duration": 200.000000})"},
+       R"("source_format": "16-bit integer", "clipped_samples": 0, "PitchLoaded": false, "duration": 200.000000})"},
+      {"24-bit two channels", Riff({FmtChunk({.channels = 2, .rate = 96000, .block_align = 6, .bits = 24}),
+                                    Chunk("data", Bytes(600, 0))}),
+       R"({"SampleRate": 96000, "SampleCount": 100, "FileSampleCount": 100, "channels": 2, )"
+       R"("source_format": "24-bit integer", "clipped_samples": 0, "PitchLoaded": false, "duration": 0.001042})"},
+      {"float beyond full scale", Riff({FmtChunk({.tag = 3, .rate = 8000, .block_align = 4, .bits = 32}),
+                                        Chunk("data", floats)}),
+       R"({"SampleRate": 8000, "SampleCount": 4, "FileSampleCount": 4, "channels": 1, )"
+       R"("source_format": "32-bit float", "clipped_samples": 2, "PitchLoaded": false, "duration": 0.000500})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -42,17 +54,32 @@ TEST(CliInfo, ReportsWhatTheProgramHolds) {
 TEST(CliInfo, RefusedFilesExitWithTheProgramsMessageAndAnExplanation) {
   TempDir dir;
   const Bytes data = Chunk("data", SampleBytes(Ramp(10)));
-  const std::pair<Bytes, std::string_view> cases[] = {
-      {Bytes(), sound_text::kEmptyFile},
-      {Bytes(100, 'z'), sound_text::kNotWav},
-      {Riff({FmtChunk({.block_align = 1, .bits = 8}), data}), sound_text::kNotPcm16},
-      {Riff({FmtChunk({})}), sound_text::kNoDataChunk},
+  const std::pair<Bytes, std::string> cases[] = {
+      {Bytes(), std::string(sound_text::kEmptyFile)},
+      {Bytes(100, 'z'), std::string(sound_text::kNotWav)},
+      {Riff({FmtChunk({.block_align = 2, .bits = 12}), data}),
+       std::string(sound_text::kNotPcm16) + "\n文件格式：12 位整数，1 个声道，11,025 Hz"},
+      {Riff({FmtChunk({})}), std::string(sound_text::kNoDataChunk)},
   };
   for (const auto& [bytes, message] : cases) {
     const ProcessResult r = RunCli({"info", dir.Write("bad.wav", bytes)});
     EXPECT_EQ(r.exit_code, 65);
-    EXPECT_EQ(r.err.rfind(std::string(message) + "\nvoxtrel-cli: '", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind(message + "\nvoxtrel-cli: '", 0), 0u) << r.err;
     EXPECT_TRUE(r.out.empty());
+  }
+  // A file refused for its format says what it holds, through every way the commands open a file.
+  const std::string three =
+      dir.Write("three.wav", Riff({FmtChunk({.channels = 3, .rate = 96000, .block_align = 9, .bits = 24}),
+                                   Chunk("data", Bytes(90, 0))}));
+  const std::vector<std::vector<std::string>> commands = {
+      {"info", three}, {"pitch", three}, {"tone", three, "--from", "0", "--to", "0.1"}};
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0]);
+    const ProcessResult r = RunCli(command);
+    EXPECT_EQ(r.exit_code, 65);
+    EXPECT_EQ(r.err.rfind(std::string(sound_text::kNotPcm16) + "\n文件格式：24 位整数，3 个声道，96,000 Hz\n", 0), 0u)
+        << r.err;
+    EXPECT_NE(r.err.find("the file holds 24-bit integer, 3 channels, 96,000 Hz"), std::string::npos) << r.err;
   }
   const ProcessResult missing = RunCli({"info", dir.File("none.wav")});
   EXPECT_EQ(missing.exit_code, 65);

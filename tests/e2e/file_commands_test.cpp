@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <bit>
 #include <filesystem>
 #include <iterator>
 
@@ -125,12 +126,12 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
 TEST(FileCommands, EachRefusedFileGivesItsMessageAndChangesNothing) {
   Session s;
   WriteBytes(s.Path("text.wav"), {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', 0, 0, 0, 0, 0, 0, 0, 0});
-  WriteWav(s.Path("eight.wav"), 11025, 1, Tone(11025, 0.5), 8, 1);
+  WriteWav(s.Path("twelve.wav"), 11025, 1, Tone(11025, 0.5), 12, 2);
   WriteWav(s.Path("three.wav"), 11025, 3, Tone(11025, 0.5), 16, 6);
   WriteWav(s.Path("fast.wav"), 384000, 1, Tone(11025, 0.5));
   WriteWav(s.Path("float.wav"), 11025, 1, Tone(11025, 0.5));
   std::vector<uint8_t> float_bytes = ReadBytes(s.Path("float.wav"));
-  float_bytes[20] = 3;  // IEEE float claiming 16 bits: its bytes are not PCM samples
+  float_bytes[20] = 3;  // IEEE float of 16 bits: no float format there is
   WriteBytes(s.Path("float.wav"), float_bytes);
   ASSERT_EQ(::mkfifo(s.Path("pipe.wav").c_str(), 0600), 0);  // would block an open that waits for a writer
   const struct {
@@ -141,10 +142,11 @@ TEST(FileCommands, EachRefusedFileGivesItsMessageAndChangesNothing) {
       {"", "文件夹或文件名错误", "文件夹或文件名不对"},
       {s.Path("missing.wav"), "", "文件打开错误"},
       {s.Path("text.wav"), "", "不是 wav 文件"},
-      {s.Path("eight.wav"), "", "不是单/双声道16位 .wav 文件！"},
-      {s.Path("three.wav"), "", "不是单/双声道16位 .wav 文件！"},
-      {s.Path("fast.wav"), "", "wav 文件的采样率不对（应在 1 到 192000 Hz 之间）"},
-      {s.Path("float.wav"), "", "不是 PCM 格式的 wav 文件（压缩或浮点格式不能读）"},
+      {s.Path("twelve.wav"), "", "不是单/双声道16位 .wav 文件！\n文件格式：12 位整数，1 个声道，11,025 Hz"},
+      {s.Path("three.wav"), "", "不是单/双声道16位 .wav 文件！\n文件格式：16 位整数，3 个声道，11,025 Hz"},
+      {s.Path("fast.wav"), "",
+       "wav 文件的采样率不对（应在 1 到 192000 Hz 之间）\n文件格式：16 位整数，1 个声道，384,000 Hz"},
+      {s.Path("float.wav"), "", "不是单/双声道16位 .wav 文件！\n文件格式：16 位浮点，1 个声道，11,025 Hz"},
       {s.Path("pipe.wav"), "", "文件打开错误"},
   };
   std::string script = "open " + DemoPath() + "\ndump before.json\nsave-image main before.png\n";
@@ -251,6 +253,76 @@ TEST(FileCommands, CancelledSaveWritesNothing) {
   const QJsonObject m = LastMessage(s.Dump("d.json"));
   EXPECT_EQ(m.value("caption").toString(), QStringLiteral("文件夹或文件名错误"));
   EXPECT_EQ(m.value("text").toString(), QStringLiteral("文件夹或文件名不对，请重选"));
+}
+
+// A RIFF/WAVE file of one channel at `rate` whose fmt chunk has `tag` and `bits`, holding `data`.
+std::vector<uint8_t> WavOf(uint16_t tag, uint16_t bits, int32_t rate, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> b = {'R', 'I', 'F', 'F'};
+  const auto put = [&b](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  put(36 + static_cast<uint32_t>(data.size()), 4);
+  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  put(16, 4);
+  put(tag, 2);
+  put(1, 2);
+  put(static_cast<uint32_t>(rate), 4);
+  put(static_cast<uint32_t>(rate) * bits / 8, 4);
+  put(bits / 8, 2);
+  put(bits, 2);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  put(static_cast<uint32_t>(data.size()), 4);
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
+// A 24-bit and a float file open with their samples: the title says what was converted, clipped floats are
+// told once, and saving the 24-bit signal asks for a new name and writes 16 bits there.
+TEST(FileCommands, TwentyFourBitAndFloatFilesOpenConverted) {
+  Session s;
+  const std::vector<int16_t> tone = Tone(16000, 1.0);
+  std::vector<uint8_t> deep, floats;
+  for (int16_t v : tone) {
+    const uint32_t wide = static_cast<uint32_t>(v * 256 + 0x55);  // low byte rounds away
+    deep.insert(deep.end(), {uint8_t(wide), uint8_t(wide >> 8), uint8_t(wide >> 16)});
+  }
+  for (size_t i = 0; i < tone.size(); ++i) {
+    const float f = i % 4000 == 0 ? 1.25f : tone[i] / 32767.0f;  // 4 samples beyond full scale
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    floats.insert(floats.end(), {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)});
+  }
+  WriteBytes(s.Path("deep.wav"), WavOf(1, 24, 16000, deep));
+  WriteBytes(s.Path("float.wav"), WavOf(3, 32, 16000, floats));
+  const std::vector<uint8_t> original = ReadBytes(s.Path("deep.wav"));
+  ScriptResult r = s.Run("open " + s.Path("deep.wav") + "\ndump a.json\nanswer-file " + s.Path("copy.wav") +
+                         "\ncommand 120\ndump b.json\nopen " + s.Path("float.wav") + "\ndump c.json\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const QJsonObject a = s.Dump("a.json");
+  EXPECT_EQ(a.value("title").toString().toStdString(),
+            "Voxtrel(沃克斯特) -- " + s.Path("deep.wav") + "（由 24 位整数转为 16 位）");
+  EXPECT_EQ(Int(a, "SampleCount"), 16000);
+  EXPECT_EQ(Int(a, "SampleRate"), 16000);
+  EXPECT_TRUE(a.value("messages").toArray().isEmpty());
+  // Save asked for a name (as "save as"), left the 24-bit file alone and wrote the samples in 16 bits.
+  EXPECT_NE(r.out.find("save-dialog title=\"文件换名存为...\""), std::string::npos) << r.out;
+  EXPECT_EQ(ReadBytes(s.Path("deep.wav")), original);
+  const std::vector<uint8_t> copy = ReadBytes(s.Path("copy.wav"));
+  ASSERT_EQ(copy.size(), 44u + 2 * tone.size());
+  EXPECT_EQ(copy[34], 16);
+  for (size_t i = 100; i < tone.size(); ++i) {  // the first 100 are cleared by every open
+    ASSERT_EQ(static_cast<int16_t>(copy[44 + 2 * i] | (copy[45 + 2 * i] << 8)), tone[i]) << i;
+  }
+  EXPECT_EQ(s.Dump("b.json").value("title").toString().toStdString(), "Voxtrel(沃克斯特) -- " + s.Path("copy.wav"));
+
+  const QJsonObject c = s.Dump("c.json");
+  EXPECT_EQ(c.value("title").toString().toStdString(),
+            "Voxtrel(沃克斯特) -- " + s.Path("float.wav") + "（由 32 位浮点转为 16 位）");
+  // The open of the float file added one message: the clipping notice.
+  const QJsonArray messages = c.value("messages").toArray();
+  ASSERT_EQ(messages.size(), s.Dump("b.json").value("messages").toArray().size() + 1);
+  EXPECT_EQ(messages.last().toObject().value("text").toString().toStdString(),
+            "有 4 个浮点样本超出 16 位的范围，已削波（不是数值的样本记为 0）");
+  EXPECT_EQ(messages.last().toObject().value("icon").toString(), QStringLiteral("none"));
 }
 
 TEST(FileCommands, SavingChannelOneOfATwoChannelFileAsksForANewName) {

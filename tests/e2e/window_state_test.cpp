@@ -122,8 +122,8 @@ TEST(WindowState, PlayingTheWholeSignalKeepsTheSelectionAndTheModeItInterrupted)
 TEST(WindowState, ARefusedOpenLeavesTheSavesOnTheFileThatWasRead) {
   Session s;
   WriteWav(s.Path("a3.wav"), kRate, 1, Tone(kRate, 1.0));
-  WriteWav(s.Path("b.wav"), kRate, 1, Tone(kRate, 1.0), 24, 3);  // 24-bit: refused
-  WriteWav(s.Path("a4.wav"), kRate, 1, Tone(kRate, 1.0), 24, 3);  // the numbered successor, refused too
+  WriteWav(s.Path("b.wav"), kRate, 1, Tone(kRate, 1.0), 12, 2);  // 12-bit: refused
+  WriteWav(s.Path("a4.wav"), kRate, 1, Tone(kRate, 1.0), 12, 2);  // the numbered successor, refused too
   const std::vector<uint8_t> b_before = ReadBytes(s.Path("b.wav"));
   const std::vector<uint8_t> a4_before = ReadBytes(s.Path("a4.wav"));
   ScriptResult r = s.Run("open " + s.Path("a3.wav") + "\nopen " + s.Path("b.wav") + "\ncommand 120\n" +

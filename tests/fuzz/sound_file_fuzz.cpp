@@ -2,7 +2,8 @@
 // the two-channel open and open-next (which also takes raw files). Every way is run on the reader alone, one
 // of them into the workspace too; an accepted mono file is read once more with its data made longer than
 // the store, so that the start choice of long files is reached as well, and an accepted two-channel file
-// with data longer than one read block.
+// with data longer than one read block. Every sample format the reader converts is reached the same way (the
+// seeds hold one file of each).
 #include <algorithm>
 #include <cstring>
 
@@ -17,6 +18,7 @@ namespace {
 void CheckAccepted(const LoadedSound& s, bool both_channels) {
   if (!IsLoaded(s.result)) {
     FUZZ_CHECK(s.channel1.empty() && s.channel2.empty() && !s.pitch_loaded);
+    FUZZ_CHECK(!RefusalText(s.result, s.source).empty());
     return;
   }
   FUZZ_CHECK(s.sample_rate > 0);
@@ -34,6 +36,16 @@ void CheckAccepted(const LoadedSound& s, bool both_channels) {
     FUZZ_CHECK(s.channel2.empty());
   FUZZ_CHECK(s.pitch.size() <= size_t{PitchCurveSize});
   FUZZ_CHECK(s.pitch_loaded || s.pitch.empty());
+  // What the file held is known, a pitch trailer comes only behind 16-bit data, and only float samples clip
+  // (each at most once).
+  FUZZ_CHECK(s.source.format.known);
+  FUZZ_CHECK(!s.pitch_loaded || s.source.format.encoding == SampleEncoding::kInt16);
+  const bool is_float = s.source.format.encoding == SampleEncoding::kFloat32 ||
+                        s.source.format.encoding == SampleEncoding::kFloat64;
+  FUZZ_CHECK(s.source.clipped_samples >= 0);
+  FUZZ_CHECK(s.source.clipped_samples <= int64_t(s.channel1.size() + s.channel2.size()));
+  FUZZ_CHECK(is_float || s.source.clipped_samples == 0);
+  FUZZ_CHECK(WasConverted(s.source) == (s.source.format.encoding != SampleEncoding::kInt16));
 }
 
 struct StoreFacts {
@@ -57,11 +69,11 @@ void CheckOpen(Workspace& ws, SoundFileResult r, const LoadedSound& read, const 
   FUZZ_CHECK(ws.ViewLength >= 0 && ws.ViewLength <= ws.SampleCount);
 }
 
-// Files whose data is longer than the store: the input followed by zeros up to this many bytes past it.
-constexpr int64_t kLongPadding = 2 * int64_t{SignalCapacity} + 2 * int64_t{kMaxSampleRate};
-// Two-channel files are made only long enough to be read in more than one block (a store's worth of frames
-// would cost milliseconds per input).
-constexpr int64_t kTwoChannelPadding = int64_t{1} << 17;
+// Files whose data is longer than the store: the input followed by zeros up to this many frames past it.
+constexpr int64_t kLongPaddingFrames = int64_t{SignalCapacity} + int64_t{kMaxSampleRate};
+// Two-channel files are made only long enough to be read in more than one block of the reader (a store's
+// worth of frames would cost milliseconds per input).
+constexpr int64_t kTwoChannelPadding = int64_t{1} << 19;
 
 }  // namespace
 }  // namespace voxtrel
@@ -101,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t start = 0;
     if (size >= 4) std::memcpy(&start, data + size - 4, 4);
     bool asked = false;
-    file.ExtendTo(int64_t(size) + kLongPadding);
+    const int64_t frame_bytes = int64_t{BytesPerSample(mono.source.format.encoding)} * mono.channels;
+    file.ExtendTo(int64_t(size) + frame_bytes * kLongPaddingFrames);
     const LoadedSound long_file = ReadSoundFile(path, false, [&](const WavLayout& layout) {
       asked = true;
       FUZZ_CHECK(layout.IsLongMono());

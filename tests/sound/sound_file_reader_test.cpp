@@ -61,21 +61,24 @@ TEST(SoundFileReader, RefusedFilesGiveTheirOwnResult) {
       {"RIFF but not WAVE", not_wave, SoundFileResult::kNotWav},
       {"RIFF alone", Bytes{'R', 'I', 'F', 'F'}, SoundFileResult::kTruncatedHeader},
       {"cut inside fmt", Bytes(valid.begin(), valid.begin() + 30), SoundFileResult::kTruncatedHeader},
-      {"8-bit", Riff({FmtChunk({.block_align = 1, .bits = 8}), data}), SoundFileResult::kNotPcm16},
-      {"24-bit", Riff({FmtChunk({.block_align = 3, .bits = 24}), data}), SoundFileResult::kNotPcm16},
+      {"12-bit", Riff({FmtChunk({.block_align = 2, .bits = 12}), data}), SoundFileResult::kNotPcm16},
+      {"20-bit", Riff({FmtChunk({.block_align = 3, .bits = 20}), data}), SoundFileResult::kNotPcm16},
+      {"24-bit in 4-byte frames", Riff({FmtChunk({.block_align = 4, .bits = 24}), data}),
+       SoundFileResult::kChannelMismatch},
       {"block align 6", Riff({FmtChunk({.channels = 3, .block_align = 6}), data}), SoundFileResult::kNotPcm16},
       {"rate 0", Riff({FmtChunk({.rate = 0}), data}), SoundFileResult::kBadSampleRate},
       {"rate 192001", Riff({FmtChunk({.rate = 192001}), data}), SoundFileResult::kBadSampleRate},
       {"rate 384000", Riff({FmtChunk({.rate = 384000}), data}), SoundFileResult::kBadSampleRate},
       {"fmt of 14 bytes", Riff({Chunk("fmt ", Bytes(14, 0)), data}), SoundFileResult::kNotPcm16},
       {"data before fmt", Riff({data, FmtChunk({})}), SoundFileResult::kDataBeforeFormat},
-      // Formats that only claim 16 bits: their bytes are not PCM samples.
+      // Compressed formats that only claim 16 bits: their bytes are not PCM samples.
       {"MPEG layer 3 (tag 0x55)", Riff({FmtChunk({.tag = 0x55}), data}), SoundFileResult::kNotPcmFormat},
       {"MS ADPCM (tag 2)", Riff({FmtChunk({.tag = 2}), data}), SoundFileResult::kNotPcmFormat},
-      {"IEEE float (tag 3)", Riff({FmtChunk({.tag = 3}), data}), SoundFileResult::kNotPcmFormat},
       {"unknown (tag 0)", Riff({FmtChunk({.tag = 0}), data}), SoundFileResult::kNotPcmFormat},
-      {"extensible float", Riff({FmtChunk({.tag = 0xFFFE, .extra = 24, .subformat = 3}), data}),
-       SoundFileResult::kNotPcmFormat},
+      // Float samples of 16 bits (half precision) are no format this program reads.
+      {"IEEE float (tag 3) of 16 bits", Riff({FmtChunk({.tag = 3}), data}), SoundFileResult::kNotPcm16},
+      {"extensible float of 16 bits", Riff({FmtChunk({.tag = 0xFFFE, .extra = 24, .subformat = 3}), data}),
+       SoundFileResult::kNotPcm16},
       {"extensible without its sub-format", Riff({FmtChunk({.tag = 0xFFFE}), data}), SoundFileResult::kNotPcmFormat},
       // The block align decides the frames; a channel count that disagrees leaves them unknown.
       {"two channels, block align 2", Riff({FmtChunk({.channels = 2, .block_align = 2}), data}),
@@ -262,8 +265,8 @@ TEST(SoundFileReader, RawFilesThroughTheNextFilePath) {
   }
 
   // A RIFF file on this path is a WAV file, checked like any other.
-  const Bytes eight_bit = Riff({FmtChunk({.block_align = 1, .bits = 8}), Chunk("data", Bytes(100, 0))});
-  EXPECT_EQ(ReadNextNumberedFile(dir.Write("e.wav", eight_bit), 8000).result, SoundFileResult::kNotPcm16);
+  const Bytes twelve_bit = Riff({FmtChunk({.block_align = 2, .bits = 12}), Chunk("data", Bytes(100, 0))});
+  EXPECT_EQ(ReadNextNumberedFile(dir.Write("e.wav", twelve_bit), 8000).result, SoundFileResult::kNotPcm16);
   const LoadedSound wav = ReadNextNumberedFile(dir.Write("w.wav", MonoWav(s, 22050)), 8000);
   EXPECT_EQ(wav.sample_rate, 22050);
   EXPECT_EQ(wav.channel1, s);

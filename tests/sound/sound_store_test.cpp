@@ -84,8 +84,8 @@ TEST(SoundStore, RefusedFileLeavesTheWorkspaceAsItWas) {
   const std::vector<std::pair<std::string, Bytes>> files = {
       {"empty", {}},
       {"not riff", Bytes(64, 'x')},
-      {"8-bit", Riff({FmtChunk({.block_align = 1, .bits = 8}), data})},
-      {"24-bit", Riff({FmtChunk({.block_align = 3, .bits = 24}), data})},
+      {"12-bit", Riff({FmtChunk({.block_align = 2, .bits = 12}), data})},
+      {"24-bit in 4-byte frames", Riff({FmtChunk({.block_align = 4, .bits = 24}), data})},
       {"align 6", Riff({FmtChunk({.channels = 3, .block_align = 6}), data})},
       {"truncated", Bytes(short_file.begin(), short_file.begin() + 20)},
       {"no data", Riff({FmtChunk({})})},
