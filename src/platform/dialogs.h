@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -66,10 +67,12 @@ class Dialogs {
   virtual bool OperatesFormsFromText() const { return false; }
 };
 
-// Real dialogs owned by `parent`.
+// Real dialogs owned by `parent`. With a folder store (a file, workspace/recent_files.h) the file dialogs
+// open in the folder of the file chosen last, in this run or an earlier one.
 class QtDialogs : public Dialogs {
  public:
-  explicit QtDialogs(QWidget* parent) : parent_(parent) {}
+  explicit QtDialogs(QWidget* parent, std::string folder_store = {})
+      : parent_(parent), folder_store_(std::move(folder_store)) {}
   DialogAnswer Message(const std::string& caption, const std::string& text, MessageIcon icon,
                        MessageButtons buttons, bool topmost) override;
   std::optional<std::string> OpenFile(const FileDialogRequest& request) override;
@@ -78,7 +81,11 @@ class QtDialogs : public Dialogs {
   void About() override;
 
  private:
+  std::string StartFolder() const;
+  void Chosen(const std::string& path) const;
+
   QWidget* parent_;
+  std::string folder_store_;
 };
 
 // Queued answers for scripts and tests. Each dialog takes the first queued answer that fits it:

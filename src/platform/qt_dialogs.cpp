@@ -7,6 +7,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/qt_translation.h"
+#include "workspace/recent_files.h"
 #include "ui_DIALOG3.h"
 #include "ui_DIALOG4.h"
 #include "ui_DIALOGK.h"
@@ -71,19 +72,28 @@ DialogAnswer QtDialogs::Message(const std::string& caption, const std::string& t
   }
 }
 
+std::string QtDialogs::StartFolder() const { return LoadLastFolder(folder_store_); }
+
+// The folder is remembered for the next dialog; a store that cannot be written only forgets it.
+void QtDialogs::Chosen(const std::string& path) const { (void)SaveLastFolder(folder_store_, path); }
+
 std::optional<std::string> QtDialogs::OpenFile(const FileDialogRequest& request) {
   QString selected;
   const QString filter = FilterString(request.filters, request.selected_filter, &selected);
+  const QString folder = Q(StartFolder());
   if (!request.must_exist) {
-    QFileDialog dialog(parent_, Q(request.title), QString(), filter);
+    QFileDialog dialog(parent_, Q(request.title), folder, filter);
     dialog.selectNameFilter(selected);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    const std::string path = dialog.selectedFiles().front().toStdString();
+    Chosen(path);
+    return path;
   }
-  const QString path = QFileDialog::getOpenFileName(parent_, Q(request.title), QString(), filter, &selected);
+  const QString path = QFileDialog::getOpenFileName(parent_, Q(request.title), folder, filter, &selected);
   if (path.isEmpty()) return std::nullopt;
+  Chosen(path.toStdString());
   return path.toStdString();
 }
 
@@ -94,8 +104,10 @@ std::optional<std::string> QtDialogs::SaveFile(const FileDialogRequest& request)
   // dialog's own confirmation is kept.
   const QFileDialog::Options options =
       request.confirm_overwrite ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
-  const QString path = QFileDialog::getSaveFileName(parent_, Q(request.title), QString(), filter, &selected, options);
+  const QString path =
+      QFileDialog::getSaveFileName(parent_, Q(request.title), Q(StartFolder()), filter, &selected, options);
   if (path.isEmpty()) return std::nullopt;
+  Chosen(path.toStdString());
   return path.toStdString();
 }
 

@@ -1,11 +1,14 @@
 // The Voxtrel desktop program.
 //
-//   voxtrel [--screen WxH] [FILE.wav]      the main window (on FILE when given)
-//   voxtrel [--screen WxH] --script FILE   the main window driven by a script (off screen when there is
+//   voxtrel [--screen WxH] [FILE.wav …]    the main window (on the first FILE when given; the others go on
+//                                          top of the recent files)
+//   voxtrel [--screen WxH] --script FILE [FILE.wav …]
+//                                          the main window driven by a script (off screen when there is
 //                                          no display); the exit code is the script's
 // VOXTREL_SCREEN=WxH does what --screen does (off screen, without either, the screen is 1280 × 1024);
 // VOXTREL_DATA_DIR names the data directory (start picture, menu table, help pages, shipped texts;
-// text/data_directory.h says where it is looked for otherwise).
+// text/data_directory.h says where it is looked for otherwise). The recent files and the last folder of the
+// file dialogs are kept in the user's config folder (text/config_directory.h).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "window/main_window.h"
 #include "workspace/script_actions.h"
@@ -25,6 +29,7 @@
 #include "platform/fonts.h"
 #include "platform/help_viewer.h"
 #include "platform/qt_translation.h"
+#include "text/config_directory.h"
 #include "text/data_directory.h"
 #include "text/regular_file.h"
 
@@ -49,8 +54,8 @@ const QSize kOffScreenSize(1280, 1024);
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: voxtrel [--screen WxH] [FILE.wav]\n"
-               "       voxtrel [--screen WxH] --script FILE\n");
+               "usage: voxtrel [--screen WxH] [FILE.wav ...]\n"
+               "       voxtrel [--screen WxH] --script FILE [FILE.wav ...]\n");
   return 1;
 }
 
@@ -62,12 +67,32 @@ bool HasDisplay() {
   return (x && *x) || (wayland && *wayland);
 }
 
+// The files named after the first go on the recent list when they are there; a name that is not is said
+// and left off, so that the list offers no file that was never there.
+std::vector<std::string> FilesForRecentList(const std::vector<std::string>& named) {
+  std::vector<std::string> kept;
+  for (size_t i = 1; i < named.size(); ++i) {
+    if (QFileInfo(QString::fromStdString(named[i])).isFile()) {
+      kept.push_back(named[i]);
+    } else {
+      std::fprintf(stderr, "voxtrel: %s: no such file (not put on the recent files)\n", named[i].c_str());
+    }
+  }
+  return kept;
+}
+
+// The first file opens; the others are on the list below it.
+void OpenNamedFiles(voxtrel::MainWindow& window, const std::vector<std::string>& named) {
+  window.PutOnRecentList(FilesForRecentList(named));
+  if (!named.empty()) window.OpenFileAtStart(named.front());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::optional<Size> screen = ParseScreen(std::getenv("VOXTREL_SCREEN"));
   const char* script_path = nullptr;
-  const char* sound_path = nullptr;
+  std::vector<std::string> sound_paths;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screen") == 0 && i + 1 < argc) {
       screen = ParseScreen(argv[++i]);
@@ -76,10 +101,8 @@ int main(int argc, char** argv) {
       script_path = argv[++i];
     } else if (argv[i][0] == '-' && argv[i][1] != 0) {
       return Usage();
-    } else if (!sound_path) {
-      sound_path = argv[i];
     } else {
-      return Usage();
+      sound_paths.push_back(argv[i]);
     }
   }
 
@@ -101,6 +124,7 @@ int main(int argc, char** argv) {
 
   voxtrel::StartOptions options;
   options.data_directory = voxtrel::FindDataDirectory();
+  options.config_directory = voxtrel::UserConfigDirectory();
   voxtrel::SetHelpDirectory(options.data_directory + "/help");
   if (!screen) {
     // Off screen there is no real screen to measure (the offscreen platform reports 800 × 600, which would
@@ -134,17 +158,19 @@ int main(int argc, char** argv) {
     dialogs.SetReporter([](const std::string& line, void*) { std::printf("line 0: %s\n", line.c_str()); }, nullptr);
     window.Start(screen->width, screen->height);
     window.show();
-    if (sound_path) window.OpenFileAtStart(sound_path);
+    OpenNamedFiles(window, sound_paths);
     const int code = runner.Run(script);
     std::fflush(stdout);
     return code;
   }
 
+  const std::string folder_store =
+      options.config_directory.empty() ? std::string() : options.config_directory + "/" + voxtrel::kLastFolderName;
   voxtrel::QtDialogs dialogs(nullptr);
   voxtrel::MainWindow window(options, &dialogs);
-  dialogs = voxtrel::QtDialogs(&window);
+  dialogs = voxtrel::QtDialogs(&window, folder_store);
   window.Start(screen->width, screen->height);
   window.showMaximized();
-  if (sound_path) window.OpenFileAtStart(sound_path);
+  OpenNamedFiles(window, sound_paths);
   return app.exec();
 }

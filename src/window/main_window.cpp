@@ -34,6 +34,7 @@
 #include "window/main_window_vowel.h"
 #include "window/main_window_correction.h"
 #include "window/main_window_frame.h"
+#include "window/main_window_praat.h"
 #include "window/pitch_view_commands.h"
 #include "window/start_second_prompt.h"
 #include "workspace/built_commands.h"
@@ -84,8 +85,11 @@ constexpr StartText kStartTexts[] = {
 
 MainWindow::MainWindow(const StartOptions& options, Dialogs* dialogs)
     : dialogs_(dialogs), input_(std::make_unique<MainWindowInput>(*this, *dialogs)),
-      data_directory_(options.data_directory) {
+      data_directory_(options.data_directory),
+      recent_(options.config_directory.empty() ? std::string() : options.config_directory + "/" + kRecentFilesName) {
   setWindowTitle(QString::fromUtf8(kWindowTitle));
+  setAcceptDrops(true);
+  recent_.Load();
   client_ = new ClientWidget(this);
   setCentralWidget(client_);
   LoadCommandTable();
@@ -117,10 +121,24 @@ void MainWindow::BuildMenuBar() {
   QMenuBar* bar = menuBar();
   for (const MenuEntry& menu_entry : table_.menus) {
     QMenu* menu = bar->addMenu(QString::fromStdString(menu_entry.text));
+    std::map<std::string, QMenu*> submenus;
     for (const CommandEntry& item : menu_entry.items) {
-      QAction* action = menu->addAction(QString::fromStdString(item.text));
+      QMenu* in = menu;
+      if (!item.submenu.empty()) {
+        QMenu*& submenu = submenus[item.submenu];
+        if (!submenu) {
+          if (item.separator_before) menu->addSeparator();
+          submenu = menu->addMenu(QString::fromStdString(item.submenu));
+        }
+        in = submenu;
+        if (RecentFileSlot(item.code) >= 0) recent_menu_ = submenu;
+      } else if (item.separator_before) {
+        menu->addSeparator();
+      }
+      QAction* action = in->addAction(QString::fromStdString(item.text));
       action->setCheckable(item.checked);
       const CommandCode code = item.code;
+      action->setData(static_cast<int>(code));
       connect(action, &QAction::triggered, this, [this, code] { DispatchCommand(code); });
       actions_[code] = action;
     }
@@ -144,6 +162,10 @@ void MainWindow::RegisterHandlers() {
   handlers_[kIpaIndex] = [this] { ShippedTextCommand(kIpaIndexFile); };
   handlers_[kPalatogramIndex] = [this] { ShippedTextCommand(kPalatogramIndexFile); };
   handlers_[kPalatogramIntroduction] = [this] { ShippedTextCommand(kPalatogramIntroFile); };
+  for (size_t slot = 0; slot < kMaxRecentFiles; ++slot) {
+    handlers_[kRecentFileItems[slot]] = [this, slot] { OpenRecentCommand(static_cast<int>(slot)); };
+  }
+  RegisterPraatHandlers(*this, *dialogs_, handlers_);
   input_->RegisterCommands(handlers_);
   input_->RegisterSpectralCommands(handlers_);
   RegisterPitchViewCommands(*this, *dialogs_, handlers_);
@@ -166,7 +188,10 @@ void MainWindow::AddSelectionObserver(std::function<void()> observer) {
 }
 
 bool MainWindow::IsCommandEnabled(CommandCode code) const {
-  return menu_state_.IsEnabled(code) && IsBuilt(code) && HasHandler(code);
+  // A recent-file item is there while the list has a file for it.
+  const int slot = RecentFileSlot(code);
+  const bool on = slot >= 0 ? static_cast<size_t>(slot) < recent_.paths().size() : menu_state_.IsEnabled(code);
+  return on && IsBuilt(code) && HasHandler(code);
 }
 
 std::vector<CommandCode> MainWindow::EnabledCommands() const {
@@ -188,6 +213,7 @@ std::vector<CommandCode> MainWindow::MenuBarEnabled() const {
 std::vector<CommandCode> MainWindow::CheckedCommands() const { return menu_state_.CheckedCodes(); }
 
 void MainWindow::SyncMenu() {
+  SyncRecentItems();
   for (auto& [code, action] : actions_) {
     action->setEnabled(IsCommandEnabled(code));
     // An item that a command marks (40033) takes its check mark as the items of the table do.
@@ -367,13 +393,19 @@ void MainWindow::Apply(const WorkspaceChange& change) {
 
 // ---- Commands ------------------------------------------------------------------------------------------
 
-CommandOutcome MainWindow::DispatchCommand(CommandCode code) {
+CommandOutcome MainWindow::Admit(CommandCode code) const {
   if (!table_.Find(code)) return CommandOutcome::kUnknown;
   const int16_t current_mode = TheWorkspace().AnalysisMode;
   // While recording only "stop recording" is taken; while the whole signal plays, a command only refreshes
   // the moving playback display.
   if (FilterCommand(current_mode, code) != CommandFilter::kCarryOut) return CommandOutcome::kIgnoredInMode;
   if (!IsCommandEnabled(code)) return CommandOutcome::kGrayed;
+  return CommandOutcome::kRun;
+}
+
+CommandOutcome MainWindow::DispatchCommand(CommandCode code) {
+  const CommandOutcome outcome = Admit(code);
+  if (outcome != CommandOutcome::kRun) return outcome;
   handlers_.at(code)();
   SyncMenu();
   return CommandOutcome::kRun;
@@ -404,11 +436,11 @@ static StartChooser StartChooserFor(Dialogs* dialogs) {
 // Commands 110 and the start file. A refused or cancelled open says why and changes nothing: the signal,
 // the view, the marks and the mode stay as they were.
 void MainWindow::OpenSoundCommand(const std::string* chosen_path, bool both_channels) {
+  if (!SettleUnsavedWork()) return;
   std::string path;
   if (chosen_path) {
     path = *chosen_path;
   } else {
-    if (!SettleUnsavedWork()) return;
     FileDialogRequest request;
     request.title = S(sound_text::kOpenTitle);
     request.filters = {{S(sound_text::kOpenFilterWav), S(sound_text::kOpenPatternWav)},
@@ -421,11 +453,10 @@ void MainWindow::OpenSoundCommand(const std::string* chosen_path, bool both_chan
     }
     path = *chosen;
   }
-  if (both_channels) {
-    Apply(OpenTwoChannelFile(TheWorkspace(), path, StartChooserFor(dialogs_)));
-  } else {
-    Apply(OpenSoundFile(TheWorkspace(), path, StartChooserFor(dialogs_)));
-  }
+  const WorkspaceChange opened = both_channels ? OpenTwoChannelFile(TheWorkspace(), path, StartChooserFor(dialogs_))
+                                               : OpenSoundFile(TheWorkspace(), path, StartChooserFor(dialogs_));
+  Apply(opened);
+  if (opened.title) NoteRecentFile(path);  // only a file that was read names the window
 }
 
 // 40113: the two-channel data saved as 120 saves them (a dialog, when one is needed, titled as "save as").
@@ -442,7 +473,10 @@ void MainWindow::OpenFileAtStart(const std::string& path) { OpenSoundCommand(&pa
 
 void MainWindow::OpenNextCommand() {
   if (!SettleUnsavedWork()) return;
-  Apply(OpenNextFile(TheWorkspace(), StartChooserFor(dialogs_)));
+  const std::string path = TheWorkspace().NextFileName;
+  const WorkspaceChange opened = OpenNextFile(TheWorkspace(), StartChooserFor(dialogs_));
+  Apply(opened);
+  if (opened.title) NoteRecentFile(path);
 }
 
 bool MainWindow::SettleUnsavedWork() {
@@ -492,7 +526,9 @@ bool MainWindow::SaveSoundCommand(bool ask, bool save_as_title) {
                                                MessageIcon::kQuestion, MessageButtons::kYesNo) == DialogAnswer::kYes;
   const WorkspaceChange saved = SaveSound(ws, name, question != SaveNameQuestion::kNone, with_pitch);
   Apply(saved);
-  return saved.title.has_value();  // only a written file names the window
+  // Only a written file names the window; one saved under a new name goes on the recent list.
+  if (saved.title && question != SaveNameQuestion::kNone) NoteRecentFile(WithWavSuffix(name));
+  return saved.title.has_value();
 }
 
 // Both bands drawn over what they show, so that their texts follow HintsOn.

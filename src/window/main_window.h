@@ -28,10 +28,13 @@
 #include "workspace/dib_picture.h"
 #include "workspace/input_state.h"
 #include "workspace/menu_state.h"
+#include "workspace/recent_files.h"
 #include "workspace/workspace_change.h"
 #include "dsp/pitch_extractor.h"
 
 class QAction;
+class QMenu;
+class QMimeData;
 class QWidget;
 
 namespace voxtrel {
@@ -47,6 +50,9 @@ struct StartOptions {
   int screen_width = 0;  // the size the program takes as the screen; 0: the primary screen's
   int screen_height = 0;
   std::string data_directory;  // StartDirectory: start picture, help, shipped texts
+  // The user's config folder (text/config_directory.h), where the recent files are kept; empty: the list
+  // lasts for this run only.
+  std::string config_directory;
 };
 
 enum class CommandOutcome { kRun, kGrayed, kUnknown, kIgnoredInMode };
@@ -65,6 +71,17 @@ class MainWindow : public QMainWindow {
   CommandOutcome DispatchCommand(CommandCode code);
   // Opens `path` as command 110 would with the path chosen in its dialog.
   void OpenFileAtStart(const std::string& path);
+  // Files named with the one opened at the start, or dropped with the one that opens: on top of the recent
+  // list, in the order given.
+  void PutOnRecentList(const std::vector<std::string>& paths);
+  const RecentFiles& recent_files() const { return recent_; }
+  // The WAV files of a drop (local files named *.wav, in order); the first opens, the rest go on the list.
+  static std::vector<std::string> DroppedSoundFiles(const QMimeData* data);
+  // Whether a drop would open now (the state in which command 110 is carried out).
+  bool TakesDrop() const;
+  // What a drop does, as the open command 110 does with the file chosen in its dialog: refused as 110 is
+  // (grayed, or not taken in the mode), else the unsaved-work question first and the open.
+  CommandOutcome OpenDroppedFiles(const std::vector<std::string>& paths);
   // Before something replaces the signal: with unsaved work, asks whether to save it (Yes saves, No drops
   // it); false when the action must not go on (Cancel, or the save failed or was cancelled).
   bool SettleUnsavedWork();
@@ -115,6 +132,8 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void LoadCommandTable();
@@ -134,9 +153,19 @@ class MainWindow : public QMainWindow {
   void DrawPicture(DibPicture& picture, int x, int y, int zoom);
   void Message(const std::string& caption, const std::string& text, bool error_icon);
 
+  // Whether `code` would be carried out now (kRun) or why not.
+  CommandOutcome Admit(CommandCode code) const;
+
   // Commands.
+  // Asks about unsaved work, then opens `chosen_path` (or the file chosen in the open dialog when null).
   // both_channels: 40110.
   void OpenSoundCommand(const std::string* chosen_path, bool both_channels = false);
+  // The recent-file item of `slot`: a file that is gone is told and leaves the list; else it opens as 110.
+  void OpenRecentCommand(int slot);
+  // A file that was opened or saved under a name goes on top of the recent list.
+  void NoteRecentFile(const std::string& path);
+  void ReportRecentStore(const FileWriteResult& written);
+  void SyncRecentItems();
   void OpenNextCommand();
   // True when the signal was written.
   bool SaveSoundCommand(bool ask, bool save_as_title = false);
@@ -152,6 +181,9 @@ class MainWindow : public QMainWindow {
   std::string table_error_;
   MenuState menu_state_;
   std::map<CommandCode, QAction*> actions_;
+  QMenu* recent_menu_ = nullptr;
+  RecentFiles recent_;
+  bool recent_store_failed_ = false;  // told once per run
   std::map<CommandCode, std::function<void()>> handlers_;
   ClientWidget* client_ = nullptr;
   QImage surface_;

@@ -4,12 +4,20 @@
 #include <QBuffer>
 #include <QImage>
 #include <QElapsedTimer>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "platform/dialogs.h"
@@ -217,6 +225,24 @@ bool ScriptRunner::RunAction(const ScriptAction& a) {
       }
       return true;
     }
+    case K::kDrop: {
+      // As a file manager drops a file: the window is asked whether it takes it, then it gets it; the open
+      // it starts runs before the next line.
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromStdString(a.text)))});
+      const QPoint at = window_->client()->geometry().center();
+      QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(window_, &enter);
+      if (!enter.isAccepted()) {
+        std::printf("line %d: drop refused: %s\n", a.line,
+                    MainWindow::DroppedSoundFiles(&data).empty() ? "not a WAV file" : "no open in this state");
+        return true;
+      }
+      QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(window_, &drop);
+      Settle();
+      return true;
+    }
     case K::kCommand: {
       const CommandOutcome outcome = window_->DispatchCommand(static_cast<CommandCode>(a.a));
       if (outcome == CommandOutcome::kGrayed) std::printf("line %d: command %d refused: grayed\n", a.line, a.a);
@@ -343,6 +369,27 @@ std::string ScriptRunner::DumpJson() const {
   j << "\"enabled\":" << JsonList(window_->MenuBarEnabled()) << ",";
   j << "\"ruleEnabled\":" << JsonList(window_->menu_state().EnabledCodes()) << ",";
   j << "\"checked\":" << JsonList(window_->CheckedCommands()) << ",";
+  // Every item the menu bar shows, as it shows it: its menu (and submenu), text, code and state.
+  j << "\"menu\":[";
+  bool first_item = true;
+  const std::function<void(QMenu*, const std::string&, const std::string&)> walk =
+      [&](QMenu* menu, const std::string& top, const std::string& sub) {
+        for (QAction* action : menu->actions()) {
+          if (action->isSeparator() || !action->isVisible()) continue;
+          if (QMenu* inner = action->menu()) {
+            walk(inner, top, action->text().toStdString());
+            continue;
+          }
+          j << (first_item ? "" : ",") << "{\"menu\":" << JsonString(top) << ",\"submenu\":" << JsonString(sub)
+            << ",\"text\":" << JsonString(action->text().toStdString()) << ",\"code\":" << action->data().toInt()
+            << ",\"enabled\":" << (action->isEnabled() && menu->menuAction()->isEnabled() ? "true" : "false") << "}";
+          first_item = false;
+        }
+      };
+  for (QAction* top : window_->menuBar()->actions()) {
+    if (QMenu* menu = top->menu()) walk(menu, top->text().toStdString(), "");
+  }
+  j << "],";
   j << "\"messages\":[";
   const auto& messages = dialogs_->messages();
   for (size_t i = 0; i < messages.size(); ++i) {

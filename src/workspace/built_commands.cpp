@@ -103,6 +103,16 @@ constexpr CommandCode kBuilt[] = {
     kSaveTwoChannel,
     kSwapChannels,
     kFilterRange,
+    kRecentFile1,
+    kRecentFile2,
+    kRecentFile3,
+    kRecentFile4,
+    kRecentFile5,
+    kRecentFile6,
+    kRecentFile7,
+    kRecentFile8,
+    kExportPitchTier,
+    kImportPraatPitch,
 };
 static_assert(std::is_sorted(std::begin(kBuilt), std::end(kBuilt)));
 

@@ -18,6 +18,17 @@ inline constexpr CommandCode kBackOneScreen = 40014;  // 后退一屏[&B]
 inline constexpr CommandCode kOpenIpaFile = 40078;    // 打开国际音标文件[&F]
 inline constexpr CommandCode kIpaIndex = 40077;       // 汉语常用国际音标索引[&I]
 inline constexpr CommandCode kExit = 140;             // 退出[&X]
+// Our own items after the system's (codes from kFirstOwnCode): the recent files, the Praat files.
+inline constexpr CommandCode kRecentFile1 = 60001;       // 最近打开的文件 1[&1]
+inline constexpr CommandCode kRecentFile2 = 60002;       // 最近打开的文件 2[&2]
+inline constexpr CommandCode kRecentFile3 = 60003;       // 最近打开的文件 3[&3]
+inline constexpr CommandCode kRecentFile4 = 60004;       // 最近打开的文件 4[&4]
+inline constexpr CommandCode kRecentFile5 = 60005;       // 最近打开的文件 5[&5]
+inline constexpr CommandCode kRecentFile6 = 60006;       // 最近打开的文件 6[&6]
+inline constexpr CommandCode kRecentFile7 = 60007;       // 最近打开的文件 7[&7]
+inline constexpr CommandCode kRecentFile8 = 60008;       // 最近打开的文件 8[&8]
+inline constexpr CommandCode kExportPitchTier = 60101;   // 导出 PitchTier（Praat）…
+inline constexpr CommandCode kImportPraatPitch = 60102;  // 导入 Praat 基频…
 
 // ---- 录音放音[&R]
 inline constexpr CommandCode kStartAutoStop = 272;      // 开始录音（自动停）[&S]

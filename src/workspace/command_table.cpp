@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <set>
+#include <utility>
 
 namespace voxtrel {
 
@@ -55,6 +56,11 @@ CommandTableResult ParseCommandTable(std::string_view text) {
   auto fail = [&](const std::string& what) {
     return CommandTableResult{std::nullopt, "line " + std::to_string(line_number) + ": " + what};
   };
+  std::string submenu;  // the open submenu
+  std::set<std::string> submenus_of_menu;
+  size_t submenu_first = 0;  // where its items start in the open menu
+  bool separator = false;
+  auto submenu_is_empty = [&] { return !submenu.empty() && table.menus.back().items.size() == submenu_first; };
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -67,7 +73,31 @@ CommandTableResult ParseCommandTable(std::string_view text) {
     std::vector<std::string_view> fields = SplitTabs(line);
     if (fields[0] == "menu") {
       if (fields.size() != 2 || fields[1].empty()) return fail("a menu line needs one text");
+      if (submenu_is_empty()) return fail("empty submenu");
       table.menus.push_back(MenuEntry{std::string(fields[1]), {}});
+      submenu.clear();
+      submenus_of_menu.clear();
+      separator = false;
+      continue;
+    }
+    if (fields[0] == "submenu") {
+      if (fields.size() != 2 || fields[1].empty()) return fail("a submenu line needs one text");
+      if (table.menus.empty()) return fail("submenu before the first menu");
+      if (submenu_is_empty()) return fail("empty submenu");
+      submenu = std::string(fields[1]);
+      if (!submenus_of_menu.insert(submenu).second) return fail("submenu " + submenu + " again in its menu");
+      submenu_first = table.menus.back().items.size();
+      continue;
+    }
+    if (fields[0] == "end") {
+      if (fields.size() != 1 || submenu.empty()) return fail("end without a submenu");
+      if (submenu_is_empty()) return fail("empty submenu");
+      submenu.clear();
+      continue;
+    }
+    if (fields[0] == "separator") {
+      if (fields.size() != 1) return fail("a separator line takes nothing else");
+      separator = true;
       continue;
     }
     if (fields.size() != 3 || fields[2].empty()) return fail("a command line needs code, start and text");
@@ -90,8 +120,11 @@ CommandTableResult ParseCommandTable(std::string_view text) {
     if (!state) return fail("unknown start state");
     entry.start = *state;
     if (!seen.insert(entry.code).second) return fail("duplicate command code " + std::to_string(value));
+    entry.submenu = submenu;
+    entry.separator_before = std::exchange(separator, false);
     table.menus.back().items.push_back(std::move(entry));
   }
+  if (submenu_is_empty()) return fail("empty submenu");
   return CommandTableResult{std::move(table), {}};
 }
 

@@ -21,6 +21,8 @@
 // pitch recomputation 40103 goes with 220; the two-channel items 40111, 40113, 40114 are on while
 // two-channel data are loaded; the vowel F1–F2 chart 40056 and the glottal wave 40067 follow 40068 (a
 // top-band range of at least 501 samples below 22,100 Hz), the filter 40115 the same length at any rate.
+// Of our own items, the Praat pitch export and import come with a loaded signal; the recent-file items
+// follow the recent list (the window enables the slots that show a file).
 
 #include <cstdint>
 #include <vector>

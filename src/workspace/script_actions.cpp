@@ -81,8 +81,12 @@ ScriptParse ParseScript(std::string_view text) {
         return fail("answer needs yes|no|ok|cancel");
       }
       a.word = args[0];
-    } else if (verb == "open" || verb == "answer-file" || verb == "answer-text" || verb == "dump") {
-      a.kind = verb == "open" ? K::kOpen : verb == "answer-file" ? K::kAnswerFile : verb == "dump" ? K::kDump : K::kAnswerText;
+    } else if (verb == "open" || verb == "drop" || verb == "answer-file" || verb == "answer-text" || verb == "dump") {
+      a.kind = verb == "open"          ? K::kOpen
+               : verb == "drop"        ? K::kDrop
+               : verb == "answer-file" ? K::kAnswerFile
+               : verb == "dump"        ? K::kDump
+                                       : K::kAnswerText;
       a.text = std::string(rest);
       if (a.kind != K::kAnswerText && a.text.empty()) return fail(std::string(verb) + " needs a path");
     } else if (verb == "key") {

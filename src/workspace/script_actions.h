@@ -2,6 +2,8 @@
 // The actions of a Voxtrel script, one per line:
 //   screen W H            start again on a screen of W × H pixels
 //   open PATH             command 110 with PATH as the open dialog's answer
+//   drop PATH             PATH dragged from a file manager and dropped on the window (refused as the window
+//                         refuses it: not a WAV file, or no open in this state)
 //   command CODE          a menu command by its code (refused when the item is grayed)
 //   answer yes|no|ok|cancel, answer-file PATH, answer-text TEXT
 //                         answers queued for the next dialogs
@@ -35,7 +37,7 @@ inline constexpr size_t kMaxScriptBytes = size_t{4} << 20;
 
 struct ScriptAction {
   enum class Kind {
-    kScreen, kOpen, kCommand, kAnswer, kAnswerFile, kAnswerText, kMouse, kMouseUp, kMove, kKey, kWait,
+    kScreen, kOpen, kDrop, kCommand, kAnswer, kAnswerFile, kAnswerText, kMouse, kMouseUp, kMove, kKey, kWait,
     kWaitMode,
     kSaveImage, kDump, kQuit,
   };

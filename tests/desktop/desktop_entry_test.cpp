@@ -32,7 +32,7 @@ TEST(DesktopEntry, ValidatesAndNamesTheProgram) {
   std::ifstream f(kDesktop + "voxtrel.desktop");
   std::stringstream text;
   text << f.rdbuf();
-  for (const char* line : {"Name[zh_CN]=沃克斯特", "Exec=voxtrel %f", "Icon=voxtrel",
+  for (const char* line : {"Name[zh_CN]=沃克斯特", "Exec=voxtrel %F", "Icon=voxtrel",
                            "MimeType=audio/x-wav;audio/wav;", "Type=Application"}) {
     EXPECT_NE(text.str().find(std::string("\n") + line + "\n"), std::string::npos) << line;
   }

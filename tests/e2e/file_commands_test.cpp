@@ -96,7 +96,10 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kCorrectPitchCepstrum,
                                                   kShowConsonantData,
                                                   kOpenTwoChannelWav,
-                                                  kStartTwoChannel}));
+                                                  kStartTwoChannel,
+                                                  kRecentFile1,  // the file just opened
+                                                  kExportPitchTier,
+                                                  kImportPraatPitch}));
   const std::vector<int> rules = Ints(d, "ruleEnabled");
   for (int code : {kFastPitch, kWideBandSpectrogram, kFrameParameters, kSettings, kPlayAll, kLabels}) {
     EXPECT_NE(std::find(rules.begin(), rules.end(), code), rules.end()) << code;

@@ -49,6 +49,8 @@ ScriptResult Session::Run(const std::string& script, const std::vector<std::stri
     if (chdir(dir_.c_str()) != 0) _exit(126);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     unsetenv("VOXTREL_SCREEN");
+    // What the program remembers between runs (the recent files) stays in the session's folder.
+    setenv("XDG_CONFIG_HOME", (dir_ + "/config").c_str(), 1);
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
     std::vector<std::string> all = {VOXTREL_APP_PATH};
     if (env.count("VOXTREL_SCREEN") == 0) all.insert(all.end(), {"--screen", "1280x1024"});

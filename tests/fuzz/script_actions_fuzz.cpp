@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (a.kind == K::kCommand) FUZZ_CHECK(a.a > 0 && a.a <= 65535);
     if (a.kind == K::kWait) FUZZ_CHECK(a.a >= 0);
     if (a.kind == K::kWaitMode) FUZZ_CHECK(a.b >= 0);
-    if (a.kind == K::kOpen || a.kind == K::kAnswerFile || a.kind == K::kDump || a.kind == K::kSaveImage)
+    if (a.kind == K::kOpen || a.kind == K::kDrop || a.kind == K::kAnswerFile || a.kind == K::kDump ||
+        a.kind == K::kSaveImage)
       FUZZ_CHECK(!a.text.empty());
     if (a.kind == K::kSaveImage) FUZZ_CHECK(a.word == "main" || a.word == "window" || a.word == "tool");
     if (a.kind == K::kMouse)

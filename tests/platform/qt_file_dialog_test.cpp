@@ -17,6 +17,7 @@ namespace {
 
 struct Seen {
   bool found = false;
+  QString directory;  // where the dialog opened
   QFileDialog::FileMode mode = QFileDialog::ExistingFile;
   bool confirms_overwrite = true;
 };
@@ -29,6 +30,7 @@ void AnswerWith(const std::string& path, Seen& seen) {
     seen.found = true;
     seen.mode = dialog->fileMode();
     seen.confirms_overwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    seen.directory = dialog->directory().absolutePath();
     // A dialog that refuses the name (or asks about it) is closed, so that the test fails instead of
     // hanging; the timer goes with the dialog.
     QTimer::singleShot(2000, dialog, [dialog] {
@@ -83,6 +85,42 @@ TEST_F(QtFileDialogTest, ASaveDialogForAFileToAddToDoesNotAskToReplaceIt) {
   ASSERT_TRUE(seen.found);
   EXPECT_FALSE(seen.confirms_overwrite);
   EXPECT_EQ(chosen, path);
+}
+
+// A later dialog, also of a later run (another Dialogs on the same store), opens where the last file was
+// chosen; without a store the dialogs remember nothing.
+TEST_F(QtFileDialogTest, TheDialogsOpenInTheFolderOfTheFileChosenLast) {
+  const std::string store = dir_ + "/config/voxtrel/last-folder";
+  std::filesystem::create_directories(dir_ + "/sounds");
+  std::filesystem::create_directories(dir_ + "/praat");
+  std::ofstream(dir_ + "/sounds/ma3.wav") << "RIFF";
+  FileDialogRequest open;
+  open.title = "打开声音文件";
+  open.filters = {{"声音文件(*.wav)", "*.wav"}};
+  {
+    QtDialogs first(nullptr, store);
+    Seen seen;
+    AnswerWith(dir_ + "/sounds/ma3.wav", seen);
+    ASSERT_EQ(first.OpenFile(open), dir_ + "/sounds/ma3.wav");
+  }
+  QtDialogs later(nullptr, store);
+  Seen seen_open;
+  AnswerWith(dir_ + "/sounds/ma3.wav", seen_open);
+  ASSERT_TRUE(later.OpenFile(open));
+  EXPECT_EQ(seen_open.directory.toStdString(), dir_ + "/sounds");
+
+  FileDialogRequest save;
+  save.title = "导出 PitchTier（Praat）";
+  save.filters = {{"Praat PitchTier 文件(*.PitchTier)", "*.PitchTier"}};
+  save.confirm_overwrite = false;
+  Seen seen_save;
+  AnswerWith(dir_ + "/praat/ma3.PitchTier", seen_save);
+  ASSERT_EQ(later.SaveFile(save), dir_ + "/praat/ma3.PitchTier");
+  EXPECT_EQ(seen_save.directory.toStdString(), dir_ + "/sounds");
+  Seen seen_after;
+  AnswerWith(dir_ + "/sounds/ma3.wav", seen_after);
+  ASSERT_TRUE(later.OpenFile(open));
+  EXPECT_EQ(seen_after.directory.toStdString(), dir_ + "/praat");
 }
 
 }  // namespace

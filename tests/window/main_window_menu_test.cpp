@@ -21,6 +21,7 @@ class MainWindowMenu : public GuiTest {};
 struct Item {
   QString text;
   bool enabled, checked;
+  QMenu* submenu = nullptr;
 };
 
 std::vector<std::vector<Item>> Menus(MainWindow& window, std::vector<QString>* titles) {
@@ -28,7 +29,9 @@ std::vector<std::vector<Item>> Menus(MainWindow& window, std::vector<QString>* t
   for (QAction* top : window.menuBar()->actions()) {
     titles->push_back(top->text());
     std::vector<Item> items;
-    for (QAction* a : top->menu()->actions()) items.push_back({a->text(), a->isEnabled(), a->isChecked()});
+    for (QAction* a : top->menu()->actions()) {
+      if (!a->isSeparator()) items.push_back({a->text(), a->isEnabled(), a->isChecked(), a->menu()});
+    }
     menus.push_back(items);
   }
   return menus;
@@ -52,10 +55,23 @@ TEST_F(MainWindowMenu, BarFollowsTheTableAndTheState) {
     items += m.size();
     for (const Item& i : m) enabled += i.enabled;
   }
-  EXPECT_EQ(items, 104u);
+  // The system's 104 items, and ours after those of the file menu: the recent-files submenu and the two
+  // Praat items.
+  EXPECT_EQ(items, 104u + 3u);
   // 110, 140, 270, 40008, the palatogram texts 40083, 40084, recording 272, 40022, 40112, its settings 215
   // and gain test 40104, the two-channel open 40110 and the IPA file open 40078
   EXPECT_EQ(enabled, 13);
+  ASSERT_EQ(menus[0].size(), 13u);
+  EXPECT_EQ(menus[0][9].text, QStringLiteral("退出[&X]"));
+  const Item& recent = menus[0][10];
+  EXPECT_EQ(recent.text, QStringLiteral("最近打开的文件[&R]"));
+  ASSERT_NE(recent.submenu, nullptr);
+  EXPECT_FALSE(recent.enabled);  // nothing opened yet
+  ASSERT_EQ(recent.submenu->actions().size(), 8);
+  for (QAction* slot : recent.submenu->actions()) EXPECT_FALSE(slot->isVisible());
+  EXPECT_EQ(menus[0][11].text, QStringLiteral("导出 PitchTier（Praat）…"));
+  EXPECT_FALSE(menus[0][11].enabled);
+  EXPECT_EQ(menus[0][12].text, QStringLiteral("导入 Praat 基频…"));
   EXPECT_EQ(menus[0][0].text, QStringLiteral("打开声音文件[&O]"));
   EXPECT_TRUE(menus[0][0].enabled);
   EXPECT_FALSE(menus[0][1].enabled);  // 120
@@ -69,6 +85,13 @@ TEST_F(MainWindowMenu, BarFollowsTheTableAndTheState) {
   titles.clear();
   menus = Menus(window, &titles);
   EXPECT_TRUE(menus[0][1].enabled);   // 120 after a load
+  EXPECT_TRUE(menus[0][10].enabled);  // the recent files, with the file just opened on top
+  EXPECT_EQ(menus[0][10].submenu->actions()[0]->text(),
+            QStringLiteral("&1 ") + QString::fromUtf8(VOXTREL_SOURCE_DIR) + QStringLiteral("/resources/demo/demo.wav"));
+  EXPECT_TRUE(menus[0][10].submenu->actions()[0]->isVisible());
+  EXPECT_FALSE(menus[0][10].submenu->actions()[1]->isVisible());
+  EXPECT_TRUE(menus[0][11].enabled);  // the Praat items with the loaded signal
+  EXPECT_TRUE(menus[0][12].enabled);
   EXPECT_TRUE(menus[8][1].enabled);   // the hint toggle
   EXPECT_FALSE(menus[8][1].checked);  // and its check mark follows HintsOn
   EXPECT_TRUE(menus[2][0].enabled);  // 220 with the loaded signal

@@ -39,6 +39,11 @@ TEST(ScriptActions, ParsesEveryActionWithItsArguments) {
   ASSERT_EQ(shift.error_line, 0) << shift.error;
   EXPECT_EQ(shift.actions[0].word, "shift-left");
   EXPECT_EQ(shift.actions[0].b, 6);
+
+  const ScriptParse drop = ParseScript("drop /tmp/a b.wav\n");
+  ASSERT_EQ(drop.error_line, 0) << drop.error;
+  EXPECT_EQ(drop.actions[0].kind, K::kDrop);
+  EXPECT_EQ(drop.actions[0].text, "/tmp/a b.wav");
 }
 
 TEST(ScriptActions, StopsAtTheFirstBadLineKeepingTheLinesBefore) {
@@ -50,7 +55,7 @@ TEST(ScriptActions, StopsAtTheFirstBadLineKeepingTheLinesBefore) {
       {"command 0\n", 1},             {"command 70000\n", 1},    {"answer maybe\n", 1},
       {"screen 10x20\n", 1},          {"wait -5\n", 1},          {"save-image both /p\n", 1},
       {"save-image main\n", 1},       {"open\n", 1},             {"dump   \n", 1},
-      {"wait-mode 1\n", 1},           {"wait-mode 1 -2\n", 1},
+      {"wait-mode 1\n", 1},           {"wait-mode 1 -2\n", 1},  {"drop\n", 1},
   };
   for (const auto& c : cases) {
     const ScriptParse p = ParseScript(c.text);
