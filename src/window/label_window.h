@@ -45,6 +45,8 @@ class LabelWindow : public QDialog {
   // Clicks and moves in client coordinates (what the mouse events pass on).
   void ClickAt(int x, int y);
   void MoveAt(int x, int y);
+  // The tiers were replaced from outside the editor (a TextGrid import): drawn again.
+  void LabelsReplaced() { Redraw(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,7 @@
 
 #include "dsp/pitch_extractor.h"
 #include "platform/dialogs.h"
+#include "window/label_window.h"
 #include "window/client_widget.h"
 #include "window/main_window.h"
 #include "workspace/command_codes.h"
@@ -64,13 +65,57 @@ void ImportPraatPitchCommand(MainWindow& window, Dialogs& dialogs) {
   window.Apply(ImportPraatPitch(ws, *file.track));
 }
 
+// The same for the label tiers: the file named with ".TextGrid" added, an existing file written over
+// only when the user says so.
+void ExportTextGridCommand(MainWindow& window, Dialogs& dialogs) {
+  FileDialogRequest request;
+  request.title = kTextGridSaveTitle;
+  request.filters = {{kTextGridFilter, kTextGridPattern}};
+  request.must_exist = false;
+  request.confirm_overwrite = false;  // asked below, for the name with its suffix
+  const std::optional<std::string> chosen = dialogs.SaveFile(request);
+  window.client()->update();
+  if (!chosen || chosen->empty()) return;
+  const std::string target = WithTextGridSuffix(*chosen);
+  std::error_code error;
+  if (std::filesystem::exists(target, error) &&
+      dialogs.Message("", kOverwriteQuestion, MessageIcon::kQuestion, MessageButtons::kYesNo) != DialogAnswer::kYes) {
+    return;
+  }
+  window.Apply(ExportTextGrid(TheWorkspace(), target));
+}
+
+// Tiers that hold markers are replaced only when the user says so; an open label editor shows the new ones.
+void ImportTextGridCommand(MainWindow& window, Dialogs& dialogs) {
+  FileDialogRequest request;
+  request.title = kTextGridOpenTitle;
+  request.filters = {{kTextGridFilter, kTextGridPattern}, {kAnyFileFilter, kAnyFilePattern}};
+  request.must_exist = true;
+  const std::optional<std::string> chosen = dialogs.OpenFile(request);
+  window.client()->update();
+  if (!chosen || chosen->empty()) return;
+  Workspace& ws = TheWorkspace();
+  const TextGridFile file = ReadTextGridFile(ws, *chosen);
+  if (!file.labels) {
+    window.Apply(file.refusal);
+    return;
+  }
+  if (ws.Labels.AnyMarker() && dialogs.Message(kPraatCaption, kReplaceLabelsQuestion, MessageIcon::kQuestion,
+                                               MessageButtons::kYesNo) != DialogAnswer::kYes) {
+    return;
+  }
+  window.Apply(ImportTextGrid(ws, *file.labels));
+  if (LabelWindow* editor = CurrentLabelWindow()) editor->LabelsReplaced();
+}
+
 }  // namespace
 
 void RegisterPraatHandlers(MainWindow& window, Dialogs& dialogs,
                            std::map<CommandCode, std::function<void()>>& handlers) {
   handlers[kExportPitchTier] = [&window, &dialogs] { ExportPitchTierCommand(window, dialogs); };
   handlers[kImportPraatPitch] = [&window, &dialogs] { ImportPraatPitchCommand(window, dialogs); };
-  // The TextGrid export and import of the label tiers register here beside them.
+  handlers[kExportTextGrid] = [&window, &dialogs] { ExportTextGridCommand(window, dialogs); };
+  handlers[kImportTextGrid] = [&window, &dialogs] { ImportTextGridCommand(window, dialogs); };
 }
 
 }  // namespace voxtrel

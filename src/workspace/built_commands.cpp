@@ -113,6 +113,8 @@ constexpr CommandCode kBuilt[] = {
     kRecentFile8,
     kExportPitchTier,
     kImportPraatPitch,
+    kExportTextGrid,
+    kImportTextGrid,
 };
 static_assert(std::is_sorted(std::begin(kBuilt), std::end(kBuilt)));
 

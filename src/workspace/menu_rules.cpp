@@ -101,7 +101,8 @@ MenuChanges LoadedSignalRule(const LoadedSignalFacts& facts) {
        kLongTermSpectrum},
       true);
   Put(changes, kRepeatPitch, true);  // recomputing the pitch goes with computing it (220)
-  Put(changes, {kExportPitchTier, kImportPraatPitch}, true);  // the Praat pitch files go with the signal
+  // The Praat files go with the signal.
+  Put(changes, {kExportPitchTier, kImportPraatPitch, kExportTextGrid, kImportTextGrid}, true);
   Put(changes,
       {kPlayRange, kSynthesizePitch, kPlayReverse, kSavePitchData, kSaveFormantData, kStopRecording, kCut,
        kSaveSegment, kCopy, kAmplify, kAttenuate, kUndoEdit, kAddDuration, kClearSelection,

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "labels/label_file.h"
+#include "labels/textgrid_file.h"
 #include "sound/wav_header.h"
 #include "text/atomic_file.h"
 #include "text/regular_file.h"
@@ -114,6 +116,49 @@ WorkspaceChange ImportPraatPitch(Workspace& ws, const PraatPitchTrack& track) {
   // Every column of the view is known now: the view analysis takes the curve over and draws it.
   change.analyze_view = true;
   return change;
+}
+
+std::string WithTextGridSuffix(const std::string& name) {
+  if (std::filesystem::path(name).has_extension()) return name;
+  return name + kTextGridSuffix;
+}
+
+WorkspaceChange ExportTextGrid(const Workspace& ws, const std::string& path) {
+  const labels::TextGridWrite grid = labels::TextGridFromLabels(ws.Labels, ws.SampleCount, ws.SampleRate);
+  if (!grid.ok()) return Told(kPraatCaption, grid.message, true);
+  const FileWriteResult written = WriteFileAtomically(path, grid.text);
+  if (!written.ok()) return Told(kPraatCaption, Filled(kTextGridWriteFailed, path, WriteFailureReason(written)), true);
+  return {};
+}
+
+TextGridFile ReadTextGridFile(const Workspace& ws, const std::string& path) {
+  TextGridFile file;
+  const RegularFileText text = ReadRegularFile(path, kMaxTextGridBytes);
+  if (text.too_large) {
+    file.refusal = Told(kPraatCaption, Filled(kTextGridTooLarge, path), true);
+    return file;
+  }
+  if (!text.bytes) {
+    file.refusal = Told(kPraatCaption, Filled(kTextGridUnreadable, path), true);
+    return file;
+  }
+  labels::TextGridRead read = labels::LabelsFromTextGrid(*text.bytes, ws.SampleCount, ws.SampleRate);
+  if (!read.labels) {
+    file.refusal = Told(kPraatCaption, Filled(kTextGridRefused, path, read.message), true);
+    return file;
+  }
+  file.labels = std::move(read.labels);
+  return file;
+}
+
+WorkspaceChange ImportTextGrid(Workspace& ws, const labels::LabelSet& set) {
+  ws.Labels = set;
+  const std::optional<std::string> label_file = labels::LabelFileFor(ws.CurrentFileName);
+  if (!labels::IsWavFileName(ws.CurrentFileName) || !label_file) return Told(kPraatCaption, kTextGridLabelsKept, false);
+  if (!labels::SaveLabels(*label_file, set)) {
+    return Told(kPraatCaption, Filled(kTextGridLabelsNotSaved, *label_file, "文件打开错误"), true);
+  }
+  return Told(kPraatCaption, Filled(kTextGridLabelsSaved, *label_file), false);
 }
 
 }  // namespace voxtrel

@@ -4,6 +4,10 @@
 // PitchTier or a Pitch that Praat saved as text into the pitch curve, one period per 10-ms column, as
 // `voxtrel-cli import-pitch` writes it into a file's trailer.
 //
+// The label tiers the same way: "导出 TextGrid（Praat）…" writes the four tiers as a TextGrid, "导入 Praat
+// TextGrid…" reads one into them and keeps it in the sound file's label file, where the tiers live (a
+// recording never saved keeps them until the label editor saves them after the sound).
+//
 // The export takes the curve as it stands, hand corrections included; the columns no view has computed yet
 // are computed as paging through the signal would compute them, for the file only (the curve keeps them
 // unknown). The import replaces the curve of the whole signal (PitchCurve and PitchCurveBackup), marks
@@ -14,6 +18,7 @@
 #include <string>
 
 #include "dsp/pitch_extractor.h"
+#include "labels/label_set.h"
 #include "sound/praat_pitch.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_change.h"
@@ -61,5 +66,35 @@ PraatPitchFile ReadPraatPitchFile(const Workspace& ws, const std::string& path);
 std::optional<std::string> PraatLengthQuestion(const Workspace& ws, const PraatPitchTrack& track);
 
 WorkspaceChange ImportPraatPitch(Workspace& ws, const PraatPitchTrack& track);
+
+inline constexpr char kTextGridSaveTitle[] = "导出 TextGrid（Praat）";
+inline constexpr char kTextGridOpenTitle[] = "导入 Praat TextGrid";
+inline constexpr char kTextGridFilter[] = "Praat TextGrid 文件(*.TextGrid)";
+inline constexpr char kTextGridPattern[] = "*.TextGrid";
+inline constexpr char kTextGridSuffix[] = ".TextGrid";
+inline constexpr char kTextGridWriteFailed[] = "不能写入 TextGrid 文件“%s”：%s";
+inline constexpr char kTextGridUnreadable[] = "不能读 TextGrid 文件“%s”";
+inline constexpr char kTextGridTooLarge[] = "TextGrid 文件“%s”太大";
+inline constexpr char kTextGridRefused[] = "TextGrid 文件“%s”不能导入：%s";
+inline constexpr char kTextGridLabelsSaved[] = "TextGrid 已导入，标志已保存在“%s”";
+inline constexpr char kTextGridLabelsNotSaved[] = "TextGrid 已导入，但标志文件“%s”不能写入：%s";
+inline constexpr char kTextGridLabelsKept[] = "TextGrid 已导入。请先把录音保存为文件，再用“增减标志”保存标志数据";
+// Asked (Yes/No) before the import replaces tiers that hold markers.
+inline constexpr char kReplaceLabelsQuestion[] = "导入的 TextGrid 将替换现有的标志和标注，是否导入？";
+inline constexpr size_t kMaxTextGridBytes = size_t{16} << 20;
+
+std::string WithTextGridSuffix(const std::string& name);
+
+// Writes the four tiers as a TextGrid; a refusal or a failure says why and changes nothing.
+WorkspaceChange ExportTextGrid(const Workspace& ws, const std::string& path);
+
+struct TextGridFile {
+  std::optional<labels::LabelSet> labels;
+  WorkspaceChange refusal;  // the message when the file was not taken
+};
+TextGridFile ReadTextGridFile(const Workspace& ws, const std::string& path);
+
+// The tiers replace the workspace's and are written to the sound file's label file when it has one.
+WorkspaceChange ImportTextGrid(Workspace& ws, const labels::LabelSet& set);
 
 }  // namespace voxtrel

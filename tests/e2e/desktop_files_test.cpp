@@ -1,6 +1,6 @@
 // Files from outside the open dialog, as a user brings them: dropped on the window, named on the command
 // line, chosen from the recent files of the file menu (which a second run of the program still shows),
-// and the pitch curve taken to Praat and back through the file menu's Praat items.
+// and the pitch curve and the label tiers taken to Praat and back through the file menu's Praat items.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "labels/label_file.h"
+#include "labels/textgrid_file.h"
 #include "voxtrel_script.h"
 #include "workspace/command_codes.h"
 
@@ -191,6 +193,42 @@ TEST_F(DesktopFiles, ThePitchCurveGoesToPraatAndComesBack) {
   EXPECT_GT(voiced, 80);
   // The imported curve is the signal's until it is saved: replacing the signal asks first.
   EXPECT_TRUE(Has(Texts(s_.Dump("asked.json")), kUnsaved));
+}
+
+TEST_F(DesktopFiles, TheLabelTiersGoToATextGridAndComeBackIntoAnotherFile) {
+  labels::LabelSet set;
+  set.tiers[0].markers = {2000, 6000};
+  set.tiers[0].labels = {{2000, 6000, "ma"}};
+  set.tiers[2].markers = {8000};
+  set.tiers[2].labels = {{8000, 8000, "t3"}};
+  ASSERT_TRUE(labels::SaveLabels(s_.Path("a.lbl"), set));
+  labels::LabelSet other;
+  other.tiers[1].markers = {500};
+  ASSERT_TRUE(labels::SaveLabels(s_.Path("c.lbl"), other));
+  const std::vector<uint8_t> c_before = ReadBytes(s_.Path("c.lbl"));
+
+  const ScriptResult r = s_.Run("dump start.json\nopen a.wav\nanswer-file a\ncommand 60103\n"
+                                "open b.wav\nanswer-file a.TextGrid\ncommand 60104\ndump imported.json\n"
+                                "open c.wav\nanswer no\nanswer-file a.TextGrid\ncommand 60104\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+  const std::vector<int> at_start = Ints(s_.Dump("start.json"), "enabled");
+  EXPECT_EQ(std::count(at_start.begin(), at_start.end(), kExportTextGrid), 0);
+
+  // What Praat would read: the tiers of the grid, as our own reader takes them back.
+  const std::vector<uint8_t> grid = ReadBytes(s_.Path("a.TextGrid"));
+  const labels::TextGridRead read =
+      labels::LabelsFromTextGrid(std::string(grid.begin(), grid.end()), 11025, 11025);
+  ASSERT_TRUE(read.labels) << read.message;
+  EXPECT_EQ(*read.labels, set);
+
+  // The import went into b's label file, beside it, and the user is told so.
+  const labels::LabelFileRead b = labels::ReadLabelFile(ReadBytes(s_.Path("b.lbl")));
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(b.set, set);
+  const std::vector<std::string> told = Texts(s_.Dump("imported.json"));
+  EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const std::string& t) { return t.find("b.lbl") != t.npos; }));
+  // c had markers of its own: declining the question leaves its label file as it was.
+  EXPECT_EQ(ReadBytes(s_.Path("c.lbl")), c_before);
 }
 
 }  // namespace

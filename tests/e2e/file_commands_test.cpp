@@ -99,7 +99,9 @@ TEST(FileCommands, OpenSetsTitleModeMenuAndDrawsTheBands) {
                                                   kStartTwoChannel,
                                                   kRecentFile1,  // the file just opened
                                                   kExportPitchTier,
-                                                  kImportPraatPitch}));
+                                                  kImportPraatPitch,
+                                                  kExportTextGrid,
+                                                  kImportTextGrid}));
   const std::vector<int> rules = Ints(d, "ruleEnabled");
   for (int code : {kFastPitch, kWideBandSpectrogram, kFrameParameters, kSettings, kPlayAll, kLabels}) {
     EXPECT_NE(std::find(rules.begin(), rules.end(), code), rules.end()) << code;

@@ -55,13 +55,13 @@ TEST_F(MainWindowMenu, BarFollowsTheTableAndTheState) {
     items += m.size();
     for (const Item& i : m) enabled += i.enabled;
   }
-  // The system's 104 items, and ours after those of the file menu: the recent-files submenu and the two
+  // The system's 104 items, and ours after those of the file menu: the recent-files submenu and the four
   // Praat items.
-  EXPECT_EQ(items, 104u + 3u);
+  EXPECT_EQ(items, 104u + 5u);
   // 110, 140, 270, 40008, the palatogram texts 40083, 40084, recording 272, 40022, 40112, its settings 215
   // and gain test 40104, the two-channel open 40110 and the IPA file open 40078
   EXPECT_EQ(enabled, 13);
-  ASSERT_EQ(menus[0].size(), 13u);
+  ASSERT_EQ(menus[0].size(), 15u);
   EXPECT_EQ(menus[0][9].text, QStringLiteral("退出[&X]"));
   const Item& recent = menus[0][10];
   EXPECT_EQ(recent.text, QStringLiteral("最近打开的文件[&R]"));
@@ -72,6 +72,9 @@ TEST_F(MainWindowMenu, BarFollowsTheTableAndTheState) {
   EXPECT_EQ(menus[0][11].text, QStringLiteral("导出 PitchTier（Praat）…"));
   EXPECT_FALSE(menus[0][11].enabled);
   EXPECT_EQ(menus[0][12].text, QStringLiteral("导入 Praat 基频…"));
+  EXPECT_EQ(menus[0][13].text, QStringLiteral("导出 TextGrid（Praat）…"));
+  EXPECT_EQ(menus[0][14].text, QStringLiteral("导入 Praat TextGrid…"));
+  EXPECT_FALSE(menus[0][14].enabled);
   EXPECT_EQ(menus[0][0].text, QStringLiteral("打开声音文件[&O]"));
   EXPECT_TRUE(menus[0][0].enabled);
   EXPECT_FALSE(menus[0][1].enabled);  // 120

@@ -20,7 +20,7 @@ TEST(CommandTable, ShippedTableHasElevenMenusAndEveryCommand) {
   EXPECT_EQ(table.menus[10].text, "帮助[&H]");
   // The system's items of each menu come first; our own follow them, in the file menu only.
   const std::vector<size_t> sizes{10, 8, 19, 14, 14, 15, 14, 2, 4, 2, 2};
-  const std::vector<size_t> own_sizes{10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<size_t> own_sizes{12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   for (size_t i = 0; i < sizes.size(); ++i) {
     const std::vector<CommandEntry>& items = table.menus[i].items;
     ASSERT_EQ(items.size(), sizes[i] + own_sizes[i]) << i;
