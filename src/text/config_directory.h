@@ -1,7 +1,8 @@
 #pragma once
 // Where the program keeps what it remembers for the user between runs (the recent files, the last folder
-// of the file dialogs): $XDG_CONFIG_HOME/voxtrel, or ~/.config/voxtrel when XDG_CONFIG_HOME is unset, empty
-// or not an absolute path (the XDG base-directory rule). Nothing else is kept there.
+// of the file dialogs, the live pitch trace and its model voice): $XDG_CONFIG_HOME/voxtrel, or
+// ~/.config/voxtrel when XDG_CONFIG_HOME is unset, empty or not an absolute path (the XDG base-directory
+// rule).
 
 #include <string>
 

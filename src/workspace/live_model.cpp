@@ -1,12 +1,12 @@
 #include "workspace/live_model.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
 
 #include "sound/sound_file_reader.h"
 #include "text/atomic_file.h"
+#include "text/config_directory.h"
 #include "text/regular_file.h"
 #include "workspace/view_pitch.h"
 
@@ -51,15 +51,8 @@ std::optional<ModelContour> LoadModelContour(const std::string& path, int32_t cl
 }
 
 std::string LiveSettingsPath() {
-  std::filesystem::path folder;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    folder = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    folder = std::filesystem::path(home) / ".config";
-  } else {
-    return {};
-  }
-  return (folder / "voxtrel" / kLiveSettingsFileName).string();
+  const std::string folder = UserConfigDirectory();
+  return folder.empty() ? std::string() : folder + "/" + kLiveSettingsFileName;
 }
 
 LiveTraceSettings ReadLiveSettings(const std::string& path) {

@@ -39,7 +39,7 @@ struct LiveTraceSettings {
   bool operator==(const LiveTraceSettings&) const = default;
 };
 
-// Where the settings are kept; empty when neither XDG_CONFIG_HOME nor HOME is set.
+// Where the settings are kept (text/config_directory.h); empty when there is no such folder.
 std::string LiveSettingsPath();
 // The stored settings; the defaults for what is missing or cannot be read (unknown lines are skipped).
 LiveTraceSettings ReadLiveSettings(const std::string& path);
