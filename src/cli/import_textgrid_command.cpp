@@ -18,7 +18,7 @@
 #include "labels/label_file.h"
 #include "labels/label_messages.h"
 #include "labels/textgrid_file.h"
-#include "stats/stats_files.h"
+#include "text/regular_file.h"
 
 namespace voxtrel::cli {
 namespace {
@@ -67,7 +67,7 @@ int RunImportTextGrid(const std::vector<std::string>& args, std::ostream& out, s
   if (const auto problem = ParseOptions(args, o)) return PrintUsage(err, kCommand, kUsage, *problem);
   const LoadedSound sound = OpenSoundForBatch(o.sound, 0);
   if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err, o.sound);
-  const auto bytes = stats::ReadWholeFile(o.textgrid);
+  const auto bytes = ReadRegularFileBytes(o.textgrid);
   if (!bytes) return PrintRefusal(err, kCommand, "无此TextGrid文件", "cannot read " + o.textgrid);
   if (bytes->size() > kMaxTextGridBytes) {
     return PrintRefusal(err, kCommand, labels::kTextGridTooManyTiers,

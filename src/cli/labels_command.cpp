@@ -12,8 +12,8 @@
 #include "labels/label_file.h"
 #include "labels/label_messages.h"
 #include "sound/sound_limits.h"
-#include "stats/stats_files.h"
 #include "text/ipa_codes.h"
+#include "text/regular_file.h"
 
 namespace voxtrel::cli {
 namespace {
@@ -44,9 +44,9 @@ bool EndsWithLbl(const std::string& path) {
 }
 
 std::optional<std::string> WavBeside(const std::string& lbl) {
-  const std::string base = stats::BaseName(lbl);
+  const std::string base = PathWithoutExtension(lbl);
   for (const char* ext : {".wav", ".WAV", ".Wav"}) {
-    if (stats::FileExists(base + ext)) return base + ext;
+    if (IsRegularFile(base + ext)) return base + ext;
   }
   return std::nullopt;
 }
@@ -105,7 +105,7 @@ int RunLabels(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return UsageError(c, "no WAV file beside " + lbl + " to take the rate from; give --rate", err);
   }
   labels::LabelSet set;
-  const auto bytes = stats::ReadWholeFile(lbl);
+  const auto bytes = ReadRegularFileBytes(lbl);
   if (!bytes && lbl == parsed->file) {
     return Refuse(c, "无此标志文件", "cannot read " + lbl, err);
   }
@@ -134,7 +134,7 @@ int RunIpa(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const StatsCommand& c = kIpa;
   const auto parsed = ParseStatsArgs(c, args, {}, {}, err);
   if (!parsed) return kExitUsage;
-  const auto bytes = stats::ReadWholeFile(parsed->file);
+  const auto bytes = ReadRegularFileBytes(parsed->file);
   if (!bytes) return Refuse(c, labels::kNoIpaFile, "cannot read " + parsed->file, err);
   const labels::IpaFile f = labels::ReadIpaFile(*bytes, SignalCapacity, PitchCurveSize);
   if (f.result == labels::IpaReadResult::kNotRiff) {

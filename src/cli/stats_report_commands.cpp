@@ -8,9 +8,9 @@
 #include "cli/stats_cli.h"
 #include "stats/duration_stats.h"
 #include "stats/pitch_data.h"
-#include "stats/stats_files.h"
 #include "stats/tone_stats.h"
 #include "text/gbk.h"
+#include "text/regular_file.h"
 
 namespace voxtrel::cli {
 namespace {
@@ -36,7 +36,7 @@ const StatsCommand kDurationReport{
 // The file's bytes, or a refusal written to err.
 std::optional<std::vector<uint8_t>> ReadInput(const StatsCommand& c, const std::string& path,
                                               const char* missing_message, std::ostream& err) {
-  std::optional<std::vector<uint8_t>> bytes = stats::ReadWholeFile(path);
+  std::optional<std::vector<uint8_t>> bytes = ReadRegularFileBytes(path);
   if (!bytes) Refuse(c, missing_message, "cannot open '" + path + "'", err);
   return bytes;
 }

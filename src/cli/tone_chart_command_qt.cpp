@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "cli/cli_command.h"
-#include "cli/stats_cli.h"
 #include "cli/picture_app_qt.h"
+#include "cli/stats_cli.h"
 #include "platform/canvas.h"
-#include "stats/stats_files.h"
 #include "stats/tone_chart.h"
 #include "stats/tone_stats.h"
+#include "text/regular_file.h"
 #include "views/tone_charts.h"
 
 namespace voxtrel::cli {
@@ -28,7 +28,7 @@ int RunToneChart(const std::vector<std::string>& args, std::ostream& /*out*/, st
   const auto parsed = ParseStatsArgs(c, args, {"--output"}, {"--swap"}, err);
   if (!parsed) return kExitUsage;
   if (!parsed->Has("--output")) return UsageError(c, "-o OUT.png is required", err);
-  const auto bytes = stats::ReadWholeFile(parsed->file);
+  const auto bytes = ReadRegularFileBytes(parsed->file);
   if (!bytes) return Refuse(c, "无数据文件！", "cannot open '" + parsed->file + "'", err);
   const stats::BinRead bin = stats::ReadBin(*bytes);
   if (!bin.file) {

@@ -9,12 +9,13 @@
 #include <map>
 #include <memory>
 
-#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
+#include "cli/cli_errors.h"
 #include "cli/cli_frames.h"
-#include "cli/vowel_cli.h"
 #include "cli/picture_app_qt.h"
+#include "cli/vowel_cli.h"
 #include "platform/canvas.h"
+#include "text/regular_file.h"
 #include "views/vowel_chart_drawing.h"
 #include "vowel/chart_file.h"
 #include "vowel/file_store.h"
@@ -56,7 +57,7 @@ int RunVowelChart(const std::vector<std::string>& raw, std::ostream& out, std::o
     mean = it->second;
   }
 
-  const std::optional<std::string> bytes = vowel::ReadWholeFile(parsed->file);
+  const std::optional<std::string> bytes = ReadRegularFile(parsed->file, kLargestDataFileBytes).bytes;
   if (!bytes) return VowelRefusal(err, "vowel-chart", vowel::message::kNoChartFile, "cannot read " + parsed->file);
   const std::optional<vowel::ChartFileContents> file = vowel::DecodeChartFile(*bytes);
   if (!file) {

@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/cli_errors.h"
 #include "cli/cli_command.h"
+#include "cli/cli_errors.h"
 #include "cli/cli_frames.h"
 #include "cli/vowel_cli.h"
+#include "text/regular_file.h"
 #include "vowel/chart_file.h"
 #include "vowel/file_store.h"
 #include "vowel/formant_file.h"
@@ -52,7 +53,7 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const std::string kind = Extension(parsed->file);
   if (kind != "fmt" && kind != "vch" && kind != "vls") return Usage(err, "the file must be a .fmt, .vch or .vls file");
   if (parsed->Has("--rate") && kind != "fmt") return Usage(err, "--rate goes with a .fmt file");
-  const std::optional<std::string> bytes = vowel::ReadWholeFile(parsed->file);
+  const std::optional<std::string> bytes = ReadRegularFile(parsed->file, kLargestDataFileBytes).bytes;
 
   if (kind == "fmt") {
     if (!parsed->Has("--rate")) return Usage(err, "a .fmt file needs --rate HZ (the file does not keep its rate)");

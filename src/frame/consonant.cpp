@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "dsp/window_shapes.h"
-#include "frame/file_bytes.h"
+#include "text/atomic_file.h"
 #include "text/byte_io.h"
-#include "stats/stats_files.h"
+#include "text/regular_file.h"
 
 namespace voxtrel::frame {
 namespace {
@@ -107,11 +107,11 @@ std::optional<std::vector<ConsonantPoint>> ReadConsonantBytes(std::span<const ui
 }
 
 bool SaveConsonantFile(const std::string& path, std::span<const ConsonantPoint> points) {
-  return stats::ReplaceFile(path, std::span<const uint8_t>(WriteConsonantBytes(points)));
+  return WriteFileAtomically(path, std::span<const uint8_t>(WriteConsonantBytes(points))).ok();
 }
 
 std::optional<std::vector<ConsonantPoint>> LoadConsonantFile(const std::string& path) {
-  const auto bytes = ReadWholeFile(path, kConsonantFileLimit);
+  const auto bytes = ReadRegularFileBytes(path, kConsonantFileLimit);
   if (!bytes) return std::nullopt;
   return ReadConsonantBytes(*bytes);
 }

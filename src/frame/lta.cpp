@@ -8,9 +8,9 @@
 #include "dsp/complex.h"
 #include "dsp/fft.h"
 #include "dsp/window_shapes.h"
-#include "frame/file_bytes.h"
+#include "text/atomic_file.h"
 #include "text/byte_io.h"
-#include "stats/stats_files.h"
+#include "text/regular_file.h"
 
 namespace voxtrel::frame {
 namespace {
@@ -145,11 +145,11 @@ std::optional<LtaFile> ReadLtaBytes(std::span<const uint8_t> bytes) {
 }
 
 bool SaveLtaFile(const std::string& path, const LtaFile& file) {
-  return stats::ReplaceFile(path, std::span<const uint8_t>(WriteLtaBytes(file)));
+  return WriteFileAtomically(path, std::span<const uint8_t>(WriteLtaBytes(file))).ok();
 }
 
 std::optional<LtaFile> LoadLtaFile(const std::string& path) {
-  const auto bytes = ReadWholeFile(path, kLtaFileBytes + 1);
+  const auto bytes = ReadRegularFileBytes(path, kLtaFileBytes + 1);
   if (!bytes) return std::nullopt;
   return ReadLtaBytes(*bytes);
 }

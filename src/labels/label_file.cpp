@@ -5,8 +5,9 @@
 
 #include "labels/label_messages.h"
 #include "sound/wav_header.h"
+#include "text/atomic_file.h"
 #include "text/byte_io.h"
-#include "stats/stats_files.h"
+#include "text/regular_file.h"
 
 namespace voxtrel::labels {
 namespace {
@@ -96,7 +97,7 @@ bool IsWavFileName(const std::string& path) {
 
 std::optional<std::string> LabelFileFor(const std::string& sound_file) {
   if (!IsWavFileName(sound_file)) return std::nullopt;
-  return stats::BaseName(sound_file) + kLabelFileExtension;
+  return PathWithoutExtension(sound_file) + kLabelFileExtension;
 }
 
 const char* SaveLabelsRefusal(const LabelSet& set, const std::string& current_file) {
@@ -110,7 +111,7 @@ LabelLoad LoadLabelsFor(const std::string& sound_file) {
   const auto path = LabelFileFor(sound_file);
   if (!path) return load;
   load.path = *path;
-  const auto bytes = stats::ReadWholeFile(*path);
+  const auto bytes = ReadRegularFileBytes(*path);
   if (!bytes) return load;
   load.found = true;
   load.read = ReadLabelFile(*bytes);
@@ -120,7 +121,7 @@ LabelLoad LoadLabelsFor(const std::string& sound_file) {
 
 bool SaveLabels(const std::string& path, const LabelSet& set) {
   const std::vector<uint8_t> bytes = WriteLabelFile(set);
-  return stats::ReplaceFile(path, bytes);
+  return WriteFileAtomically(path, bytes).ok();
 }
 
 std::vector<uint8_t> SegmentWavBytes(std::span<const int16_t> signal, int32_t sample_rate, Segment segment) {

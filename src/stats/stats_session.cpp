@@ -1,17 +1,18 @@
 #include "stats/stats_session.h"
 
-#include "stats/stats_files.h"
+#include "text/atomic_file.h"
 #include "text/gbk.h"
+#include "text/regular_file.h"
 
 namespace voxtrel::stats {
 
 std::optional<std::string> SavePitchRecord(const std::string& path, const PitchRecord& record, bool anew) {
   std::optional<std::vector<uint8_t>> old;
   if (!anew) {
-    old = ReadWholeFile(path);
+    old = ReadRegularFileBytes(path);
     if (!old) return std::string(kNoFileMessage);
   }
-  if (!ReplaceFile(path, AppendPitchRecord(old, record))) return std::string(anew ? kCannotCreateMessage : kNoFileMessage);
+  if (!WriteFileAtomically(path, AppendPitchRecord(old, record)).ok()) return std::string(anew ? kCannotCreateMessage : kNoFileMessage);
   return std::nullopt;
 }
 
@@ -19,11 +20,11 @@ std::optional<std::string> SavePitchRecord(const std::string& path, const PitchR
 
 namespace {
 std::optional<PitFile> LoadPit(const std::string& path) {
-  const auto bytes = ReadWholeFile(path);
+  const auto bytes = ReadRegularFileBytes(path);
   if (!bytes) return std::nullopt;
   return ReadPit(*bytes);
 }
-bool SavePit(const std::string& path, const PitFile& pit) { return ReplaceFile(path, EncodePit(pit)); }
+bool SavePit(const std::string& path, const PitFile& pit) { return WriteFileAtomically(path, EncodePit(pit)).ok(); }
 PitFile EmptyPit(int16_t unit) {
   PitFile pit;
   pit.unit = unit;
@@ -39,7 +40,7 @@ StartResult StartRun(ToneRun& run, const std::string& pit_path, int group_number
     return r;
   }
   run.pit_path = pit_path;
-  run.base_name = BaseName(pit_path);
+  run.base_name = PathWithoutExtension(pit_path);
   run.syllable_total = 0;
   run.group_room = kGroupSlots;
   run.plot_x = 40;
@@ -50,7 +51,7 @@ StartResult StartRun(ToneRun& run, const std::string& pit_path, int group_number
       return r;
     }
     r.outcome = StartOutcome::kRefused;
-    const auto bytes = ReadWholeFile(BinPath(run));
+    const auto bytes = ReadRegularFileBytes(BinPath(run));
     if (!bytes) {
       r.message = kNoDataFileMessage;
       return r;
@@ -77,7 +78,7 @@ StartResult StartRun(ToneRun& run, const std::string& pit_path, int group_number
 
 std::optional<std::string> StorePickedItem(ToneRun& run, const PickedItem& item) {
   std::optional<PitFile> pit;
-  if (FileExists(run.pit_path)) {
+  if (IsRegularFile(run.pit_path)) {
     pit = LoadPit(run.pit_path);
     if (!pit) return std::string(kPitBadMessage);
   } else if (run.settings.new_group) {
@@ -94,7 +95,7 @@ std::optional<std::string> StorePickedItem(ToneRun& run, const PickedItem& item)
 UndoResult UndoPickedItem(ToneRun& run) {
   UndoResult r;
   std::optional<PitFile> pit = LoadPit(run.pit_path);
-  if (!FileExists(run.pit_path)) {
+  if (!IsRegularFile(run.pit_path)) {
     r.message = kFileOpenMessage;
     return r;
   }
@@ -121,7 +122,7 @@ EndRunNeeds EndRunQuestions(const ToneRun& run) {
   const std::optional<PitFile> pit = LoadPit(run.pit_path);
   needs.empty = !pit || pit->lengths.empty();
   if (needs.empty) return needs;
-  const auto bytes = ReadWholeFile(BinPath(run));
+  const auto bytes = ReadRegularFileBytes(BinPath(run));
   needs.new_group_file = !bytes;
   if (run.settings.new_group && pit->unit == 1) {
     const BinRead bin = bytes ? ReadBin(*bytes) : BinRead{NewBinFile(kFiveDegreeCoords), BinProblem::kNone};
@@ -133,7 +134,7 @@ EndRunNeeds EndRunQuestions(const ToneRun& run) {
 
 EndRunResult EndRun(ToneRun& run, const EndRunAnswers& answers, int32_t sample_rate) {
   EndRunResult r;
-  const auto pit_bytes = ReadWholeFile(run.pit_path);
+  const auto pit_bytes = ReadRegularFileBytes(run.pit_path);
   if (!pit_bytes) {
     r.message = kFileOpenMessage;
     return r;
@@ -145,7 +146,7 @@ EndRunResult EndRun(ToneRun& run, const EndRunAnswers& answers, int32_t sample_r
   }
   if (pit->lengths.empty()) return r;
   BinFile bin = NewBinFile(answers.coords);
-  if (const auto bytes = ReadWholeFile(BinPath(run))) {
+  if (const auto bytes = ReadRegularFileBytes(BinPath(run))) {
     BinRead read = ReadBin(*bytes);
     if (!read.file) {
       r.message = kBinBadMessage;
@@ -163,7 +164,7 @@ EndRunResult EndRun(ToneRun& run, const EndRunAnswers& answers, int32_t sample_r
     r.message = built.refusal;
     return r;
   }
-  if (!ReplaceFile(BinPath(run), EncodeBin(bin))) {
+  if (!WriteFileAtomically(BinPath(run), EncodeBin(bin)).ok()) {
     r.message = kFileOpenRetryMessage;
     return r;
   }
@@ -174,13 +175,13 @@ EndRunResult EndRun(ToneRun& run, const EndRunAnswers& answers, int32_t sample_r
 }
 
 std::optional<std::string> WriteToneReport(const ToneRun& run) {
-  const auto bytes = ReadWholeFile(BinPath(run));
+  const auto bytes = ReadRegularFileBytes(BinPath(run));
   if (!bytes) return std::string(kNoDataFileMessage);
   const BinRead bin = ReadBin(*bytes);
   if (!bin.file) return std::string(kDataFileBadMessage);
   const ReportResult report = ToneReport(*bin.file);
   if (!report.refusal.empty()) return report.refusal;
-  if (!ReplaceFile(ReportPath(run), Utf8ToGbk(report.text).text)) return std::string(kFileOpenRetryMessage);
+  if (!WriteFileAtomically(ReportPath(run), Utf8ToGbk(report.text).text).ok()) return std::string(kFileOpenRetryMessage);
   return std::nullopt;
 }
 
@@ -189,14 +190,14 @@ std::optional<std::string> WriteToneReport(const ToneRun& run) {
 namespace {
 // The file's groups; nothing for a missing file; the message of an inconsistent one.
 std::optional<std::string> LoadLgs(const std::string& path, std::optional<LgsFile>& file) {
-  const auto bytes = ReadWholeFile(path);
+  const auto bytes = ReadRegularFileBytes(path);
   if (!bytes) return std::nullopt;
   file = ReadLgs(*bytes);
   if (!file) return std::string(kLgsBadMessage);
   return std::nullopt;
 }
 std::optional<std::string> Save(DurationGroupState& state, const std::string& path, const LgsFile& file, size_t g) {
-  if (!ReplaceFile(path, EncodeLgs(file))) return std::string(kFileOpenRetryMessage);
+  if (!WriteFileAtomically(path, EncodeLgs(file)).ok()) return std::string(kFileOpenRetryMessage);
   state.open = true;
   state.file = path;
   state.group = g;

@@ -1,7 +1,7 @@
 #pragma once
 // The statistics commands' work on their files, for the window's handlers: each function reads the file,
 // calls the pure functions of tone_stats.h, duration_stats.h or pitch_data.h and replaces the file whole
-// (ReplaceFile), so that a failed write never loses what was saved. The questions (dialogs) stay with the
+// (WriteFileAtomically), so that a failed write never loses what was saved. The questions (dialogs) stay with the
 // caller; each function says which answers it needs and returns the program's message of a refusal.
 
 #include <cstdint>

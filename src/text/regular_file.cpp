@@ -56,4 +56,22 @@ RegularFileText ReadRegularFile(const std::string& path, size_t max_bytes) {
   return result;
 }
 
+std::optional<std::vector<uint8_t>> ReadRegularFileBytes(const std::string& path, size_t max_bytes) {
+  RegularFileText text = ReadRegularFile(path, max_bytes);
+  if (!text.bytes) return std::nullopt;
+  return std::vector<uint8_t>(text.bytes->begin(), text.bytes->end());
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string PathWithoutExtension(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+  return path.substr(0, dot);
+}
+
 }  // namespace voxtrel

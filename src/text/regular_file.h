@@ -4,8 +4,10 @@
 // without end), so these are refused before they are read, and the open itself never waits.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace voxtrel {
 
@@ -20,5 +22,16 @@ struct RegularFileText {
 
 // The whole regular file when it holds at most `max_bytes`.
 RegularFileText ReadRegularFile(const std::string& path, size_t max_bytes);
+
+// The data files of the areas are far smaller than this; a larger file is none of them.
+inline constexpr size_t kLargestDataFileBytes = size_t{64} << 20;
+// The same as bytes; nothing when the file is not read or holds more than `max_bytes`.
+std::optional<std::vector<uint8_t>> ReadRegularFileBytes(const std::string& path,
+                                                         size_t max_bytes = kLargestDataFileBytes);
+bool IsRegularFile(const std::string& path);
+
+// The path without the extension of its file name: cut at the last '.' after the last '/', so that a dot
+// in a folder name is kept ("/a.b/c.pit" → "/a.b/c", "/a.b/c" → "/a.b/c").
+std::string PathWithoutExtension(const std::string& path);
 
 }  // namespace voxtrel

@@ -9,7 +9,9 @@
 #include "dsp/formants.h"
 #include "dsp/lpc.h"
 #include "dsp/spectral_context.h"
+#include "text/atomic_file.h"
 #include "text/byte_io.h"
+#include "text/regular_file.h"
 #include "vowel/file_store.h"
 
 namespace voxtrel::vowel {
@@ -121,12 +123,12 @@ std::string FormantReport(const FormantFile& file, int sample_rate) {
 SaveResult SaveFormantRecord(const std::string& path, const FormantRecord& record, bool start_anew) {
   std::string bytes;
   if (!start_anew) {
-    const std::optional<std::string> old = ReadWholeFile(path);
+    const std::optional<std::string> old = ReadRegularFile(path, kLargestDataFileBytes).bytes;
     if (!old) return SaveResult::kNoSuchFile;
     bytes = *old;  // kept byte for byte, whatever it holds
   }
   bytes += EncodeFormantRecord(record);
-  if (!ReplaceFile(path, bytes)) return start_anew ? SaveResult::kCannotCreate : SaveResult::kCannotWrite;
+  if (!WriteFileAtomically(path, bytes).ok()) return start_anew ? SaveResult::kCannotCreate : SaveResult::kCannotWrite;
   return SaveResult::kSaved;
 }
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "text/ipa_codes.h"
+#include "text/atomic_file.h"
 #include "text/byte_io.h"
+#include "text/ipa_codes.h"
+#include "text/regular_file.h"
 #include "vowel/chart_mapping.h"
 #include "vowel/file_store.h"
 #include "vowel/vowel_messages.h"
@@ -31,7 +33,7 @@ StatsOutcome Refused(const char* message) { return {false, message}; }
 
 // Reads the file for an addition: nothing and the message when it cannot be added to.
 std::optional<VowelStatsFile> ReadForAdding(const std::string& path, const char* missing, const char** error) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+  const std::optional<std::string> bytes = ReadRegularFile(path, kLargestDataFileBytes).bytes;
   if (!bytes) {
     *error = missing;
     return std::nullopt;
@@ -49,7 +51,7 @@ StatsOutcome AddToGroup(VowelStatsSession& session, const std::string& path, Vow
   auto& tokens = file.groups[static_cast<size_t>(group)].tokens;
   if (static_cast<int>(tokens.size()) >= kMaxGroupTokens) return Refused(message::kTooManyTokens);
   tokens.push_back(token);
-  if (!ReplaceFile(path, EncodeStatsFile(file))) return Refused(message::kStatsOpenError);
+  if (!WriteFileAtomically(path, EncodeStatsFile(file)).ok()) return Refused(message::kStatsOpenError);
   session.group_open = true;
   session.path = path;
   session.group = group;
@@ -140,9 +142,9 @@ StatsOutcome AddToOpenGroup(VowelStatsSession& session, VowelToken token) {
 
 StatsFileCheck CheckStatsFile(const std::string& path) {
   StatsFileCheck check;
-  if (!FileExists(path)) return check;
+  if (!IsRegularFile(path)) return check;
   check.exists = true;
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+  const std::optional<std::string> bytes = ReadRegularFile(path, kLargestDataFileBytes).bytes;
   if (!bytes) {
     check.error = message::kStatsOpenError;
     return check;
@@ -154,7 +156,7 @@ StatsFileCheck CheckStatsFile(const std::string& path) {
 StatsOutcome AddToNewGroup(VowelStatsSession& session, const std::string& path, std::string_view name_utf8,
                            VowelToken token) {
   VowelStatsFile file;
-  if (FileExists(path)) {
+  if (IsRegularFile(path)) {
     const char* error = nullptr;
     std::optional<VowelStatsFile> old = ReadForAdding(path, message::kStatsOpenError, &error);
     if (!old) return Refused(error);

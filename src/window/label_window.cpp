@@ -13,8 +13,9 @@
 #include "labels/label_messages.h"
 #include "platform/dialogs.h"
 #include "platform/tool_windows.h"
-#include "stats/stats_files.h"
+#include "text/atomic_file.h"
 #include "text/ipa_codes.h"
+#include "text/regular_file.h"
 #include "ui_DIALOG7.h"
 #include "ui_DIALOGJ.h"
 #include "workspace/workspace.h"
@@ -197,9 +198,9 @@ void LabelWindow::SaveSegment(Segment segment) {
     Redraw();
     return;
   }
-  if (stats::BaseName(*path) == *path) *path += std::string(".") + kSegmentSaveExtension;
+  if (PathWithoutExtension(*path) == *path) *path += std::string(".") + kSegmentSaveExtension;
   const std::span<const int16_t> signal(ws_.SignalBuffer.data(), static_cast<size_t>(Count()));
-  if (!stats::ReplaceFile(*path, SegmentWavBytes(signal, ws_.SampleRate, segment))) {
+  if (!WriteFileAtomically(*path, SegmentWavBytes(signal, ws_.SampleRate, segment)).ok()) {
     dialogs_.Message("", "文件打开错误", MessageIcon::kError, MessageButtons::kOk, false);
   }
   Redraw();

@@ -2,7 +2,7 @@
 
 #include "labels/label_messages.h"
 #include "platform/dialogs.h"
-#include "stats/stats_files.h"
+#include "text/regular_file.h"
 #include "window/client_widget.h"
 #include "window/label_window.h"
 #include "window/main_window.h"
@@ -24,7 +24,7 @@ void OpenIpaCommand(MainWindow& window, Dialogs& dialogs) {
   const std::optional<std::string> path = dialogs.OpenFile(request);
   window.client()->update();
   if (!path || path->empty()) return;
-  const std::optional<std::vector<uint8_t>> bytes = stats::ReadWholeFile(*path);
+  const std::optional<std::vector<uint8_t>> bytes = ReadRegularFileBytes(*path);
   if (!bytes) {
     window.Apply(Told("", labels::kNoIpaFile, true));
     return;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "stats/stats_files.h"
+#include "text/atomic_file.h"
 #include "text/gbk.h"
+#include "text/regular_file.h"
 #include "workspace/command_codes.h"
 #include "workspace/menu_rules.h"
 
@@ -41,7 +42,7 @@ struct BinLoad {
 };
 BinLoad LoadBin(const stats::ToneRun& run) {
   BinLoad r;
-  const auto bytes = run.base_name.empty() ? std::nullopt : stats::ReadWholeFile(stats::BinPath(run));
+  const auto bytes = run.base_name.empty() ? std::nullopt : ReadRegularFileBytes(stats::BinPath(run));
   if (!bytes) {
     r.refusal = stats::kNoDataFileMessage;
     return r;
@@ -262,14 +263,14 @@ ReportDone PitchDataReport(Workspace& ws, const std::string& pdt_path) {
   ReportDone r;
   r.change.redraw = Redraw::kBands;
   r.change.snapshot = true;
-  const auto bytes = stats::ReadWholeFile(pdt_path);
+  const auto bytes = ReadRegularFileBytes(pdt_path);
   if (!bytes) {
     r.change.messages.push_back(Refusal(kNoPitchDataFileMessage));
     return r;
   }
   const stats::PdtContents contents = stats::ReadPdt(*bytes);
   const std::string report = FolderOf(pdt_path) + "/" + kPitchReportName;
-  if (!stats::ReplaceFile(report, Utf8ToGbk(stats::PitchReport(contents, ws.SampleRate)).text)) {
+  if (!WriteFileAtomically(report, Utf8ToGbk(stats::PitchReport(contents, ws.SampleRate)).text).ok()) {
     r.change.messages.push_back(Refusal(kReportOpenMessage));
     return r;
   }
@@ -305,8 +306,8 @@ WorkspaceChange AddToCurrentGroup(Workspace& ws, uint16_t value) {
 }
 
 DurationFileCheck CheckDurationFile(const std::string& path, WorkspaceChange& refusal) {
-  if (!stats::FileExists(path)) return DurationFileCheck::kMissing;
-  const auto bytes = stats::ReadWholeFile(path);
+  if (!IsRegularFile(path)) return DurationFileCheck::kMissing;
+  const auto bytes = ReadRegularFileBytes(path);
   if (!bytes) {
     refusal = Told("", stats::kFileOpenRetryMessage, true);
     return DurationFileCheck::kBad;
@@ -331,7 +332,7 @@ WorkspaceChange AddToNamedDurationGroup(Workspace& ws, const std::string& path, 
 DurationsDone DurationsReport(Workspace&, const std::string& lgs_path) {
   DurationsDone r;
   r.change.snapshot = true;
-  const auto bytes = stats::ReadWholeFile(lgs_path);
+  const auto bytes = ReadRegularFileBytes(lgs_path);
   if (!bytes) {
     r.change.messages.push_back(Refusal(kNoDurationFileMessage));
     return r;
@@ -343,7 +344,7 @@ DurationsDone DurationsReport(Workspace&, const std::string& lgs_path) {
   }
   stats::DurationReportResult report = stats::DurationReport(*file, &GbkNameToUtf8);
   const std::string path = FolderOf(lgs_path) + "/" + kDurationReportName;
-  if (!stats::ReplaceFile(path, Utf8ToGbk(report.text).text)) {
+  if (!WriteFileAtomically(path, Utf8ToGbk(report.text).text).ok()) {
     r.change.messages.push_back(Refusal(kReportOpenMessage));
     return r;
   }

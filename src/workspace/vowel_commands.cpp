@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <span>
 
+#include "text/atomic_file.h"
+#include "text/regular_file.h"
 #include "vowel/file_store.h"
 #include "vowel/formant_file.h"
 #include "vowel/vowel_messages.h"
@@ -158,7 +160,7 @@ WorkspaceChange SaveFormantData(Workspace& ws, const std::string& path, bool sta
 
 ReportResult ShowFormantData(Workspace& ws, const std::string& path) {
   ReportResult r;
-  const std::optional<std::string> bytes = vowel::ReadWholeFile(path);
+  const std::optional<std::string> bytes = ReadRegularFile(path, kLargestDataFileBytes).bytes;
   if (!bytes) {
     r.change = Error(msg::kNoFormantFile);
     return r;
@@ -183,7 +185,7 @@ std::optional<WorkspaceChange> F3DropNotice(const Workspace& ws) {
 }
 
 WorkspaceChange SaveVowelChart(Workspace& ws, const std::string& path) {
-  if (!vowel::ReplaceFile(path, vowel::EncodeChartFile(ws.Vowels, ws.Vowels.coordinates))) {
+  if (!WriteFileAtomically(path, vowel::EncodeChartFile(ws.Vowels, ws.Vowels.coordinates)).ok()) {
     return Error(msg::kCannotCreate);
   }
   return {};
@@ -192,7 +194,7 @@ WorkspaceChange SaveVowelChart(Workspace& ws, const std::string& path) {
 namespace {
 
 std::optional<vowel::ChartFileContents> ReadChart(const std::string& path, WorkspaceChange& refusal) {
-  const std::optional<std::string> bytes = vowel::ReadWholeFile(path);
+  const std::optional<std::string> bytes = ReadRegularFile(path, kLargestDataFileBytes).bytes;
   if (!bytes) {
     refusal = Error(msg::kNoChartFile);
     return std::nullopt;
@@ -267,7 +269,7 @@ std::optional<WorkspaceChange> RefuseStatsDisplay(const Workspace& ws) {
 
 StatsDisplay ReadStatsForDisplay(const std::string& path) {
   StatsDisplay d;
-  const std::optional<std::string> bytes = vowel::ReadWholeFile(path);
+  const std::optional<std::string> bytes = ReadRegularFile(path, kLargestDataFileBytes).bytes;
   if (!bytes) {
     d.refusal = Error(msg::kNoStatsFile);
     return d;

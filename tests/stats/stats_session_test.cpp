@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "../sound/wav_test_files.h"
-#include "stats/stats_files.h"
+#include "text/atomic_file.h"
+#include "text/regular_file.h"
 
 namespace voxtrel::stats {
 namespace {
@@ -21,10 +22,10 @@ PickedItem Item(std::vector<int> lengths, int16_t period = 100) {
   return item;
 }
 
-TEST(StatsFilesTest, BaseNameIsCutAtTheFileNamesLastDot) {
-  EXPECT_EQ(BaseName("/data/speaker.1/tones.v2.pit"), "/data/speaker.1/tones.v2");
-  EXPECT_EQ(BaseName("/data/speaker.1/tones"), "/data/speaker.1/tones");
-  EXPECT_EQ(BaseName("tones.pit"), "tones");
+TEST(StatsFilesTest, TheBaseNameIsCutAtTheFileNamesLastDot) {
+  EXPECT_EQ(PathWithoutExtension("/data/speaker.1/tones.v2.pit"), "/data/speaker.1/tones.v2");
+  EXPECT_EQ(PathWithoutExtension("/data/speaker.1/tones"), "/data/speaker.1/tones");
+  EXPECT_EQ(PathWithoutExtension("tones.pit"), "tones");
 }
 
 TEST(StatsFilesTest, FailedReplaceKeepsTheOldAndLeavesNoTemporary) {
@@ -32,14 +33,14 @@ TEST(StatsFilesTest, FailedReplaceKeepsTheOldAndLeavesNoTemporary) {
   const std::string path = dir.File("busy");
   std::filesystem::create_directory(path);
   std::ofstream(path + "/inside") << "x";  // a folder in the way: the rename fails
-  EXPECT_FALSE(ReplaceFile(path, std::string("new")));
+  EXPECT_FALSE(WriteFileAtomically(path, std::string("new")).ok());
   EXPECT_TRUE(std::filesystem::is_directory(path));
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.File(""))) ++entries;
   EXPECT_EQ(entries, 1);
   const std::string file = dir.File("f");
-  ASSERT_TRUE(ReplaceFile(file, std::string("one")));
-  ASSERT_TRUE(ReplaceFile(file, std::string("two!")));
+  ASSERT_TRUE(WriteFileAtomically(file, std::string("one")).ok());
+  ASSERT_TRUE(WriteFileAtomically(file, std::string("two!")).ok());
   EXPECT_EQ(SizeOf(file), 4u);
 }
 
@@ -78,7 +79,7 @@ TEST(ToneSessionTest, RunFromStartToGroupAndOnIntoTheSameGroup) {
   ASSERT_FALSE(StorePickedItem(run, Item({20})));
   EXPECT_FALSE(EndRunQuestions(run).ask_pattern);
   ASSERT_TRUE(EndRun(run, {}, 16000).built);
-  const BinRead bin = ReadBin(*ReadWholeFile(BinPath(run)));
+  const BinRead bin = ReadBin(*ReadRegularFileBytes(BinPath(run)));
   ASSERT_TRUE(bin.file);
   EXPECT_EQ(bin.file->groups.size(), 1u);
   EXPECT_EQ(bin.file->groups[0].count, 3);
@@ -117,7 +118,7 @@ TEST(DurationSessionTest, GroupsGrowThroughTheirOwnState) {
   ASSERT_FALSE(AddToOpenGroup(state, 200));
   ASSERT_FALSE(AddToNamedGroup(state, path, "a", 300));
   EXPECT_EQ(AddToNamedGroup(state, path, "c", 300), std::string(kNoSuchNameMessage));
-  const auto file = ReadLgs(*ReadWholeFile(path));
+  const auto file = ReadLgs(*ReadRegularFileBytes(path));
   ASSERT_TRUE(file);
   EXPECT_EQ(file->groups[0].values, (std::vector<uint16_t>{2500, 300}));
   EXPECT_EQ(file->groups[1].values, (std::vector<uint16_t>{100, 200}));

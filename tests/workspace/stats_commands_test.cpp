@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "../sound/wav_test_files.h"
-#include "stats/stats_files.h"
+#include "text/atomic_file.h"
 #include "workspace/command_codes.h"
 
 namespace voxtrel {
@@ -61,7 +61,7 @@ TEST_F(StatsCommands, EachStartOutcomeHasItsMenuModeAndMessage) {
   WorkspaceChange missing = StartToneRun(TheWorkspace(), dir_.File("b.pit"), 3);
   ASSERT_EQ(missing.messages.size(), 1u);
   EXPECT_EQ(missing.messages[0].text, stats::kNoDataFileMessage);  // no b.bin at all
-  ASSERT_TRUE(stats::ReplaceFile(dir_.File("b.bin"), stats::EncodeBin(stats::NewBinFile(stats::kFiveDegreeCoords))));
+  ASSERT_TRUE(WriteFileAtomically(dir_.File("b.bin"), stats::EncodeBin(stats::NewBinFile(stats::kFiveDegreeCoords))).ok());
   missing = StartToneRun(TheWorkspace(), dir_.File("b.pit"), 3);
   ASSERT_EQ(missing.messages.size(), 1u);
   EXPECT_EQ(missing.messages[0], (Notice{"错误", stats::kNoSuchGroupMessage, true}));
@@ -122,11 +122,11 @@ TEST_F(StatsCommands, DisplaysWithoutAGroupFileSaySo) {
   ws.Stats.run.base_name = dir_.File("g");
   std::vector<uint8_t> bin = stats::EncodeBin(stats::NewBinFile(stats::kFiveDegreeCoords));
   bin[0] = 7;
-  ASSERT_TRUE(stats::ReplaceFile(dir_.File("g.bin"), bin));
+  ASSERT_TRUE(WriteFileAtomically(dir_.File("g.bin"), bin).ok());
   EXPECT_EQ(TonePatternChart(ws).change.messages.at(0).text, stats::kDataFileBadMessage);
   bin[0] = 1;
   bin.push_back(0);
-  ASSERT_TRUE(stats::ReplaceFile(dir_.File("g.bin"), bin));
+  ASSERT_TRUE(WriteFileAtomically(dir_.File("g.bin"), bin).ok());
   EXPECT_EQ(TonePatternChart(ws).change.messages.at(0).text, stats::kBinBadMessage);
 }
 
