@@ -9,6 +9,7 @@
 #include <set>
 
 #include "text/ipa_codes.h"
+#include "text/praat_number.h"
 
 namespace voxtrel::labels {
 namespace {
@@ -31,17 +32,7 @@ constexpr size_t kTokensPerPoint = 2;
 
 // ---- Writing ------------------------------------------------------------------------------------------
 
-// The shortest of 15, 16 or 17 significant digits that reads back as the same double (as Praat writes).
-std::string ExactNumber(double v) {
-  char text[40];
-  for (int digits = 15; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, v);
-    if (std::strtod(text, nullptr) == v) break;
-  }
-  return text;
-}
-
-std::string Seconds(int32_t sample, int32_t rate) { return ExactNumber(static_cast<double>(sample) / rate); }
+std::string Seconds(int32_t sample, int32_t rate) { return PraatNumber(static_cast<double>(sample) / rate); }
 
 // A text between Praat's quotes: a quote inside is doubled.
 std::string Quoted(std::string_view utf8) {
@@ -352,7 +343,7 @@ class Reader {
     if (!std::isfinite(time_s)) return Refuse(kTextGridBroken, Where() + ": a time that is not a number");
     const double s = std::round(time_s * rate_);
     if (!(s >= 0 && s <= n_)) {
-      return Refuse(kTextGridOutsideSound, Where() + ": the time " + ExactNumber(time_s) +
+      return Refuse(kTextGridOutsideSound, Where() + ": the time " + PraatNumber(time_s) +
                                                " s lies outside the sound (0–" + Seconds(n_, rate_) + " s)");
     }
     *sample = static_cast<int32_t>(s);

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "text/praat_number.h"
+
 namespace voxtrel {
 
 namespace {
@@ -192,16 +194,6 @@ double FramesAt(const PraatPitchTrack& track, double t) {
   return frames[i].f0_hz + w * (frames[i + 1].f0_hz - frames[i].f0_hz);
 }
 
-// The shortest of 15, 16 or 17 significant digits that reads back as the same double (as Praat writes).
-std::string ExactNumber(double v) {
-  char text[40];
-  for (int digits = 15; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, v);
-    if (std::strtod(text, nullptr) == v) break;
-  }
-  return text;
-}
-
 }  // namespace
 
 PraatPitchRead ParsePraatPitch(std::string_view file_bytes) {
@@ -217,11 +209,11 @@ PraatPitchRead ParsePraatPitch(std::string_view file_bytes) {
 
 std::string PitchTierText(double xmin_s, double xmax_s, std::span<const PraatPitchPoint> points) {
   std::string text = "File type = \"ooTextFile\"\nObject class = \"PitchTier\"\n\n";
-  text += "xmin = " + ExactNumber(xmin_s) + " \nxmax = " + ExactNumber(xmax_s) + " \n";
+  text += "xmin = " + PraatNumber(xmin_s) + " \nxmax = " + PraatNumber(xmax_s) + " \n";
   text += "points: size = " + std::to_string(points.size()) + " \n";
   for (size_t i = 0; i < points.size(); ++i) {
-    text += "points [" + std::to_string(i + 1) + "]:\n    number = " + ExactNumber(points[i].time_s) +
-            " \n    value = " + ExactNumber(points[i].f0_hz) + " \n";
+    text += "points [" + std::to_string(i + 1) + "]:\n    number = " + PraatNumber(points[i].time_s) +
+            " \n    value = " + PraatNumber(points[i].f0_hz) + " \n";
   }
   return text;
 }

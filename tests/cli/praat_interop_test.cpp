@@ -13,6 +13,7 @@
 #include "../dsp/pitch_signals.h"
 #include "../sound/wav_test_files.h"
 #include "cli_process.h"
+#include "praat_process.h"
 
 namespace voxtrel::testing {
 namespace {
@@ -55,25 +56,8 @@ std::vector<double> PitchColumns(const std::string& wav) {
   return f0;
 }
 
-// Runs a Praat script with arguments (absolute paths) and returns what it printed.
-std::string RunPraat(const TempDir& dir, const std::string& script, const std::vector<std::string>& args) {
-  const std::string path = dir.File("script.praat");
-  std::ofstream(path) << script;
-  std::string command = "praat --run '" + path + "'";
-  for (const std::string& a : args) command += " '" + a + "'";
-  command += " 2>&1";
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(pclose(p), 0) << command << "\n" << out;
-  } else {
-    ADD_FAILURE() << "cannot run " << command;
-  }
-  return out;
-}
-
 TEST(PraatInterop, PraatReadsOurPitchTier) {
+  if (!PraatInstalled()) GTEST_SKIP() << "praat is not installed";
   TempDir dir;
   const std::string wav = dir.Write("two.wav", MonoWav(TwoSyllables(), kRate));
   const std::string tier = dir.File("two.PitchTier"), csv = dir.File("two.csv");
@@ -122,6 +106,7 @@ endfor
 }
 
 TEST(PraatInterop, OurImportReadsWhatPraatWrites) {
+  if (!PraatInstalled()) GTEST_SKIP() << "praat is not installed";
   TempDir dir;
   const std::string wav = dir.Write("two.wav", MonoWav(TwoSyllables(), kRate));
   const std::string stem = dir.File("praat");

@@ -13,6 +13,7 @@
 
 #include "../sound/wav_test_files.h"
 #include "cli_process.h"
+#include "praat_process.h"
 #include "labels/label_file.h"
 #include "labels/label_messages.h"
 #include "labels/textgrid_file.h"
@@ -23,26 +24,6 @@ namespace {
 constexpr int kRate = 11025;
 constexpr int32_t kCount = 22050;  // 2 s
 constexpr int kUsage = 64, kBadInput = 65, kCantCreate = 73;
-
-bool PraatInstalled() { return std::system("command -v praat >/dev/null 2>&1") == 0; }
-
-// Runs a Praat script with arguments (absolute paths) and returns what it printed.
-std::string RunPraat(const TempDir& dir, const std::string& script, const std::vector<std::string>& args) {
-  const std::string path = dir.File("script.praat");
-  std::ofstream(path) << script;
-  std::string command = "praat --run '" + path + "'";
-  for (const std::string& a : args) command += " '" + a + "'";
-  command += " 2>&1";
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(pclose(p), 0) << command << "\n" << out;
-  } else {
-    ADD_FAILURE() << "cannot run " << command;
-  }
-  return out;
-}
 
 // Tier 1: "mə" over 0.5–1 s, a point "H" at 0.5 s, an empty point at 1.5 s, the stretch between 1 and
 // 1.5 s unlabelled; tier 2 empty; tier 3 "妈" over the whole recording; tier 4 the tone letters ˥˩ on a
