@@ -1,8 +1,14 @@
 #include "dsp/fft.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "dsp/spectral_tables.h"
 
@@ -137,6 +143,145 @@ void ButterfliesFixed(int32_t* re, int32_t* im, int n) {
   }
 }
 
+// The fixed-point butterflies carried out in doubles. Every value of the transform is an integer and every
+// twiddle at most 2^15 in magnitude, so while the values stay below 2^31 each product is below 2^46 and each
+// product sum below 2^47: the doubles hold them exactly, the scaling by 2^-15 is exact, and cutting off the
+// fraction gives what the integer division gives. A butterfly never lengthens the value it turns (the
+// twiddles are truncated, so |t| ≤ |x|), so no value of a transform whose input has an L1 norm below 2^30
+// can reach 2^31, and no sum wraps as a 32-bit register would: for such inputs the result is the integer
+// transform's to the last bit, with four butterflies at a time. Larger inputs take the integer path.
+constexpr double kExactInputNorm = 1073741824.0;  // 2^30
+constexpr double kExactInputValue = 2147483648.0;  // 2^31: beyond, a value does not fit the integer path
+constexpr double kFixedScale = 1.0 / kFixedOne;      // 2^-15, exact
+constexpr int kLanes = 2;  // SSE2, the baseline of x86-64
+constexpr int kSmallestDoublePathSize = 8;  // the vector stages start at group size 8
+
+// The vector types below are internal to this file and never cross a function boundary once inlined: the
+// calling-convention note about them (given at the end of the file) does not concern any caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
+typedef int32_t LaneInts __attribute__((vector_size(kLanes * sizeof(int32_t))));
+typedef int64_t LaneBits __attribute__((vector_size(kLanes * sizeof(int64_t))));
+
+inline Lanes Load(const double* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+// Toward zero, for values below 2^31 in magnitude.
+inline Lanes Whole(Lanes v) { return __builtin_convertvector(__builtin_convertvector(v, LaneInts), Lanes); }
+inline Lanes Abs(Lanes v) { return (Lanes)((LaneBits)v & INT64_MAX); }
+inline Lanes Reversed(Lanes v) { return __builtin_shuffle(v, LaneBits{1, 0}); }
+
+void ButterfliesInDoubles(double* re, double* im, int n) {
+  const int stages = StageCount(n);
+  const FixedStageTwiddles& table = FixedStageTable();
+  // Group size 2: the one twiddle is W[0] = 1, which turns x into itself.
+  for (int b = 0; b < n; b += 2) {
+    const double a_re = re[b], a_im = im[b], x_re = re[b + 1], x_im = im[b + 1];
+    re[b + 1] = a_re - x_re;
+    im[b + 1] = a_im - x_im;
+    re[b] = a_re + x_re;
+    im[b] = a_im + x_im;
+  }
+  // Group size 4: W[0] and W[256].
+  const double c1 = table.c[FixedStageOffset(4) + 1], s1 = table.s[FixedStageOffset(4) + 1];
+  for (int b = 0; b < n; b += 4) {
+    {
+      const double a_re = re[b], a_im = im[b], x_re = re[b + 2], x_im = im[b + 2];
+      re[b + 2] = a_re - x_re;
+      im[b + 2] = a_im - x_im;
+      re[b] = a_re + x_re;
+      im[b] = a_im + x_im;
+    }
+    const double a_re = re[b + 1], a_im = im[b + 1], x_re = re[b + 3], x_im = im[b + 3];
+    const double t_re = std::trunc((x_re * c1 - x_im * s1) * kFixedScale);
+    const double t_im = std::trunc((x_im * c1 + x_re * s1) * kFixedScale);
+    re[b + 3] = a_re - t_re;
+    im[b + 3] = a_im - t_im;
+    re[b + 1] = a_re + t_re;
+    im[b + 1] = a_im + t_im;
+  }
+  for (int stage = 3; stage <= stages; ++stage) {
+    const int g = kSizeTable[stage];
+    const int half = g / 2;
+    const double* cos_row = table.c.data() + FixedStageOffset(g);
+    const double* sin_row = table.s.data() + FixedStageOffset(g);
+    for (int b = 0; b < n; b += g) {
+      double* lo_re = re + b;
+      double* lo_im = im + b;
+      double* hi_re = lo_re + half;
+      double* hi_im = lo_im + half;
+      for (int j = 0; j < half; j += kLanes) {
+        const Lanes a_re = Load(lo_re + j), a_im = Load(lo_im + j);
+        const Lanes x_re = Load(hi_re + j), x_im = Load(hi_im + j);
+        const Lanes c = Load(cos_row + j), s = Load(sin_row + j);
+        const Lanes t_re = Whole((x_re * c - x_im * s) * kFixedScale);
+        const Lanes t_im = Whole((x_im * c + x_re * s) * kFixedScale);
+        Store(hi_re + j, a_re - t_re);
+        Store(hi_im + j, a_im - t_im);
+        Store(lo_re + j, a_re + t_re);
+        Store(lo_im + j, a_im + t_im);
+      }
+    }
+  }
+}
+
+// RealFftFixed in doubles (see ButterfliesInDoubles) for a power-of-two size n ≥ 16; false, with nothing
+// written, when the input is too large for it.
+bool RealFftFixedInDoubles(const double* x, Complex* out, int n) {
+  const int h = n / 2;
+  const uint16_t* rev = BitReverseTable(h);
+  alignas(64) double z_re[kMaxFftSize / 2 + kLanes];
+  alignas(64) double z_im[kMaxFftSize / 2 + kLanes];
+  for (int i = 0; i < h; ++i) {
+    z_re[i] = x[2 * rev[i]];
+    z_im[i] = x[2 * rev[i] + 1];
+  }
+  // Each input below 2^31 (a NaN is not), truncated toward zero; their L1 norm below 2^30.
+  LaneBits fits = {-1, -1};
+  Lanes norm = {};
+  for (int i = 0; i < h; i += kLanes) {
+    const Lanes re = Load(z_re + i), im = Load(z_im + i);
+    fits &= (Abs(re) < kExactInputValue) & (Abs(im) < kExactInputValue);
+    const Lanes whole_re = Whole(re), whole_im = Whole(im);
+    norm += Abs(whole_re) + Abs(whole_im);
+    Store(z_re + i, whole_re);
+    Store(z_im + i, whole_im);
+  }
+  if (!(fits[0] && fits[1])) return false;
+  if (!(norm[0] + norm[1] < kExactInputNorm)) return false;
+  ButterfliesInDoubles(z_re, z_im, h);
+  z_re[h] = z_re[0];
+  z_im[h] = z_im[0];
+  // W[k·1024/n] for k < n/2 are the twiddles of the stage of group size n.
+  const double* cos_row = FixedStageTable().c.data() + FixedStageOffset(n);
+  const double* sin_row = FixedStageTable().s.data() + FixedStageOffset(n);
+  double* bins = reinterpret_cast<double*>(out);  // Complex is two doubles, re then im
+  for (int k = 0; k < h; k += kLanes) {
+    const Lanes a_re = Load(z_re + k), a_im = Load(z_im + k);
+    // z[h − k − j] for the lanes j.
+    const Lanes b_re = Reversed(Load(z_re + h - k - (kLanes - 1)));
+    const Lanes b_im = Reversed(Load(z_im + h - k - (kLanes - 1)));
+    const Lanes even_re = Whole((a_re + b_re) * 0.5);
+    const Lanes even_im = Whole((a_im - b_im) * 0.5);
+    const Lanes odd_re = Whole((a_im + b_im) * 0.5);
+    const Lanes odd_im = Whole((b_re - a_re) * 0.5);
+    const Lanes c = Load(cos_row + k), s = Load(sin_row + k);
+    const Lanes t_re = Whole((odd_re * c - odd_im * s) * kFixedScale);
+    const Lanes t_im = Whole((odd_im * c + odd_re * s) * kFixedScale);
+    const Lanes sum_re = even_re + t_re, sum_im = even_im + t_im;
+    const Lanes difference_re = even_re - t_re, difference_im = even_im - t_im;
+    Store(bins + 2 * k, __builtin_shuffle(sum_re, sum_im, LaneBits{0, 2}));
+    Store(bins + 2 * k + kLanes, __builtin_shuffle(sum_re, sum_im, LaneBits{1, 3}));
+    Store(bins + 2 * (k + h), __builtin_shuffle(difference_re, difference_im, LaneBits{0, 2}));
+    Store(bins + 2 * (k + h) + kLanes, __builtin_shuffle(difference_re, difference_im, LaneBits{1, 3}));
+  }
+  return true;
+}
+bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
 }  // namespace
 
 int Fft(const Complex* in, Complex* out, int n) {
@@ -211,6 +356,7 @@ int RealFft(const double* x, Complex* out, int n) {
 
 int RealFftFixed(const double* x, Complex* out, int n) {
   if (!SizeAccepted(n) || n % 2 != 0) return kFftSizeRefused;
+  if (IsPowerOfTwo(n) && n >= 2 * kSmallestDoublePathSize && RealFftFixedInDoubles(x, out, n)) return kFftOk;
   const int h = n / 2;
   uint16_t rev[kMaxFftSize / 2];
   BuildBitReverse(rev, h);
@@ -255,33 +401,65 @@ double Modulus(const Complex& z) {
 }
 
 namespace {
+
+// The number of decades 10¹ … 10¹⁵ at or below 2^e, for the exponents e = 0 … 46 of the powers 1 … 10¹⁴.
+constexpr int kLargestExponent = 46;
+constexpr std::array<int8_t, kLargestExponent + 1> kDecadesBelowOctave = [] {
+  std::array<int8_t, kLargestExponent + 1> below{};
+  double octave = 1.0;
+  for (int e = 0; e <= kLargestExponent; ++e, octave *= 2.0) {
+    int8_t d = 0;
+    while (d < static_cast<int8_t>(kDecadeTable.size()) && kDecadeTable[static_cast<size_t>(d)] <= octave) ++d;
+    below[static_cast<size_t>(e)] = d;
+  }
+  return below;
+}();
+// 10^d for d = 0 … 15: dividing by 10⁰ leaves the mantissa as it is.
+constexpr std::array<double, 16> kDecadeDivisor = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The three mantissa tables: their steps per unit, their first values, last indices and places in the joined
+// copy.
+constexpr std::array<double, 3> kLog10Steps = {400.0, 200.0, 100.0};
+constexpr std::array<double, 3> kLog10First = {1.0, 2.0, 5.0};
+constexpr std::array<int, 3> kLog10Last = {kLog10CountA - 1, kLog10CountB - 1, kLog10CountD - 1};
+constexpr std::array<int, 3> kLog10Offset = {0, kLog10CountA, kLog10CountA + kLog10CountB};
+
+// a > b ? a : b and a < b ? a : b (so b for a NaN) without a branch. Written as plain selections, the
+// compiler turns the clamps below into branches on the clamped cases, which are as unpredictable as a
+// bin's level.
+#if defined(__SSE2__)
+inline double Larger(double a, double b) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b))); }
+inline double Smaller(double a, double b) { return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b))); }
+#else
+inline double Larger(double a, double b) { return a > b ? a : b; }
+inline double Smaller(double a, double b) { return a < b ? a : b; }
+#endif
+
 // PowerToDb with the tables at hand: the spectra call it for every bin.
 inline double PowerToDbWith(const Log10Tables& log10, double power, int floor_db) {
-  double p = power;
-  if (!(p >= 1.0)) {
-    p = 1.0;  // also a NaN
-  } else if (p > kPowerCeiling) {
-    p = kPowerCeiling;
-  }
-  // The number of decades at or below p (the table rises), found by halving: this runs for every bin of
-  // every spectrum.
-  const int decade =
-      static_cast<int>(std::upper_bound(kDecadeTable.begin(), kDecadeTable.end(), p) - kDecadeTable.begin());
-  if (decade > 0) p /= kDecadeTable[decade - 1];
+  // Clamped to [1, 10^14], a NaN to 1, written as selections (the compiler's max and min), not branches:
+  // whether a bin is below the floor is as unpredictable as its place between the tables.
+  double p = Larger(power, 1.0);
+  p = Smaller(p, kPowerCeiling);
+  // The number of decades at or below p. An octave [2^e, 2^(e+1)) holds at most one power of ten, so the
+  // count at its start, plus one when p has reached the next decade, is the count: no search per bin.
+  uint64_t bits;
+  std::memcpy(&bits, &p, sizeof bits);
+  const int exponent = static_cast<int>(bits >> 52) - 1023;  // 0 … 46
+  int decade = kDecadesBelowOctave[static_cast<size_t>(exponent)];
+  decade += p >= kDecadeTable[static_cast<size_t>(decade)] ? 1 : 0;
+  p /= kDecadeDivisor[static_cast<size_t>(decade)];
 
-  // Each index is capped at its table's end: the division above may round a value just below the next
-  // decade up to 10.
-  // Three tables: 1 ... 2 in steps of 1/400, 2 ... 5 in 1/200, 5 ... 10 in 1/100; chosen by selection
-  // rather than by branches, which p's place between them would mispredict.
-  const bool low = p < 2.0;
-  const bool middle = p < 5.0;
-  const double* table = low ? log10.a.data() : (middle ? log10.b.data() : log10.d.data());
-  const double steps = low ? 400.0 : (middle ? 200.0 : 100.0);
-  const double first = low ? 1.0 : (middle ? 2.0 : 5.0);
-  const int last = low ? kLog10CountA - 1 : (middle ? kLog10CountB - 1 : kLog10CountD - 1);
-  const double mantissa_log = table[std::min(static_cast<int>(steps * (p - first)), last)];
+  // Three tables: 1 ... 2 in steps of 1/400, 2 ... 5 in 1/200, 5 ... 10 in 1/100, read from the joined
+  // copy with the region's constants taken by index: p's place between them varies from bin to bin, and a
+  // branch on it would mostly be mispredicted. Each index is capped at its table's end: the division above
+  // may round a value just below the next decade up to 10.
+  const size_t region = static_cast<size_t>(p >= 2.0) + static_cast<size_t>(p >= 5.0);
+  const int within = std::min(static_cast<int>(kLog10Steps[region] * (p - kLog10First[region])), kLog10Last[region]);
+  const double mantissa_log = log10.joined[static_cast<size_t>(kLog10Offset[region] + within)];
   const double db = 10.0 * (mantissa_log + decade) - floor_db;
-  return db < 0.0 ? 0.0 : db;
+  return Larger(db, 0.0);
 }
 }  // namespace
 
