@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "dsp/fixed_fft_lanes.h"
 #include "dsp/spectral_tables.h"
 
 namespace voxtrel {
@@ -143,143 +144,23 @@ void ButterfliesFixed(int32_t* re, int32_t* im, int n) {
   }
 }
 
-// The fixed-point butterflies carried out in doubles. Every value of the transform is an integer and every
-// twiddle at most 2^15 in magnitude, so while the values stay below 2^31 each product is below 2^46 and each
-// product sum below 2^47: the doubles hold them exactly, the scaling by 2^-15 is exact, and cutting off the
-// fraction gives what the integer division gives. A butterfly never lengthens the value it turns (the
-// twiddles are truncated, so |t| ≤ |x|), so no value of a transform whose input has an L1 norm below 2^30
-// can reach 2^31, and no sum wraps as a 32-bit register would: for such inputs the result is the integer
-// transform's to the last bit, with four butterflies at a time. Larger inputs take the integer path.
-constexpr double kExactInputNorm = 1073741824.0;  // 2^30
-constexpr double kExactInputValue = 2147483648.0;  // 2^31: beyond, a value does not fit the integer path
-constexpr double kFixedScale = 1.0 / kFixedOne;      // 2^-15, exact
-constexpr int kLanes = 2;  // SSE2, the baseline of x86-64
-constexpr int kSmallestDoublePathSize = 8;  // the vector stages start at group size 8
+}  // namespace
 
-// The vector types below are internal to this file and never cross a function boundary once inlined: the
-// calling-convention note about them (given at the end of the file) does not concern any caller.
-#pragma GCC diagnostic ignored "-Wpsabi"
-typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
-typedef int32_t LaneInts __attribute__((vector_size(kLanes * sizeof(int32_t))));
-typedef int64_t LaneBits __attribute__((vector_size(kLanes * sizeof(int64_t))));
+bool RealFftFixedInDoubles2(const double* x, Complex* out, int n) { return RealFftFixedInDoubles<2>(x, out, n); }
 
-inline Lanes Load(const double* p) {
-  Lanes v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void Store(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
-// Toward zero, for values below 2^31 in magnitude.
-inline Lanes Whole(Lanes v) { return __builtin_convertvector(__builtin_convertvector(v, LaneInts), Lanes); }
-inline Lanes Abs(Lanes v) { return (Lanes)((LaneBits)v & INT64_MAX); }
-inline Lanes Reversed(Lanes v) { return __builtin_shuffle(v, LaneBits{1, 0}); }
+namespace {
 
-void ButterfliesInDoubles(double* re, double* im, int n) {
-  const int stages = StageCount(n);
-  const FixedStageTwiddles& table = FixedStageTable();
-  // Group size 2: the one twiddle is W[0] = 1, which turns x into itself.
-  for (int b = 0; b < n; b += 2) {
-    const double a_re = re[b], a_im = im[b], x_re = re[b + 1], x_im = im[b + 1];
-    re[b + 1] = a_re - x_re;
-    im[b + 1] = a_im - x_im;
-    re[b] = a_re + x_re;
-    im[b] = a_im + x_im;
-  }
-  // Group size 4: W[0] and W[256].
-  const double c1 = table.c[FixedStageOffset(4) + 1], s1 = table.s[FixedStageOffset(4) + 1];
-  for (int b = 0; b < n; b += 4) {
-    {
-      const double a_re = re[b], a_im = im[b], x_re = re[b + 2], x_im = im[b + 2];
-      re[b + 2] = a_re - x_re;
-      im[b + 2] = a_im - x_im;
-      re[b] = a_re + x_re;
-      im[b] = a_im + x_im;
-    }
-    const double a_re = re[b + 1], a_im = im[b + 1], x_re = re[b + 3], x_im = im[b + 3];
-    const double t_re = std::trunc((x_re * c1 - x_im * s1) * kFixedScale);
-    const double t_im = std::trunc((x_im * c1 + x_re * s1) * kFixedScale);
-    re[b + 3] = a_re - t_re;
-    im[b + 3] = a_im - t_im;
-    re[b + 1] = a_re + t_re;
-    im[b + 1] = a_im + t_im;
-  }
-  for (int stage = 3; stage <= stages; ++stage) {
-    const int g = kSizeTable[stage];
-    const int half = g / 2;
-    const double* cos_row = table.c.data() + FixedStageOffset(g);
-    const double* sin_row = table.s.data() + FixedStageOffset(g);
-    for (int b = 0; b < n; b += g) {
-      double* lo_re = re + b;
-      double* lo_im = im + b;
-      double* hi_re = lo_re + half;
-      double* hi_im = lo_im + half;
-      for (int j = 0; j < half; j += kLanes) {
-        const Lanes a_re = Load(lo_re + j), a_im = Load(lo_im + j);
-        const Lanes x_re = Load(hi_re + j), x_im = Load(hi_im + j);
-        const Lanes c = Load(cos_row + j), s = Load(sin_row + j);
-        const Lanes t_re = Whole((x_re * c - x_im * s) * kFixedScale);
-        const Lanes t_im = Whole((x_im * c + x_re * s) * kFixedScale);
-        Store(hi_re + j, a_re - t_re);
-        Store(hi_im + j, a_im - t_im);
-        Store(lo_re + j, a_re + t_re);
-        Store(lo_im + j, a_im + t_im);
-      }
-    }
-  }
+constexpr int kSmallestDoublePathSize = 16;  // the vector stages start at group size 8
+
+// Chosen once, for the processor the program runs on.
+bool RealFftFixedFast(const double* x, Complex* out, int n) {
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) return RealFftFixedInDoubles4(x, out, n);
+#endif
+  return RealFftFixedInDoubles2(x, out, n);
 }
 
-// RealFftFixed in doubles (see ButterfliesInDoubles) for a power-of-two size n ≥ 16; false, with nothing
-// written, when the input is too large for it.
-bool RealFftFixedInDoubles(const double* x, Complex* out, int n) {
-  const int h = n / 2;
-  const uint16_t* rev = BitReverseTable(h);
-  alignas(64) double z_re[kMaxFftSize / 2 + kLanes];
-  alignas(64) double z_im[kMaxFftSize / 2 + kLanes];
-  for (int i = 0; i < h; ++i) {
-    z_re[i] = x[2 * rev[i]];
-    z_im[i] = x[2 * rev[i] + 1];
-  }
-  // Each input below 2^31 (a NaN is not), truncated toward zero; their L1 norm below 2^30.
-  LaneBits fits = {-1, -1};
-  Lanes norm = {};
-  for (int i = 0; i < h; i += kLanes) {
-    const Lanes re = Load(z_re + i), im = Load(z_im + i);
-    fits &= (Abs(re) < kExactInputValue) & (Abs(im) < kExactInputValue);
-    const Lanes whole_re = Whole(re), whole_im = Whole(im);
-    norm += Abs(whole_re) + Abs(whole_im);
-    Store(z_re + i, whole_re);
-    Store(z_im + i, whole_im);
-  }
-  if (!(fits[0] && fits[1])) return false;
-  if (!(norm[0] + norm[1] < kExactInputNorm)) return false;
-  ButterfliesInDoubles(z_re, z_im, h);
-  z_re[h] = z_re[0];
-  z_im[h] = z_im[0];
-  // W[k·1024/n] for k < n/2 are the twiddles of the stage of group size n.
-  const double* cos_row = FixedStageTable().c.data() + FixedStageOffset(n);
-  const double* sin_row = FixedStageTable().s.data() + FixedStageOffset(n);
-  double* bins = reinterpret_cast<double*>(out);  // Complex is two doubles, re then im
-  for (int k = 0; k < h; k += kLanes) {
-    const Lanes a_re = Load(z_re + k), a_im = Load(z_im + k);
-    // z[h − k − j] for the lanes j.
-    const Lanes b_re = Reversed(Load(z_re + h - k - (kLanes - 1)));
-    const Lanes b_im = Reversed(Load(z_im + h - k - (kLanes - 1)));
-    const Lanes even_re = Whole((a_re + b_re) * 0.5);
-    const Lanes even_im = Whole((a_im - b_im) * 0.5);
-    const Lanes odd_re = Whole((a_im + b_im) * 0.5);
-    const Lanes odd_im = Whole((b_re - a_re) * 0.5);
-    const Lanes c = Load(cos_row + k), s = Load(sin_row + k);
-    const Lanes t_re = Whole((odd_re * c - odd_im * s) * kFixedScale);
-    const Lanes t_im = Whole((odd_im * c + odd_re * s) * kFixedScale);
-    const Lanes sum_re = even_re + t_re, sum_im = even_im + t_im;
-    const Lanes difference_re = even_re - t_re, difference_im = even_im - t_im;
-    Store(bins + 2 * k, __builtin_shuffle(sum_re, sum_im, LaneBits{0, 2}));
-    Store(bins + 2 * k + kLanes, __builtin_shuffle(sum_re, sum_im, LaneBits{1, 3}));
-    Store(bins + 2 * (k + h), __builtin_shuffle(difference_re, difference_im, LaneBits{0, 2}));
-    Store(bins + 2 * (k + h) + kLanes, __builtin_shuffle(difference_re, difference_im, LaneBits{1, 3}));
-  }
-  return true;
-}
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 }  // namespace
@@ -356,7 +237,7 @@ int RealFft(const double* x, Complex* out, int n) {
 
 int RealFftFixed(const double* x, Complex* out, int n) {
   if (!SizeAccepted(n) || n % 2 != 0) return kFftSizeRefused;
-  if (IsPowerOfTwo(n) && n >= 2 * kSmallestDoublePathSize && RealFftFixedInDoubles(x, out, n)) return kFftOk;
+  if (IsPowerOfTwo(n) && n >= kSmallestDoublePathSize && RealFftFixedFast(x, out, n)) return kFftOk;
   const int h = n / 2;
   uint16_t rev[kMaxFftSize / 2];
   BuildBitReverse(rev, h);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dsp/fixed_fft_lanes.h"
 #include "dsp/spectral_tables.h"
 
 namespace voxtrel {
@@ -356,18 +357,31 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 TEST_F(FftTest, FixedRealTransformIsTheIntegerMachinesToTheLastBitAtEveryScale) {
   // Scales from a few units to values whose sums wrap 32 bits; frames dense, and sparse like a short
   // window in a long transform; fractions of both signs truncate toward zero.
+  std::vector<bool (*)(const double*, Complex*, int)> paths = {RealFftFixedInDoubles2};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) paths.push_back(RealFftFixedInDoubles4);
+#endif
   for (int n = 16; n <= 1024; n *= 2) {
     for (double scale : {2.5, 3000.0, 49150.0, 4e6, 6e8, 2.1e9}) {
       for (int used : {n, std::max(2, n / 6)}) {
         std::vector<double> x = Noise(n, static_cast<uint32_t>(n + used + static_cast<int>(scale)));
         for (int i = 0; i < n; ++i) x[i] = i < used ? x[i] * scale : 0.0;
         const std::vector<Complex> want = LiteralRealFftFixed(x);
+        // The transform as called, and each of its exact paths alone (the one the processor does not
+        // choose included), where they take the input.
         std::vector<Complex> got(n);
         ASSERT_EQ(RealFftFixed(x.data(), got.data(), n), kFftOk);
-        for (int k = 0; k < n; ++k) {
-          ASSERT_TRUE(SameBits(got[k].re, want[k].re) && SameBits(got[k].im, want[k].im))
-              << "n " << n << " scale " << scale << " used " << used << " bin " << k << ": " << got[k].re << ","
-              << got[k].im << " want " << want[k].re << "," << want[k].im;
+        std::vector<std::vector<Complex>> results = {got};
+        for (auto path : paths) {
+          std::vector<Complex> out(n);
+          if (path(x.data(), out.data(), n)) results.push_back(out);
+        }
+        for (const auto& r : results) {
+          for (int k = 0; k < n; ++k) {
+            ASSERT_TRUE(SameBits(r[k].re, want[k].re) && SameBits(r[k].im, want[k].im))
+                << "n " << n << " scale " << scale << " used " << used << " bin " << k << ": " << r[k].re << ","
+                << r[k].im << " want " << want[k].re << "," << want[k].im;
+          }
         }
       }
     }
