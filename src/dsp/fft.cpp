@@ -317,39 +317,64 @@ inline double Larger(double a, double b) { return a > b ? a : b; }
 inline double Smaller(double a, double b) { return a < b ? a : b; }
 #endif
 
-// PowerToDb with the tables at hand: the spectra call it for every bin.
-inline double PowerToDbWith(const Log10Tables& log10, double power, int floor_db) {
-  // Clamped to [1, 10^14], a NaN to 1, written as selections (the compiler's max and min), not branches:
-  // whether a bin is below the floor is as unpredictable as its place between the tables.
+// PowerToDb in two halves, so that a batch can run each over a block of bins: one long chain of dependent
+// steps per bin fills the processor's window with few bins at a time, two short ones let it overlap many.
+//
+// The first half: power clamped to [1, 10^14] (a NaN to 1), written as selections (the compiler's max and
+// min), not branches, since whether a bin is below the floor is as unpredictable as its place between the
+// tables; the number d of decades at or below it; and its mantissa p / 10^d in [1, 10]. An octave
+// [2^e, 2^(e+1)) holds at most one power of ten, so the count at its start, plus one when p has reached the
+// next decade, is the count: no search per bin.
+inline double Mantissa(double power, int& decade) {
   double p = Larger(power, 1.0);
   p = Smaller(p, kPowerCeiling);
-  // The number of decades at or below p. An octave [2^e, 2^(e+1)) holds at most one power of ten, so the
-  // count at its start, plus one when p has reached the next decade, is the count: no search per bin.
   uint64_t bits;
   std::memcpy(&bits, &p, sizeof bits);
   const int exponent = static_cast<int>(bits >> 52) - 1023;  // 0 … 46
-  int decade = kDecadesBelowOctave[static_cast<size_t>(exponent)];
+  decade = kDecadesBelowOctave[static_cast<size_t>(exponent)];
   decade += p >= kDecadeTable[static_cast<size_t>(decade)] ? 1 : 0;
-  p /= kDecadeDivisor[static_cast<size_t>(decade)];
+  return p / kDecadeDivisor[static_cast<size_t>(decade)];
+}
 
-  // Three tables: 1 ... 2 in steps of 1/400, 2 ... 5 in 1/200, 5 ... 10 in 1/100, read from the joined
-  // copy with the region's constants taken by index: p's place between them varies from bin to bin, and a
-  // branch on it would mostly be mispredicted. Each index is capped at its table's end: the division above
-  // may round a value just below the next decade up to 10.
+// The second half. Three tables: 1 ... 2 in steps of 1/400, 2 ... 5 in 1/200, 5 ... 10 in 1/100, read from
+// the joined copy with the region's constants taken by index: p's place between them varies from bin to bin,
+// and a branch on it would mostly be mispredicted. Each index is capped at its table's end: the division may
+// round a value just below the next decade up to 10.
+inline int TableIndex(double p) {
   const size_t region = static_cast<size_t>(p >= 2.0) + static_cast<size_t>(p >= 5.0);
   const int within = std::min(static_cast<int>(kLog10Steps[region] * (p - kLog10First[region])), kLog10Last[region]);
-  const double mantissa_log = log10.joined[static_cast<size_t>(kLog10Offset[region] + within)];
-  const double db = 10.0 * (mantissa_log + decade) - floor_db;
+  return kLog10Offset[region] + within;
+}
+inline double DbOfIndex(const Log10Tables& log10, int index, int decade, int floor_db) {
+  const double db = 10.0 * (log10.joined[static_cast<size_t>(index)] + decade) - floor_db;
   return Larger(db, 0.0);
 }
+inline double DbOfMantissa(const Log10Tables& log10, double p, int decade, int floor_db) {
+  return DbOfIndex(log10, TableIndex(p), decade, floor_db);
+}
+
+constexpr size_t kDbBlock = 64;  // bins per block of the batch
+
 }  // namespace
 
-double PowerToDb(double power, int floor_db) { return PowerToDbWith(Log10Table(), power, floor_db); }
+double PowerToDb(double power, int floor_db) {
+  int decade = 0;
+  const double p = Mantissa(power, decade);
+  return DbOfMantissa(Log10Table(), p, decade, floor_db);
+}
 
 void PowerToDb(std::span<const double> power, std::span<double> out, int floor_db) {
   const Log10Tables& log10 = Log10Table();
   const size_t n = std::min(power.size(), out.size());
-  for (size_t k = 0; k < n; ++k) out[k] = PowerToDbWith(log10, power[k], floor_db);
+  std::array<double, kDbBlock> mantissa;
+  std::array<int, kDbBlock> decade;
+  std::array<int, kDbBlock> index;
+  for (size_t from = 0; from < n; from += kDbBlock) {
+    const size_t count = std::min(kDbBlock, n - from);
+    for (size_t k = 0; k < count; ++k) mantissa[k] = Mantissa(power[from + k], decade[k]);
+    for (size_t k = 0; k < count; ++k) index[k] = TableIndex(mantissa[k]);
+    for (size_t k = 0; k < count; ++k) out[from + k] = DbOfIndex(log10, index[k], decade[k], floor_db);
+  }
 }
 
 }  // namespace voxtrel
