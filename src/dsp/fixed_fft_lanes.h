@@ -38,7 +38,6 @@ namespace {
 // can reach 2^31, and no sum wraps as a 32-bit register would: for such inputs the result is the integer
 // transform's to the last bit, with several butterflies at a time. Larger inputs take the integer path.
 constexpr double kExactInputNorm = 1073741824.0;  // 2^30
-constexpr double kExactInputValue = 2147483648.0;  // 2^31: beyond, a value does not fit the integer path
 constexpr double kFixedScale = 1.0 / kFixedOne;      // 2^-15, exact
 
 typedef double Values2 __attribute__((vector_size(2 * sizeof(double))));
@@ -75,6 +74,14 @@ struct Lanes {
   }
   [[gnu::always_inline]] static void Store(double* p, Values v) { std::memcpy(p, &v, sizeof v); }
   // Toward zero, for values below 2^31 in magnitude.
+  // Toward zero, for values below 2^31 in magnitude, where a −0 may stand for 0: a butterfly adds its turned
+  // value to, and takes it from, a value that is never −0, which gives the same sums.
+  [[gnu::always_inline]] static Values WholeOrMinusZero(Values v) {
+#if defined(__AVX__)
+    if constexpr (L == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+#endif
+    return __builtin_convertvector(__builtin_convertvector(v, Ints), Values);
+  }
   [[gnu::always_inline]] static Values Whole(Values v) {
 #if defined(__AVX__)
     // One rounding instruction (the compiler's conversion there and back takes the lanes in halves); adding
@@ -105,11 +112,6 @@ struct Lanes {
     } else {
       return __builtin_shufflevector(re, im, 2, 6, 3, 7);
     }
-  }
-  [[gnu::always_inline]] static bool All(Bits b) {
-    bool all = true;
-    for (int i = 0; i < L; ++i) all = all && b[i] != 0;
-    return all;
   }
   [[gnu::always_inline]] static double Sum(Values v) {
     double sum = 0.0;
@@ -167,8 +169,8 @@ template <int L>
         const Values a_re = V::Load(lo_re + j), a_im = V::Load(lo_im + j);
         const Values x_re = V::Load(hi_re + j), x_im = V::Load(hi_im + j);
         const Values c = V::Load(cos_row + j), s = V::Load(sin_row + j);
-        const Values t_re = V::Whole((x_re * c - x_im * s) * kFixedScale);
-        const Values t_im = V::Whole((x_im * c + x_re * s) * kFixedScale);
+        const Values t_re = V::WholeOrMinusZero((x_re * c - x_im * s) * kFixedScale);
+        const Values t_im = V::WholeOrMinusZero((x_im * c + x_re * s) * kFixedScale);
         V::Store(hi_re + j, a_re - t_re);
         V::Store(hi_im + j, a_im - t_im);
         V::Store(lo_re + j, a_re + t_re);
@@ -184,7 +186,6 @@ template <int L>
 [[gnu::always_inline]] inline bool RealFftFixedInDoubles(const double* x, Complex* out, int n) {
   using V = Lanes<L>;
   using Values = typename V::Values;
-  using Bits = typename V::Bits;
   const int h = n / 2;
   const uint16_t* rev = BitReverseTable(h);
   alignas(64) double z_re[kMaxFftSize / 2 + L];
@@ -193,18 +194,15 @@ template <int L>
     z_re[i] = x[2 * rev[i]];
     z_im[i] = x[2 * rev[i] + 1];
   }
-  // Each input below 2^31 (a NaN is not), truncated toward zero; their L1 norm below 2^30.
-  Bits fits = Bits{} - 1;
+  // The inputs' L1 norm below 2^30 (a NaN or an infinity fails the test), which bounds that of the truncated
+  // values; only then are they truncated toward zero, so that no conversion sees a value out of its range.
   Values norm = {};
+  for (int i = 0; i < h; i += L) norm += V::Abs(V::Load(z_re + i)) + V::Abs(V::Load(z_im + i));
+  if (!(V::Sum(norm) < kExactInputNorm)) return false;
   for (int i = 0; i < h; i += L) {
-    const Values re = V::Load(z_re + i), im = V::Load(z_im + i);
-    fits &= (V::Abs(re) < kExactInputValue) & (V::Abs(im) < kExactInputValue);
-    const Values whole_re = V::Whole(re), whole_im = V::Whole(im);
-    norm += V::Abs(whole_re) + V::Abs(whole_im);
-    V::Store(z_re + i, whole_re);
-    V::Store(z_im + i, whole_im);
+    V::Store(z_re + i, V::Whole(V::Load(z_re + i)));
+    V::Store(z_im + i, V::Whole(V::Load(z_im + i)));
   }
-  if (!V::All(fits) || !(V::Sum(norm) < kExactInputNorm)) return false;
   ButterfliesInDoubles<L>(z_re, z_im, h);
   z_re[h] = z_re[0];
   z_im[h] = z_im[0];
