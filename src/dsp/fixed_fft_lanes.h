@@ -1,8 +1,9 @@
 #pragma once
 // The fixed-point real transform carried out in exact doubles, L butterflies at a time: the kernel behind
 // RealFftFixed, included by fft.cpp (two lanes, the x86-64 baseline) and by fixed_fft_wide.cpp (four lanes,
-// compiled for AVX2 and chosen at run time where the processor has it). Everything here has internal
-// linkage, so that the two compilations of it never meet at link time.
+// compiled for AVX2 and chosen at run time where the processor has it). The kernel has internal linkage
+// (the unnamed namespace), so that its two compilations never meet at link time: the AVX2 one can never be
+// picked for the baseline entry.
 
 #include <cstdint>
 #include <cstring>
