@@ -1,8 +1,8 @@
 #!/bin/bash
 # Side by side, one core: voxtrel-cli pitch and formants --track against Praat's To Pitch (ac) and To Formant
-# (burg) on the same 90-s, 16-kHz file (bench/praat/make_speech.praat), each timed as a whole process
-# (start, read, analyse, write), best of N runs in wall time and in CPU time, and voxtrel-cli info alone
-# (the start-up floor).
+# (burg) on the same 90-s, 16-kHz file (bench/praat/make_speech.praat), and voxtrel-cli lta against Praat's
+# To Ltas (31.25 Hz) on its first 60 s, each timed as a whole process (start, read, analyse, write), best of
+# N runs in wall time and in CPU time, and voxtrel-cli info alone (the start-up floor).
 #   [CORE=0] bash bench/cli_vs_praat.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,6 +38,8 @@ p_pr=$(best praat --run "$here/praat/pitch_ac_process.praat" "$wav" "$work/p.txt
 f_vx=$(best "$cli" formants "$wav" --track)
 f_vx_all=$(best "$cli" formants "$wav" --track --all)
 f_pr=$(best praat --run "$here/praat/formant_burg_process.praat" "$wav" "$work/f.txt")
+l_vx=$(best "$cli" lta "$wav" --to 60)
+l_pr=$(best praat --run "$here/praat/lta.praat" "$wav" 60)
 i_vx=$(best "$cli" info "$wav")
 ratio() { python3 -c "print(f'{$1 / $2:.1f}')"; }
 row() {  # name "WALL CPU"
@@ -57,4 +59,7 @@ row "voxtrel-cli formants --track --all" "$f_vx_all"
 row "praat To Formant (burg)" "$f_pr"
 ratios "  praat / voxtrel-cli (--track)" "$f_vx" "$f_pr"
 ratios "  praat / voxtrel-cli (--all)" "$f_vx_all" "$f_pr"
+row "voxtrel-cli lta (60 s)" "$l_vx"
+row "praat To Ltas (60 s, 31.25 Hz)" "$l_pr"
+ratios "  praat / voxtrel-cli" "$l_vx" "$l_pr"
 row "voxtrel-cli info" "$i_vx"

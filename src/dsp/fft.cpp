@@ -1,9 +1,16 @@
 #include "dsp/fft.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "dsp/fixed_fft_lanes.h"
 #include "dsp/spectral_tables.h"
 
 namespace voxtrel {
@@ -139,6 +146,25 @@ void ButterfliesFixed(int32_t* re, int32_t* im, int n) {
 
 }  // namespace
 
+bool RealFftFixedInDoubles2(const double* x, Complex* out, int n) { return RealFftFixedInDoubles<2>(x, out, n); }
+
+namespace {
+
+constexpr int kSmallestDoublePathSize = 16;  // the vector stages start at group size 8
+
+// Chosen once, for the processor the program runs on.
+bool RealFftFixedFast(const double* x, Complex* out, int n) {
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) return RealFftFixedInDoubles4(x, out, n);
+#endif
+  return RealFftFixedInDoubles2(x, out, n);
+}
+
+bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+}  // namespace
+
 int Fft(const Complex* in, Complex* out, int n) {
   if (!SizeAccepted(n)) return kFftSizeRefused;
   uint16_t rev[kMaxFftSize];
@@ -211,6 +237,7 @@ int RealFft(const double* x, Complex* out, int n) {
 
 int RealFftFixed(const double* x, Complex* out, int n) {
   if (!SizeAccepted(n) || n % 2 != 0) return kFftSizeRefused;
+  if (IsPowerOfTwo(n) && n >= kSmallestDoublePathSize && RealFftFixedFast(x, out, n)) return kFftOk;
   const int h = n / 2;
   uint16_t rev[kMaxFftSize / 2];
   BuildBitReverse(rev, h);
@@ -255,42 +282,99 @@ double Modulus(const Complex& z) {
 }
 
 namespace {
-// PowerToDb with the tables at hand: the spectra call it for every bin.
-inline double PowerToDbWith(const Log10Tables& log10, double power, int floor_db) {
-  double p = power;
-  if (!(p >= 1.0)) {
-    p = 1.0;  // also a NaN
-  } else if (p > kPowerCeiling) {
-    p = kPowerCeiling;
-  }
-  // The number of decades at or below p (the table rises), found by halving: this runs for every bin of
-  // every spectrum.
-  const int decade =
-      static_cast<int>(std::upper_bound(kDecadeTable.begin(), kDecadeTable.end(), p) - kDecadeTable.begin());
-  if (decade > 0) p /= kDecadeTable[decade - 1];
 
-  // Each index is capped at its table's end: the division above may round a value just below the next
-  // decade up to 10.
-  // Three tables: 1 ... 2 in steps of 1/400, 2 ... 5 in 1/200, 5 ... 10 in 1/100; chosen by selection
-  // rather than by branches, which p's place between them would mispredict.
-  const bool low = p < 2.0;
-  const bool middle = p < 5.0;
-  const double* table = low ? log10.a.data() : (middle ? log10.b.data() : log10.d.data());
-  const double steps = low ? 400.0 : (middle ? 200.0 : 100.0);
-  const double first = low ? 1.0 : (middle ? 2.0 : 5.0);
-  const int last = low ? kLog10CountA - 1 : (middle ? kLog10CountB - 1 : kLog10CountD - 1);
-  const double mantissa_log = table[std::min(static_cast<int>(steps * (p - first)), last)];
-  const double db = 10.0 * (mantissa_log + decade) - floor_db;
-  return db < 0.0 ? 0.0 : db;
+// The number of decades 10¹ … 10¹⁵ at or below 2^e, for the exponents e = 0 … 46 of the powers 1 … 10¹⁴.
+constexpr int kLargestExponent = 46;
+constexpr std::array<int8_t, kLargestExponent + 1> kDecadesBelowOctave = [] {
+  std::array<int8_t, kLargestExponent + 1> below{};
+  double octave = 1.0;
+  for (int e = 0; e <= kLargestExponent; ++e, octave *= 2.0) {
+    int8_t d = 0;
+    while (d < static_cast<int8_t>(kDecadeTable.size()) && kDecadeTable[static_cast<size_t>(d)] <= octave) ++d;
+    below[static_cast<size_t>(e)] = d;
+  }
+  return below;
+}();
+// 10^d for d = 0 … 15: dividing by 10⁰ leaves the mantissa as it is.
+constexpr std::array<double, 16> kDecadeDivisor = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The three mantissa tables: their steps per unit, their first values, last indices and places in the joined
+// copy.
+constexpr std::array<double, 3> kLog10Steps = {400.0, 200.0, 100.0};
+constexpr std::array<double, 3> kLog10First = {1.0, 2.0, 5.0};
+constexpr std::array<int, 3> kLog10Last = {kLog10CountA - 1, kLog10CountB - 1, kLog10CountD - 1};
+constexpr std::array<int, 3> kLog10Offset = {0, kLog10CountA, kLog10CountA + kLog10CountB};
+
+// a > b ? a : b and a < b ? a : b (so b for a NaN) without a branch. Written as plain selections, the
+// compiler turns the clamps below into branches on the clamped cases, which are as unpredictable as a
+// bin's level.
+#if defined(__SSE2__)
+inline double Larger(double a, double b) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(a), _mm_set_sd(b))); }
+inline double Smaller(double a, double b) { return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(a), _mm_set_sd(b))); }
+#else
+inline double Larger(double a, double b) { return a > b ? a : b; }
+inline double Smaller(double a, double b) { return a < b ? a : b; }
+#endif
+
+// PowerToDb in two halves, so that a batch can run each over a block of bins: one long chain of dependent
+// steps per bin fills the processor's window with few bins at a time, two short ones let it overlap many.
+//
+// The first half: power clamped to [1, 10^14] (a NaN to 1), written as selections (the compiler's max and
+// min), not branches, since whether a bin is below the floor is as unpredictable as its place between the
+// tables; the number d of decades at or below it; and its mantissa p / 10^d in [1, 10]. An octave
+// [2^e, 2^(e+1)) holds at most one power of ten, so the count at its start, plus one when p has reached the
+// next decade, is the count: no search per bin.
+inline double Mantissa(double power, int& decade) {
+  double p = Larger(power, 1.0);
+  p = Smaller(p, kPowerCeiling);
+  uint64_t bits;
+  std::memcpy(&bits, &p, sizeof bits);
+  const int exponent = static_cast<int>(bits >> 52) - 1023;  // 0 … 46
+  decade = kDecadesBelowOctave[static_cast<size_t>(exponent)];
+  decade += p >= kDecadeTable[static_cast<size_t>(decade)] ? 1 : 0;
+  return p / kDecadeDivisor[static_cast<size_t>(decade)];
 }
+
+// The second half. Three tables: 1 ... 2 in steps of 1/400, 2 ... 5 in 1/200, 5 ... 10 in 1/100, read from
+// the joined copy with the region's constants taken by index: p's place between them varies from bin to bin,
+// and a branch on it would mostly be mispredicted. Each index is capped at its table's end: the division may
+// round a value just below the next decade up to 10.
+inline int TableIndex(double p) {
+  const size_t region = static_cast<size_t>(p >= 2.0) + static_cast<size_t>(p >= 5.0);
+  const int within = std::min(static_cast<int>(kLog10Steps[region] * (p - kLog10First[region])), kLog10Last[region]);
+  return kLog10Offset[region] + within;
+}
+inline double DbOfIndex(const Log10Tables& log10, int index, int decade, int floor_db) {
+  const double db = 10.0 * (log10.joined[static_cast<size_t>(index)] + decade) - floor_db;
+  return Larger(db, 0.0);
+}
+inline double DbOfMantissa(const Log10Tables& log10, double p, int decade, int floor_db) {
+  return DbOfIndex(log10, TableIndex(p), decade, floor_db);
+}
+
+constexpr size_t kDbBlock = 64;  // bins per block of the batch
+
 }  // namespace
 
-double PowerToDb(double power, int floor_db) { return PowerToDbWith(Log10Table(), power, floor_db); }
+double PowerToDb(double power, int floor_db) {
+  int decade = 0;
+  const double p = Mantissa(power, decade);
+  return DbOfMantissa(Log10Table(), p, decade, floor_db);
+}
 
 void PowerToDb(std::span<const double> power, std::span<double> out, int floor_db) {
   const Log10Tables& log10 = Log10Table();
   const size_t n = std::min(power.size(), out.size());
-  for (size_t k = 0; k < n; ++k) out[k] = PowerToDbWith(log10, power[k], floor_db);
+  std::array<double, kDbBlock> mantissa;
+  std::array<int, kDbBlock> decade;
+  std::array<int, kDbBlock> index;
+  for (size_t from = 0; from < n; from += kDbBlock) {
+    const size_t count = std::min(kDbBlock, n - from);
+    for (size_t k = 0; k < count; ++k) mantissa[k] = Mantissa(power[from + k], decade[k]);
+    for (size_t k = 0; k < count; ++k) index[k] = TableIndex(mantissa[k]);
+    for (size_t k = 0; k < count; ++k) out[from + k] = DbOfIndex(log10, index[k], decade[k], floor_db);
+  }
 }
 
 }  // namespace voxtrel

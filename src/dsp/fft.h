@@ -16,7 +16,10 @@
 // RealFft (n even, h = n/2): z[k] = (x[2k], x[2k+1]); Z = Fft(z, h); Z[h] = Z[0];
 //   E = (Z[k] + conj Z[h−k])/2, O = (Z[k] − conj Z[h−k])/(2i); t = W[k·1024/n]·O; X[k] = E + t; X[k+h] = E − t.
 // RealFftFixed: the same with the packed values truncated to integers, FftFixed as core, the halvings as
-// integer divisions and t through the fixed twiddles.
+// integer divisions and t through the fixed twiddles. For a power-of-two size from 16 whose input has an
+// L1 norm below 2^30 (every display frame and LTA frame) the same integer arithmetic is carried out in
+// doubles, which hold all its values exactly, two or (with AVX2) four butterflies at a time; the result is
+// the integer transform's to the last bit (fixed_fft_lanes.h says why). Other inputs take the integer path.
 //
 // Every transform returns kFftOk and writes into arrays owned by the caller; in and out must not overlap. A
 // size that is not a power of two (or is 1) leaves the bit-reverse-ordered copy of the input in the output; a

@@ -10,6 +10,9 @@
 //                      D[i] = log10(5 + 0.01 i), i < 500 — log10 over [1, 10) in three resolutions.
 //   HypotTable         H[i] = sqrt(1 + (i/500)²), i = 0 … 500 — the modulus from the ratio of the parts.
 //   kDecadeTable       10¹ … 10¹⁵.     kSizeTable   1, 2, 4, … 1024; the position of n is log2 n.
+//   FixedStageTable    C and S again, as doubles, stage by stage: the g/2 twiddles C[j·1024/g], S[j·1024/g]
+//                      (j < g/2) of the butterfly stage of group size g lie side by side from g/2 − 1.
+//   BitReverseTables   the bit-reversed order of every power-of-two size n from n − 1.
 
 #include <array>
 #include <cstdint>
@@ -30,6 +33,9 @@ inline constexpr int kLog10CountB = 600;
 inline constexpr int kLog10CountD = 500;
 inline constexpr int kHypotSteps = 500;  // H has kHypotSteps + 1 entries
 
+inline constexpr int kMaxStageTwiddles = kTwiddleStorage - 1;
+inline constexpr int kBitReverseStorage = 2 * kTwiddleStorage - 1;
+
 struct FixedTwiddles {
   std::array<int32_t, kTwiddleCount> c{};
   std::array<int32_t, kTwiddleCount> s{};
@@ -39,7 +45,16 @@ struct Log10Tables {
   std::array<double, kLog10CountA> a{};
   std::array<double, kLog10CountB> b{};
   std::array<double, kLog10CountD> d{};
+  // A, B and D one after the other, for a lookup without a choice between arrays.
+  std::array<double, kLog10CountA + kLog10CountB + kLog10CountD> joined{};
 };
+
+// Stage twiddles for g = 2 … 1024: 1 + 2 + … + 512 entries.
+struct FixedStageTwiddles {
+  std::array<double, kMaxStageTwiddles> c{};
+  std::array<double, kMaxStageTwiddles> s{};
+};
+inline constexpr int FixedStageOffset(int group_size) { return group_size / 2 - 1; }
 
 inline constexpr std::array<double, 15> kDecadeTable = {1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -50,6 +65,9 @@ void InitSpectralTables();
 
 const std::array<Complex, kTwiddleStorage>& TwiddleTable();
 const FixedTwiddles& FixedTwiddleTable();
+const FixedStageTwiddles& FixedStageTable();
+// rev[0 … n − 1] for a power of two n up to 1024.
+const uint16_t* BitReverseTable(int n);
 const Log10Tables& Log10Table();
 const std::array<double, kHypotSteps + 1>& HypotTable();
 

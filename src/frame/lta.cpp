@@ -53,19 +53,20 @@ LtaAccumulator::LtaAccumulator(std::span<const int16_t> signal, int32_t sample_r
 int LtaAccumulator::Gain() const { return static_cast<int>(gain_); }
 
 bool LtaAccumulator::Step(int frames) {
+  // Beyond the frame the transform's input stays zero; the frame itself never runs past the signal (frames
+  // start at or before to − frame length, and to is within the signal).
   std::array<double, kTransformSize> x{};
-  std::array<Complex, kTransformSize> spectrum{};
+  std::array<Complex, kTransformSize> spectrum;
+  std::array<double, kLtaBins> power;
+  std::array<double, kLtaBins> level;
+  const size_t length = static_cast<size_t>(frame_length_);
   for (int f = 0; f < frames && !done_; ++f) {
-    for (int i = 0; i < kTransformSize; ++i) {
-      const int64_t at = position_ + i;
-      const double s = i < frame_length_ && at < static_cast<int64_t>(signal_.size()) ? signal_[static_cast<size_t>(at)] : 0.0;
-      x[static_cast<size_t>(i)] = s * gain_ * window_[static_cast<size_t>(i)];
-    }
+    const int16_t* frame = signal_.data() + position_;
+    for (size_t i = 0; i < length; ++i) x[i] = frame[i] * gain_ * window_[i];
     RealFftFixed(x.data(), spectrum.data(), kTransformSize);
-    for (int k = 0; k < kLtaBins; ++k) {
-      const Complex& c = spectrum[static_cast<size_t>(k)];
-      sum_[static_cast<size_t>(k)] += PowerToDb(c.re * c.re + c.im * c.im, kLtaFloorDb);
-    }
+    for (size_t k = 0; k < kLtaBins; ++k) power[k] = spectrum[k].re * spectrum[k].re + spectrum[k].im * spectrum[k].im;
+    PowerToDb(power, level, kLtaFloorDb);
+    for (size_t k = 0; k < kLtaBins; ++k) sum_[k] += level[k];
     ++n_;
     position_ = from_ + static_cast<int64_t>(std::trunc(n_ * static_cast<double>(rate_) * kLtaHopSeconds));
     done_ = position_ > to_ - frame_length_;

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "dsp/fixed_fft_lanes.h"
 #include "dsp/spectral_tables.h"
 
 namespace voxtrel {
@@ -308,6 +310,121 @@ TEST_F(FftTest, FixedRealTransformFollowsTheDoubleOneOnSpeechScaledFrames) {
       if (p_want > 1e8) {
         EXPECT_NEAR(PowerToDb(p_got, 26), PowerToDb(p_want, 26), 0.1) << k;
       }
+    }
+  }
+}
+
+// The fixed-point real transform step by step as the integer machine does it: 32-bit values, products and
+// product sums in 64 bits divided by 32768 toward zero, sums narrowed to 32 bits.
+std::vector<Complex> LiteralRealFftFixed(const std::vector<double>& x) {
+  const int n = static_cast<int>(x.size()), h = n / 2;
+  std::vector<int> rev(h);
+  rev[0] = 0;
+  if (h > 1) rev[1] = h / 2;
+  for (int k = 1; k < h / 2; ++k) rev[2 * k] = rev[k] / 2, rev[2 * k + 1] = rev[k] / 2 + h / 2;
+  std::vector<int32_t> re(h + 1), im(h + 1);
+  for (int i = 0; i < h; ++i) re[i] = static_cast<int32_t>(x[2 * rev[i]]), im[i] = static_cast<int32_t>(x[2 * rev[i] + 1]);
+  const FixedTwiddles& w = FixedTwiddleTable();
+  auto turn = [](int64_t a, int64_t b, int64_t c, int64_t s, bool imag) {
+    return static_cast<int32_t>((imag ? b * c + a * s : a * c - b * s) / 32768);
+  };
+  for (int g = 2; g <= h; g *= 2) {
+    for (int b = 0; b < h; b += g) {
+      for (int j = 0; j < g / 2; ++j) {
+        const int lo = b + j, hi = lo + g / 2;
+        const int64_t c = w.c[j * 1024 / g], s = w.s[j * 1024 / g];
+        const int32_t t_re = turn(re[hi], im[hi], c, s, false), t_im = turn(re[hi], im[hi], c, s, true);
+        re[hi] = static_cast<int32_t>(int64_t{re[lo]} - t_re), im[hi] = static_cast<int32_t>(int64_t{im[lo]} - t_im);
+        re[lo] = static_cast<int32_t>(int64_t{re[lo]} + t_re), im[lo] = static_cast<int32_t>(int64_t{im[lo]} + t_im);
+      }
+    }
+  }
+  re[h] = re[0], im[h] = im[0];
+  std::vector<Complex> out(n);
+  for (int k = 0; k < h; ++k) {
+    const int64_t even_re = (int64_t{re[k]} + re[h - k]) / 2, even_im = (int64_t{im[k]} - im[h - k]) / 2;
+    const int64_t odd_re = (int64_t{im[k]} + im[h - k]) / 2, odd_im = (int64_t{re[h - k]} - re[k]) / 2;
+    const int64_t c = w.c[k * 1024 / n], s = w.s[k * 1024 / n];
+    const int32_t t_re = turn(odd_re, odd_im, c, s, false), t_im = turn(odd_re, odd_im, c, s, true);
+    out[k] = Complex(static_cast<double>(even_re + t_re), static_cast<double>(even_im + t_im));
+    out[k + h] = Complex(static_cast<double>(even_re - t_re), static_cast<double>(even_im - t_im));
+  }
+  return out;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(FftTest, FixedRealTransformIsTheIntegerMachinesToTheLastBitAtEveryScale) {
+  // Scales from a few units to values whose sums wrap 32 bits; frames dense, and sparse like a short
+  // window in a long transform; fractions of both signs truncate toward zero.
+  std::vector<bool (*)(const double*, Complex*, int)> paths = {RealFftFixedInDoubles2};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) paths.push_back(RealFftFixedInDoubles4);
+#endif
+  for (int n = 16; n <= 1024; n *= 2) {
+    for (double scale : {2.5, 3000.0, 49150.0, 4e6, 6e8, 2.1e9}) {
+      for (int used : {n, std::max(2, n / 6)}) {
+        std::vector<double> x = Noise(n, static_cast<uint32_t>(n + used + static_cast<int>(scale)));
+        for (int i = 0; i < n; ++i) x[i] = i < used ? x[i] * scale : 0.0;
+        const std::vector<Complex> want = LiteralRealFftFixed(x);
+        // The transform as called, and each of its exact paths alone (the one the processor does not
+        // choose included), where they take the input.
+        std::vector<Complex> got(n);
+        ASSERT_EQ(RealFftFixed(x.data(), got.data(), n), kFftOk);
+        std::vector<std::vector<Complex>> results = {got};
+        for (auto path : paths) {
+          std::vector<Complex> out(n);
+          if (path(x.data(), out.data(), n)) results.push_back(out);
+        }
+        for (const auto& r : results) {
+          for (int k = 0; k < n; ++k) {
+            ASSERT_TRUE(SameBits(r[k].re, want[k].re) && SameBits(r[k].im, want[k].im))
+                << "n " << n << " scale " << scale << " used " << used << " bin " << k << ": " << r[k].re << ","
+                << r[k].im << " want " << want[k].re << "," << want[k].im;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The decibel conversion as first written: the decade found by search, the mantissa by division.
+double LiteralPowerToDb(double power, int floor_db) {
+  double p = power;
+  if (!(p >= 1.0)) p = 1.0;
+  if (p > 1e14) p = 1e14;
+  int d = 0;
+  while (d < static_cast<int>(kDecadeTable.size()) && kDecadeTable[d] <= p) ++d;
+  if (d > 0) p /= kDecadeTable[d - 1];
+  const Log10Tables& t = Log10Table();
+  double l;
+  if (p < 2.0) l = t.a[std::min(static_cast<int>(400.0 * (p - 1.0)), kLog10CountA - 1)];
+  else if (p < 5.0) l = t.b[std::min(static_cast<int>(200.0 * (p - 2.0)), kLog10CountB - 1)];
+  else l = t.d[std::min(static_cast<int>(100.0 * (p - 5.0)), kLog10CountD - 1)];
+  const double db = 10.0 * (l + d) - floor_db;
+  return db < 0.0 ? 0.0 : db;
+}
+
+TEST_F(FftTest, PowerToDbIsTheTableLookupToTheLastBitAtTheDecadesAndBetween) {
+  std::vector<double> powers = {0.0, -3.0, std::nan(""), 0.999, 1.0, 1e14, 1.5e14, 1e300, INFINITY};
+  for (double decade = 1.0; decade <= 1e14; decade *= 10.0) {
+    for (double mantissa : {1.0, 2.0, 5.0, 9.999999999, 10.0}) {
+      const double p = decade * mantissa;
+      powers.insert(powers.end(), {std::nextafter(p, 0.0), p, std::nextafter(p, INFINITY)});
+    }
+  }
+  uint32_t seed = 99;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    powers.push_back(std::pow(10.0, 15.0 * (seed >> 8) / (1u << 24)));
+  }
+  std::vector<double> batch(powers.size());
+  for (int floor_db : {0, 26, 35, 36}) {
+    PowerToDb(powers, batch, floor_db);
+    for (size_t i = 0; i < powers.size(); ++i) {
+      const double want = LiteralPowerToDb(powers[i], floor_db);
+      ASSERT_TRUE(SameBits(PowerToDb(powers[i], floor_db), want)) << powers[i] << " floor " << floor_db;
+      ASSERT_TRUE(SameBits(batch[i], want)) << powers[i] << " floor " << floor_db;
     }
   }
 }

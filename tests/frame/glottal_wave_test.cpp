@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "dsp/fft.h"
@@ -122,5 +124,95 @@ TEST(GlottalWave, UnvoicedStartAndLongPeriodsAtHighRates) {
   for (double v : start.Shown()) ASSERT_TRUE(std::isfinite(v));
 }
 
+// The glottal flow of a vowel: Rosenberg pulses (opening over 40 % of the period, closing over 16 %, closed
+// for the rest), through the resonances of /a/, each with a gain of 1 at 0 Hz, at the given rate.
+struct Vowel {
+  std::vector<int16_t> speech;
+  std::vector<double> flow;
+};
+Vowel RosenbergA(int rate, int period) {
+  Vowel v;
+  v.flow.assign(static_cast<size_t>(rate), 0.0);
+  const double opening = 0.4 * period, closing = 0.16 * period;
+  for (size_t i = 0; i < v.flow.size(); ++i) {
+    const double t = static_cast<double>(i % static_cast<size_t>(period));
+    if (t < opening) v.flow[i] = 0.5 * (1 - std::cos(kPi * t / opening));
+    else if (t < opening + closing) v.flow[i] = std::cos(kPi * (t - opening) / (2.0 * closing));
+  }
+  std::vector<double> y(v.flow);
+  for (auto [hz, bw] : {std::pair{700.0, 80.0}, std::pair{1220.0, 90.0}, std::pair{2600.0, 120.0},
+                        std::pair{3300.0, 150.0}, std::pair{4200.0, 200.0}}) {
+    const double r = std::exp(-kPi * bw / rate), a1 = 2 * r * std::cos(2 * kPi * hz / rate), a2 = -r * r;
+    double y1 = 0, y2 = 0;
+    for (double& s : y) {
+      const double o = (1 - a1 - a2) * s + a1 * y1 + a2 * y2;
+      y2 = y1, y1 = o, s = o;
+    }
+  }
+  double m = 0;
+  for (double s : y) m = std::max(m, std::fabs(s));
+  v.speech.resize(y.size());
+  for (size_t i = 0; i < y.size(); ++i) v.speech[i] = static_cast<int16_t>(std::lround(y[i] * 12000 / m));
+  return v;
+}
+
+std::vector<double> WithoutMeanAndTrend(std::vector<double> v) {
+  const double n = static_cast<double>(v.size());
+  double st = 0, sv = 0, stt = 0, stv = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const double t = static_cast<double>(i);
+    st += t, sv += v[i], stt += t * t, stv += t * v[i];
+  }
+  const double slope = (n * stv - st * sv) / (n * stt - st * st), intercept = (sv - slope * st) / n;
+  for (size_t i = 0; i < v.size(); ++i) v[i] -= intercept + slope * static_cast<double>(i);
+  return v;
+}
+
+// The correlation of one period of a curve with a periodic reference started at its best lag, both freed of
+// their mean and linear trend (the reference after the shift, so that the trend removal sees the stretch
+// it is compared on).
+double BestCorrelation(std::span<const double> curve, const std::vector<double>& one_period) {
+  const size_t n = one_period.size();
+  const auto x = WithoutMeanAndTrend(std::vector<double>(curve.begin(), curve.begin() + static_cast<long>(n)));
+  double best = -1.0;
+  for (size_t lag = 0; lag < n; ++lag) {
+    std::vector<double> shifted(n);
+    for (size_t i = 0; i < n; ++i) shifted[i] = one_period[(i + lag) % n];
+    const auto y = WithoutMeanAndTrend(shifted);
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t i = 0; i < n; ++i) xy += x[i] * y[i], xx += x[i] * x[i], yy += y[i] * y[i];
+    best = std::max(best, xy / std::sqrt(xx * yy));
+  }
+  return best;
+}
+
+TEST(GlottalWave, TheWaveOfASyntheticAComesBackAsItsGlottalFlow) {
+  InitSpectralTables();
+  struct Case {
+    int rate;
+    int period;  // 100 and about 150 Hz
+  };
+  for (const Case c : {Case{16000, 160}, Case{16000, 107}, Case{22050, 220}, Case{22050, 147}}) {
+    const Vowel v = RosenbergA(c.rate, c.period);
+    const std::vector<float> curve(100, static_cast<float>(c.period));
+    const int32_t sel = c.rate / 2;
+    const GlottalWave w = EstimateGlottalWave({v.speech, c.rate, sel, curve, 1260});
+    ASSERT_TRUE(w.voiced);
+    ASSERT_EQ(w.period, c.period);
+    // The middle period of the curve, against the flow and against its derivative: the chain differentiates
+    // the speech once and integrates the residual once, so what comes back is the flow itself (for speech
+    // radiated from the lips, whose spectrum carries one more differentiation, it would be the flow's
+    // derivative). Measured: 0.996, 0.961, 0.992, 0.962 to the flow; 0.64 … 0.81 to the derivative.
+    const auto middle = w.Shown().subspan(static_cast<size_t>((w.width - c.period) / 2));
+    std::vector<double> flow(v.flow.begin() + sel, v.flow.begin() + sel + c.period);
+    std::vector<double> derivative(flow.size());
+    for (size_t i = 0; i < flow.size(); ++i) derivative[i] = flow[i] - v.flow[static_cast<size_t>(sel) + i - 1];
+    const double to_flow = BestCorrelation(middle, flow);
+    EXPECT_GE(to_flow, 0.9) << c.rate << " Hz, period " << c.period;
+    EXPECT_GT(to_flow, BestCorrelation(middle, derivative) + 0.1) << c.rate << " Hz, period " << c.period;
+  }
+}
+
 }  // namespace
 }  // namespace voxtrel::frame
+

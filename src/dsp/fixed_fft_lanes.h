@@ -1,0 +1,237 @@
+#pragma once
+// The fixed-point real transform carried out in exact doubles, L butterflies at a time: the kernel behind
+// RealFftFixed, included by fft.cpp (two lanes, the x86-64 baseline) and by fixed_fft_wide.cpp (four lanes,
+// compiled for AVX2 and chosen at run time where the processor has it). The kernel has internal linkage
+// (the unnamed namespace), so that its two compilations never meet at link time: the AVX2 one can never be
+// picked for the baseline entry.
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
+
+#include "dsp/complex.h"
+#include "dsp/fft.h"
+#include "dsp/spectral_tables.h"
+
+// The vector types below never cross a function boundary once inlined: the calling-convention note about
+// them does not concern any caller.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+namespace voxtrel {
+
+// RealFftFixed of a power-of-two size n ≥ 16 in doubles, two or four lanes; false, with nothing written,
+// when the input is too large for the exact path (the caller then takes the integer one).
+bool RealFftFixedInDoubles2(const double* x, Complex* out, int n);
+bool RealFftFixedInDoubles4(const double* x, Complex* out, int n);
+
+namespace {
+
+// The fixed-point butterflies carried out in doubles. Every value of the transform is an integer and every
+// twiddle at most 2^15 in magnitude, so while the values stay below 2^31 each product is below 2^46 and each
+// product sum below 2^47: the doubles hold them exactly, the scaling by 2^-15 is exact, and cutting off the
+// fraction gives what the integer division gives. A butterfly never lengthens the value it turns (the
+// twiddles are truncated, so |t| ≤ |x|), so no value of a transform whose input has an L1 norm below 2^30
+// can reach 2^31, and no sum wraps as a 32-bit register would: for such inputs the result is the integer
+// transform's to the last bit, with several butterflies at a time. Larger inputs take the integer path.
+constexpr double kExactInputNorm = 1073741824.0;  // 2^30
+constexpr double kFixedScale = 1.0 / kFixedOne;      // 2^-15, exact
+
+typedef double Values2 __attribute__((vector_size(2 * sizeof(double))));
+typedef int32_t Ints2 __attribute__((vector_size(2 * sizeof(int32_t))));
+typedef int64_t Bits2 __attribute__((vector_size(2 * sizeof(int64_t))));
+typedef double Values4 __attribute__((vector_size(4 * sizeof(double))));
+typedef int32_t Ints4 __attribute__((vector_size(4 * sizeof(int32_t))));
+typedef int64_t Bits4 __attribute__((vector_size(4 * sizeof(int64_t))));
+template <int L>
+struct LaneTypes;
+template <>
+struct LaneTypes<2> {
+  using Values = Values2;
+  using Ints = Ints2;
+  using Bits = Bits2;
+};
+template <>
+struct LaneTypes<4> {
+  using Values = Values4;
+  using Ints = Ints4;
+  using Bits = Bits4;
+};
+
+template <int L>
+struct Lanes {
+  using Values = typename LaneTypes<L>::Values;
+  using Ints = typename LaneTypes<L>::Ints;
+  using Bits = typename LaneTypes<L>::Bits;
+
+  [[gnu::always_inline]] static Values Load(const double* p) {
+    Values v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  [[gnu::always_inline]] static void Store(double* p, Values v) { std::memcpy(p, &v, sizeof v); }
+  // Toward zero, for values below 2^31 in magnitude.
+  // Toward zero, for values below 2^31 in magnitude, where a −0 may stand for 0: a butterfly adds its turned
+  // value to, and takes it from, a value that is never −0, which gives the same sums.
+  [[gnu::always_inline]] static Values WholeOrMinusZero(Values v) {
+#if defined(__AVX__)
+    if constexpr (L == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+#endif
+    return __builtin_convertvector(__builtin_convertvector(v, Ints), Values);
+  }
+  [[gnu::always_inline]] static Values Whole(Values v) {
+#if defined(__AVX__)
+    // One rounding instruction (the compiler's conversion there and back takes the lanes in halves); adding
+    // +0 turns the −0 of a small negative fraction into the integer path's 0 and leaves all else as it is.
+    if constexpr (L == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC) + 0.0;
+#endif
+    return __builtin_convertvector(__builtin_convertvector(v, Ints), Values);
+  }
+  [[gnu::always_inline]] static Values Abs(Values v) { return (Values)((Bits)v & INT64_MAX); }
+  [[gnu::always_inline]] static Values Reversed(Values v) {
+    if constexpr (L == 2) {
+      return __builtin_shufflevector(v, v, 1, 0);
+    } else {
+      return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+    }
+  }
+  // Interleaved (re, im) pairs of the first and of the second half of the lanes.
+  [[gnu::always_inline]] static Values PairsLow(Values re, Values im) {
+    if constexpr (L == 2) {
+      return __builtin_shufflevector(re, im, 0, 2);
+    } else {
+      return __builtin_shufflevector(re, im, 0, 4, 1, 5);
+    }
+  }
+  [[gnu::always_inline]] static Values PairsHigh(Values re, Values im) {
+    if constexpr (L == 2) {
+      return __builtin_shufflevector(re, im, 1, 3);
+    } else {
+      return __builtin_shufflevector(re, im, 2, 6, 3, 7);
+    }
+  }
+  [[gnu::always_inline]] static double Sum(Values v) {
+    double sum = 0.0;
+    for (int i = 0; i < L; ++i) sum += v[i];
+    return sum;
+  }
+};
+
+inline double Whole(double v) { return static_cast<double>(static_cast<int64_t>(v)); }
+
+template <int L>
+[[gnu::always_inline]] inline void ButterfliesInDoubles(double* re, double* im, int n) {
+  using V = Lanes<L>;
+  using Values = typename V::Values;
+  int stages = 0;
+  while ((1 << stages) < n) ++stages;  // n is a power of two
+  const FixedStageTwiddles& table = FixedStageTable();
+  // Group size 2: the one twiddle is W[0] = 1, which turns x into itself.
+  for (int b = 0; b < n; b += 2) {
+    const double a_re = re[b], a_im = im[b], x_re = re[b + 1], x_im = im[b + 1];
+    re[b + 1] = a_re - x_re;
+    im[b + 1] = a_im - x_im;
+    re[b] = a_re + x_re;
+    im[b] = a_im + x_im;
+  }
+  // Group size 4: W[0] and W[256].
+  const double c1 = table.c[FixedStageOffset(4) + 1], s1 = table.s[FixedStageOffset(4) + 1];
+  for (int b = 0; b < n; b += 4) {
+    {
+      const double a_re = re[b], a_im = im[b], x_re = re[b + 2], x_im = im[b + 2];
+      re[b + 2] = a_re - x_re;
+      im[b + 2] = a_im - x_im;
+      re[b] = a_re + x_re;
+      im[b] = a_im + x_im;
+    }
+    const double a_re = re[b + 1], a_im = im[b + 1], x_re = re[b + 3], x_im = im[b + 3];
+    const double t_re = Whole((x_re * c1 - x_im * s1) * kFixedScale);
+    const double t_im = Whole((x_im * c1 + x_re * s1) * kFixedScale);
+    re[b + 3] = a_re - t_re;
+    im[b + 3] = a_im - t_im;
+    re[b + 1] = a_re + t_re;
+    im[b + 1] = a_im + t_im;
+  }
+  for (int stage = 3; stage <= stages; ++stage) {
+    const int g = kSizeTable[stage];
+    const int half = g / 2;
+    const double* cos_row = table.c.data() + FixedStageOffset(g);
+    const double* sin_row = table.s.data() + FixedStageOffset(g);
+    for (int b = 0; b < n; b += g) {
+      double* lo_re = re + b;
+      double* lo_im = im + b;
+      double* hi_re = lo_re + half;
+      double* hi_im = lo_im + half;
+      for (int j = 0; j < half; j += L) {
+        const Values a_re = V::Load(lo_re + j), a_im = V::Load(lo_im + j);
+        const Values x_re = V::Load(hi_re + j), x_im = V::Load(hi_im + j);
+        const Values c = V::Load(cos_row + j), s = V::Load(sin_row + j);
+        const Values t_re = V::WholeOrMinusZero((x_re * c - x_im * s) * kFixedScale);
+        const Values t_im = V::WholeOrMinusZero((x_im * c + x_re * s) * kFixedScale);
+        V::Store(hi_re + j, a_re - t_re);
+        V::Store(hi_im + j, a_im - t_im);
+        V::Store(lo_re + j, a_re + t_re);
+        V::Store(lo_im + j, a_im + t_im);
+      }
+    }
+  }
+}
+
+// RealFftFixed in doubles (see ButterfliesInDoubles) for a power-of-two size n ≥ 16; false, with nothing
+// written, when the input is too large for it.
+template <int L>
+[[gnu::always_inline]] inline bool RealFftFixedInDoubles(const double* x, Complex* out, int n) {
+  using V = Lanes<L>;
+  using Values = typename V::Values;
+  const int h = n / 2;
+  const uint16_t* rev = BitReverseTable(h);
+  alignas(64) double z_re[kMaxFftSize / 2 + L];
+  alignas(64) double z_im[kMaxFftSize / 2 + L];
+  for (int i = 0; i < h; ++i) {
+    z_re[i] = x[2 * rev[i]];
+    z_im[i] = x[2 * rev[i] + 1];
+  }
+  // The inputs' L1 norm below 2^30 (a NaN or an infinity fails the test), which bounds that of the truncated
+  // values; only then are they truncated toward zero, so that no conversion sees a value out of its range.
+  Values norm = {};
+  for (int i = 0; i < h; i += L) norm += V::Abs(V::Load(z_re + i)) + V::Abs(V::Load(z_im + i));
+  if (!(V::Sum(norm) < kExactInputNorm)) return false;
+  for (int i = 0; i < h; i += L) {
+    V::Store(z_re + i, V::Whole(V::Load(z_re + i)));
+    V::Store(z_im + i, V::Whole(V::Load(z_im + i)));
+  }
+  ButterfliesInDoubles<L>(z_re, z_im, h);
+  z_re[h] = z_re[0];
+  z_im[h] = z_im[0];
+  // W[k·1024/n] for k < n/2 are the twiddles of the stage of group size n.
+  const double* cos_row = FixedStageTable().c.data() + FixedStageOffset(n);
+  const double* sin_row = FixedStageTable().s.data() + FixedStageOffset(n);
+  double* bins = reinterpret_cast<double*>(out);  // Complex is two doubles, re then im
+  for (int k = 0; k < h; k += L) {
+    const Values a_re = V::Load(z_re + k), a_im = V::Load(z_im + k);
+    // z[h − k − j] for the lanes j.
+    const Values b_re = V::Reversed(V::Load(z_re + h - k - (L - 1)));
+    const Values b_im = V::Reversed(V::Load(z_im + h - k - (L - 1)));
+    const Values even_re = V::Whole((a_re + b_re) * 0.5);
+    const Values even_im = V::Whole((a_im - b_im) * 0.5);
+    const Values odd_re = V::Whole((a_im + b_im) * 0.5);
+    const Values odd_im = V::Whole((b_re - a_re) * 0.5);
+    const Values c = V::Load(cos_row + k), s = V::Load(sin_row + k);
+    const Values t_re = V::Whole((odd_re * c - odd_im * s) * kFixedScale);
+    const Values t_im = V::Whole((odd_im * c + odd_re * s) * kFixedScale);
+    const Values sum_re = even_re + t_re, sum_im = even_im + t_im;
+    const Values difference_re = even_re - t_re, difference_im = even_im - t_im;
+    V::Store(bins + 2 * k, V::PairsLow(sum_re, sum_im));
+    V::Store(bins + 2 * k + L, V::PairsHigh(sum_re, sum_im));
+    V::Store(bins + 2 * (k + h), V::PairsLow(difference_re, difference_im));
+    V::Store(bins + 2 * (k + h) + L, V::PairsHigh(difference_re, difference_im));
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace voxtrel
