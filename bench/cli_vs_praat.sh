@@ -2,13 +2,15 @@
 # Side by side, one core: voxtrel-cli pitch and formants --track against Praat's To Pitch (ac) and To Formant
 # (burg) on the same 90-s, 16-kHz file (bench/praat/make_speech.praat), and voxtrel-cli lta against Praat's
 # To Ltas (31.25 Hz) on its first 60 s, each timed as a whole process (start, read, analyse, write), best of
-# N runs in wall time and in CPU time, and voxtrel-cli info alone (the start-up floor).
-#   [CORE=0] bash bench/cli_vs_praat.sh [BUILD_DIR] [RUNS]
+# N runs in wall time and in CPU time, and voxtrel-cli info alone (the start-up floor). The LTA, which
+# spreads its frames over the cores it may use, is timed on two cores as well (CORES2, the CI machine's two).
+#   [CORE=0] [CORES2=0,1] bash bench/cli_vs_praat.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 runs=${2:-7}
 core=${CORE:-0}
+cores2=${CORES2:-0,1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 wav=$work/speech16k.wav
@@ -40,6 +42,7 @@ f_vx_all=$(best "$cli" formants "$wav" --track --all)
 f_pr=$(best praat --run "$here/praat/formant_burg_process.praat" "$wav" "$work/f.txt")
 l_vx=$(best "$cli" lta "$wav" --to 60)
 l_pr=$(best praat --run "$here/praat/lta.praat" "$wav" 60)
+l_vx2=$(core=$cores2 best "$cli" lta "$wav" --to 60)
 i_vx=$(best "$cli" info "$wav")
 ratio() { python3 -c "print(f'{$1 / $2:.1f}')"; }
 row() {  # name "WALL CPU"
@@ -62,4 +65,6 @@ ratios "  praat / voxtrel-cli (--all)" "$f_vx_all" "$f_pr"
 row "voxtrel-cli lta (60 s)" "$l_vx"
 row "praat To Ltas (60 s, 31.25 Hz)" "$l_pr"
 ratios "  praat / voxtrel-cli" "$l_vx" "$l_pr"
+row "voxtrel-cli lta (60 s, cores $cores2)" "$l_vx2"
+ratios "  praat (one core) / voxtrel-cli" "$l_vx2" "$l_pr"
 row "voxtrel-cli info" "$i_vx"

@@ -3,6 +3,8 @@
 // the machine's cores. The pieces write disjoint results, so the outcome is the same as one loop's; the
 // call returns when every piece is done, so to its caller it is an ordinary blocking computation.
 
+#include <sched.h>
+
 #include <algorithm>
 #include <functional>
 #include <thread>
@@ -12,10 +14,18 @@ namespace voxtrel {
 
 inline constexpr int kMaxAnalysisThreads = 8;
 
+// The cores this process may run on (taskset, a container's CPU set), which may be fewer than the machine's.
+inline int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // fn(begin, end) over contiguous blocks of [0, count); blocks of at least min_block items.
 inline void ParallelBlocks(int count, int min_block, const std::function<void(int, int)>& fn) {
   if (count <= 0) return;
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  static const int cores = UsableCores();
   const int threads = std::clamp(count / std::max(1, min_block), 1, std::min(cores, kMaxAnalysisThreads));
   if (threads == 1) {
     fn(0, count);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
+#include <vector>
 
 #include "dsp/band_curves.h"
 #include "dsp/complex.h"
 #include "dsp/fft.h"
+#include "dsp/parallel_columns.h"
 #include "dsp/window_shapes.h"
 #include "text/atomic_file.h"
 #include "text/byte_io.h"
@@ -20,6 +23,9 @@ constexpr int kTransformSize = 512;
 constexpr double kGainNumerator = 1500.0;  // the frame spectrum's display gain, K·1500/(peak·SampleRate·1e-4)
 constexpr double kGainRateScale = 0.0001;
 constexpr int kPeakColumnsPerSecond = 100;
+// Frames transformed between two additions (a batch's rows are 2 MB), and the fewest frames worth a thread.
+constexpr int kLtaBatchFrames = 1024;
+constexpr int kLtaFramesPerThread = 64;
 
 std::string Format(const char* format, auto... v) {
   char text[128];
@@ -52,23 +58,44 @@ LtaAccumulator::LtaAccumulator(std::span<const int16_t> signal, int32_t sample_r
 
 int LtaAccumulator::Gain() const { return static_cast<int>(gain_); }
 
+// Frame n starts at from + trunc(n · rate · hop), whatever the frames before it gave, so the frames of a
+// batch are transformed side by side on the cores into rows of levels, and the rows are then added in frame
+// order: the sums are the same, to the last bit, as one frame after the other on one core.
 bool LtaAccumulator::Step(int frames) {
-  // Beyond the frame the transform's input stays zero; the frame itself never runs past the signal (frames
-  // start at or before to − frame length, and to is within the signal).
-  std::array<double, kTransformSize> x{};
-  std::array<Complex, kTransformSize> spectrum;
-  std::array<double, kLtaBins> power;
-  std::array<double, kLtaBins> level;
   const size_t length = static_cast<size_t>(frame_length_);
-  for (int f = 0; f < frames && !done_; ++f) {
-    const int16_t* frame = signal_.data() + position_;
-    for (size_t i = 0; i < length; ++i) x[i] = frame[i] * gain_ * window_[i];
-    RealFftFixed(x.data(), spectrum.data(), kTransformSize);
-    for (size_t k = 0; k < kLtaBins; ++k) power[k] = spectrum[k].re * spectrum[k].re + spectrum[k].im * spectrum[k].im;
-    PowerToDb(power, level, kLtaFloorDb);
-    for (size_t k = 0; k < kLtaBins; ++k) sum_[k] += level[k];
-    ++n_;
-    position_ = from_ + static_cast<int64_t>(std::trunc(n_ * static_cast<double>(rate_) * kLtaHopSeconds));
+  std::vector<int64_t> starts;
+  std::vector<double> rows;
+  while (frames > 0 && !done_) {
+    starts.clear();
+    int n = n_;
+    int64_t position = position_;
+    while (static_cast<int>(starts.size()) < std::min(frames, kLtaBatchFrames) && position <= to_ - frame_length_) {
+      starts.push_back(position);
+      ++n;
+      position = from_ + static_cast<int64_t>(std::trunc(n * static_cast<double>(rate_) * kLtaHopSeconds));
+    }
+    rows.resize(starts.size() * kLtaBins);
+    ParallelBlocks(static_cast<int>(starts.size()), kLtaFramesPerThread, [&](int begin, int end) {
+      // Beyond the frame the transform's input stays zero; the frame itself never runs past the signal
+      // (frames start at or before to − frame length, and to is within the signal).
+      std::array<double, kTransformSize> x{};
+      std::array<Complex, kTransformSize> spectrum;
+      std::array<double, kLtaBins> power;
+      for (int f = begin; f < end; ++f) {
+        const int16_t* frame = signal_.data() + starts[static_cast<size_t>(f)];
+        for (size_t i = 0; i < length; ++i) x[i] = frame[i] * gain_ * window_[i];
+        RealFftFixed(x.data(), spectrum.data(), kTransformSize);
+        for (size_t k = 0; k < kLtaBins; ++k) power[k] = spectrum[k].re * spectrum[k].re + spectrum[k].im * spectrum[k].im;
+        PowerToDb(power, std::span<double>(rows.data() + static_cast<size_t>(f) * kLtaBins, kLtaBins), kLtaFloorDb);
+      }
+    });
+    for (size_t f = 0; f < starts.size(); ++f) {
+      const double* level = rows.data() + f * kLtaBins;
+      for (size_t k = 0; k < kLtaBins; ++k) sum_[k] += level[k];
+    }
+    frames -= static_cast<int>(starts.size());
+    n_ = n;
+    position_ = position;
     done_ = position_ > to_ - frame_length_;
   }
   return !done_;
