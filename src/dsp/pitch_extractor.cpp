@@ -124,6 +124,49 @@ constexpr int kVeryLongCutSpacing = 100;
 
 int32_t Clamp16(double v) { return static_cast<int32_t>(std::clamp(v, -32768.0, 32767.0)); }
 
+// The pulse follower's envelope between two recorded candidates.
+struct EnvelopeScan {
+  double envelope;
+  bool rising;  // the last sample rose to (or above) the envelope
+  bool quiet;   // some sample of the scan found the envelope's level at 0 (the follower loses its count)
+};
+
+// The double below 0.5, the largest e for which e + 0.5 rounds to 1.
+constexpr double kBelowHalf = 0.49999999999999994;
+constexpr double kNever = -std::numeric_limits<double>::infinity();
+
+// Runs the envelope over v = polarity·x[i] from `from` on: a sample above its level, trunc(e + 0.5), sets it
+// to the sample, any other sample decays it. Stops at the first candidate, the first sample after a rise
+// (more than min_period after `last`), and returns its index; returns count when there is none.
+// This loop runs over every sample, and again over the stretch after each chosen pulse: the comparison
+// with the level is made against a bound of the sample's, which needs neither the sum nor the conversion
+// on the envelope's path. For an integer v, trunc(e + 0.5) < v holds exactly when
+//   v ≥ 2: e < v − 0.5;   v = 1: e + 0.5 < 1, i.e. e < kBelowHalf;   v ≤ 0: e ≤ v − 1.5.
+int32_t ScanToCandidate(const int32_t* x, int32_t from, int32_t count, int32_t polarity, double decay,
+                        int32_t last, int32_t min_period, EnvelopeScan& scan) {
+  double e = scan.envelope;
+  bool rising = scan.rising;
+  bool quiet = false;
+  int32_t i = from;
+  for (; i < count; ++i) {
+    const int32_t v = polarity * x[i];
+    const double vd = v;
+    const double below = v >= 2 ? vd - 0.5 : (v == 1 ? kBelowHalf : kNever);
+    const double at_most = v <= 0 ? vd - 1.5 : kNever;
+    const double level = e + 0.5;
+    quiet |= level < 1.0 && level > -1.0;
+    const bool up = (e < below) | (e <= at_most);
+    const bool recorded = !up && rising && i - last > min_period;
+    e = up ? vd : e * decay;
+    rising = up;
+    if (recorded) break;
+  }
+  scan.envelope = e;
+  scan.rising = rising;
+  scan.quiet = quiet;
+  return i;
+}
+
 // Calls run(s, e) for every voiced run of v[0 ... end − 1]: each stretch s ... e of nonzero values, in
 // order. The run's end is found before the call, and the scan goes on after it, so run may clear frames
 // inside its own run.
@@ -177,6 +220,7 @@ PitchExtractor::PitchExtractor() : envelope_decay_(kEnvelopeDecay) {
   neg_pulses_.reserve(kMaxPulses);
   pos_flags_.reserve(kMaxPulses);
   neg_flags_.reserve(kMaxPulses);
+  candidates_.reserve(kMaxCandidates);
 }
 
 void PitchExtractor::ClearTracks(int from) {
@@ -700,27 +744,18 @@ void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std:
   double expected = first_expected;
   int32_t last = 0;
   int stable = 0;
-  double e = polarity * x_[0];
+  EnvelopeScan scan{static_cast<double>(polarity * x_[0]), false, false};
   double decay = envelope_decay_;
-  bool rising = false;
-  std::vector<Candidate> cands;
-  cands.reserve(kMaxCandidates);
+  std::vector<Candidate>& cands = candidates_;
+  cands.clear();
   const int32_t* x = x_.data();
   const int32_t count = count_;
-  const int32_t min_period = min_period_;
-  for (int32_t i = 1; i < count; ++i) {
-    const int32_t v = polarity * x[i];
-    // level = trunc(e + 0.5), compared without the conversion: this loop runs over every sample, and
-    // again over the stretch after each chosen pulse.
-    const double level = e + 0.5;
-    if (level < 1.0 && level > -1.0) stable = 0;
-    const bool up = level >= 0.0 ? level < v : std::ceil(level) < v;
-    const double decayed = e * decay;
-    const bool recorded = !up && rising && i - last > min_period;
-    e = up ? v : decayed;
-    rising = up;
-    if (!recorded) continue;
-    cands.push_back({i, static_cast<int32_t>(std::floor(e))});
+  for (int32_t i = 1;; ++i) {
+    i = ScanToCandidate(x, i, count, polarity, decay, last, min_period_, scan);
+    if (scan.quiet) stable = 0;
+    scan.quiet = false;
+    if (i >= count) break;
+    cands.push_back({i, static_cast<int32_t>(std::floor(scan.envelope))});
     if (i - last <= max_period_ && cands.size() <= kMaxCandidates - 1) continue;
 
     bool flagged = false;
@@ -738,9 +773,9 @@ void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std:
     }
     expected = t;
     last = chosen.pos;
-    e = chosen.height;
+    scan.envelope = chosen.height;
+    scan.rising = false;
     cands.clear();
-    rising = false;
     // The envelope restarts at the chosen pulse, so the scan goes on from there: the candidates after it
     // are looked at again against the new expected period.
     i = chosen.pos;

@@ -137,6 +137,7 @@ class PitchExtractor {
   std::vector<float> pitch_track_, raw_track_, pos_period_, neg_period_, period_step_;
   std::vector<float> run_period_;  // per frame: the range estimate's period of its voiced run (0: none)
   std::vector<int32_t> pos_pulses_, neg_pulses_;
+  std::vector<Candidate> candidates_;
   std::vector<uint8_t> pos_flags_, neg_flags_;
 };
 
