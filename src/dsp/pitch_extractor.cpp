@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 #include "dsp/fir_filter.h"
 #include "dsp/pitch_repair.h"
@@ -40,6 +41,10 @@ constexpr double kDecayPerLevelFall = 0.02;
 // The low-pass before decimation: half length kAntiAliasLobes·D taps (that many zero crossings of the
 // sinc on each side), Hamming-shaped.
 constexpr int kAntiAliasLobes = 4;
+// Its nonzero tap pairs: at most the half length kAntiAliasLobes·D, D at most 3.
+constexpr int kMaxDecimationPairs = kAntiAliasLobes * 3;
+// Outputs of the decimation computed side by side.
+constexpr int32_t kDecimationBlock = 256;
 constexpr double kAntiAliasShape = 0.54;
 // The work filters: cutoff (Hz), window shape, half length (taps on each side of the centre).
 constexpr int kLowPassHz = 1000;
@@ -331,25 +336,69 @@ void PitchExtractor::Decimate(std::span<const int16_t> in, int32_t sample_rate) 
   const double centre_tap = taps[static_cast<size_t>(m)];
   const int64_t size = static_cast<int64_t>(in.size());
   auto at = [&](int64_t k) -> double { return k >= 0 && k < size ? in[static_cast<size_t>(k)] : 0.0; };
-  for (int32_t i = 0; i < count_; ++i) {
+  // Each sum reads from its centre i·D out to ±M; where that lies inside the samples the sums are made a
+  // block of outputs at a time, tap pair by tap pair, in the order of one output's sum: the centre, then
+  // the pairs alternately into two partial sums, which are added at the end. The samples are read from
+  // the D phases of the signal, phase r holding in[q·D + r] at q, so that a tap pair reads consecutive
+  // values for consecutive outputs.
+  const int32_t inner_from = std::min<int32_t>((m + d - 1) / d, count_);
+  const int32_t inner_to =
+      std::max<int32_t>(inner_from, static_cast<int32_t>(std::min<int64_t>(count_, (size - m + d - 1) / d)));
+  const size_t phase_length = static_cast<size_t>(size / d + 1);
+  phases_.resize(phase_length * static_cast<size_t>(d));
+  for (int r = 0; r < d; ++r) {
+    int32_t* phase = phases_.data() + phase_length * static_cast<size_t>(r);
+    size_t q = 0;
+    for (int64_t k = r; k < size; k += d) phase[q++] = in[static_cast<size_t>(k)];
+    for (; q < phase_length; ++q) phase[q] = 0;
+  }
+  // Tap pair p reads the phase values at minus[p] + i and plus[p] + i for output i.
+  std::ptrdiff_t minus[kMaxDecimationPairs], plus[kMaxDecimationPairs];
+  for (int p = 0; p < pairs; ++p) {
+    const int o = offset[p];
+    plus[p] = static_cast<std::ptrdiff_t>(phase_length) * (o % d) + o / d;
+    minus[p] = static_cast<std::ptrdiff_t>(phase_length) * ((d - o % d) % d) - (o + d - 1) / d;
+  }
+  const int32_t* centre_phase = phases_.data();
+  auto checked = [&](int32_t i) {
     const int64_t centre = int64_t{i} * d;
     double sum = centre_tap * at(centre);
-    if (centre >= m && centre + m < size) {
-      // Two sums, so that the additions do not wait on each other.
-      const int16_t* c = in.data() + centre;
-      double other = 0.0;
-      int p = 0;
-      for (; p + 2 <= pairs; p += 2) {
-        sum += weight[p] * (c[-offset[p]] + c[offset[p]]);
-        other += weight[p + 1] * (c[-offset[p + 1]] + c[offset[p + 1]]);
-      }
-      if (p < pairs) sum += weight[p] * (c[-offset[p]] + c[offset[p]]);
-      sum += other;
-    } else {
-      for (int p = 0; p < pairs; ++p) sum += weight[p] * (at(centre - offset[p]) + at(centre + offset[p]));
+    for (int p = 0; p < pairs; ++p) sum += weight[p] * (at(centre - offset[p]) + at(centre + offset[p]));
+    return sum;
+  };
+  for (int32_t i = 0; i < inner_from; ++i) x_[i] = Clamp16(checked(i));
+  // A whole block has a fixed trip count, which the compiler turns into vector code.
+  auto block = [&]<int32_t kFixed>(int32_t b, int32_t count, std::integral_constant<int32_t, kFixed>) {
+    const int32_t n = kFixed > 0 ? kFixed : count;
+    double sum[kDecimationBlock], other[kDecimationBlock];
+    for (int32_t j = 0; j < n; ++j) {
+      sum[j] = centre_tap * centre_phase[b + j];
+      other[j] = 0.0;
     }
-    x_[i] = Clamp16(sum);
+    int p = 0;
+    for (; p + 2 <= pairs; p += 2) {
+      const double w0 = weight[p], w1 = weight[p + 1];
+      const int32_t* m0 = centre_phase + (minus[p] + b);
+      const int32_t* p0 = centre_phase + (plus[p] + b);
+      const int32_t* m1 = centre_phase + (minus[p + 1] + b);
+      const int32_t* p1 = centre_phase + (plus[p + 1] + b);
+      for (int32_t j = 0; j < n; ++j) sum[j] += w0 * (m0[j] + p0[j]);
+      for (int32_t j = 0; j < n; ++j) other[j] += w1 * (m1[j] + p1[j]);
+    }
+    if (p < pairs) {
+      const double w0 = weight[p];
+      const int32_t* m0 = centre_phase + (minus[p] + b);
+      const int32_t* p0 = centre_phase + (plus[p] + b);
+      for (int32_t j = 0; j < n; ++j) sum[j] += w0 * (m0[j] + p0[j]);
+    }
+    for (int32_t j = 0; j < n; ++j) x_[b + j] = Clamp16(sum[j] + other[j]);
+  };
+  int32_t b = inner_from;
+  for (; b + kDecimationBlock <= inner_to; b += kDecimationBlock) {
+    block(b, kDecimationBlock, std::integral_constant<int32_t, kDecimationBlock>{});
   }
+  if (b < inner_to) block(b, inner_to - b, std::integral_constant<int32_t, 0>{});
+  for (int32_t i = inner_to; i < count_; ++i) x_[i] = Clamp16(checked(i));
 }
 
 void PitchExtractor::RemoveDc() {

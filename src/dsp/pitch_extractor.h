@@ -127,6 +127,7 @@ class PitchExtractor {
   int32_t count_ = 0;
   double envelope_decay_;
 
+  std::vector<int32_t> phases_;  // the samples split into the D phases of the decimation
   std::vector<int32_t> x_;      // work signal, zero-padded past count_
   std::vector<int32_t> y_;      // filter output
   std::vector<double> lp1000_, lp2000_, lp500_;
