@@ -195,5 +195,44 @@ TEST(ExtractPitch, EveryResultIsBitForBitWhatItWas) {
   if (!all_equal) std::printf("The digests of this build:\n%s", table.c_str());
 }
 
+// An incremental extractor gives after every call what a fresh one gives: over a take growing block by
+// block (its loudest syllable arriving late, so that the gain changes), past the screen's frame limit, and
+// through calls that break the pattern: a sample changed inside what was seen, the take cut short, the
+// same samples again, the voicing mode, another rate.
+TEST(ExtractPitch, IncrementalCallsGiveAFreshExtractorsResult) {
+  constexpr size_t kBlock = 2200;
+  struct Case {
+    int rate;
+    size_t blocks_per_call;
+  };
+  const Case cases[] = {{8000, 3}, {11025, 1}, {16000, 1}, {22050, 1}, {44100, 4}, {48000, 5}};
+  PitchExtractor incremental;
+  incremental.SetIncremental(true);
+  auto expect_fresh = [&](std::span<const int16_t> s, int rate, int mode, const std::string& what) {
+    PitchExtractor fresh;
+    const int expected = fresh.ExtractPitch(s, rate, mode);
+    const int got = incremental.ExtractPitch(s, rate, mode);
+    ASSERT_EQ(DigestOf(incremental, got), DigestOf(fresh, expected)) << what << ", " << s.size() << " samples";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rate << " Hz");
+    std::vector<int16_t> take = Take(c.rate, 13.0);
+    // The loudest syllable after 9 s.
+    const size_t loud = static_cast<size_t>(9.0 * c.rate);
+    for (size_t i = loud; i < loud + static_cast<size_t>(c.rate / 2); ++i) take[i] = static_cast<int16_t>(take[i] * 5 / 4);
+    const size_t step = kBlock * c.blocks_per_call;
+    for (size_t n = step; n <= take.size(); n += step) {
+      expect_fresh(std::span(take).first(n), c.rate, kPitchModeFull, "grown");
+    }
+    std::vector<int16_t> changed = take;
+    changed[changed.size() / 3] = static_cast<int16_t>(changed[changed.size() / 3] + 700);
+    expect_fresh(changed, c.rate, kPitchModeFull, "a sample changed");
+    expect_fresh(std::span(changed).first(changed.size() / 2 + 5), c.rate, kPitchModeFull, "cut");
+    expect_fresh(std::span(changed).first(changed.size() / 2 + 5), c.rate, kPitchModeFull, "the same again");
+    expect_fresh(std::span(changed).first(changed.size() / 2 + 2205), c.rate, kPitchModeVoicing, "voicing");
+    expect_fresh(std::span(changed).first(changed.size() / 2 + 4405), c.rate, kPitchModeFull, "after voicing");
+  }
+}
+
 }  // namespace
 }  // namespace voxtrel
