@@ -526,8 +526,11 @@ bool PitchExtractor::NormaliseLowPassed(int32_t kept) {
   int32_t from = DcKept(kept, frame_step_);
   if (from <= 2 * kLowPassHalf) from = 0;
   low_passed_.resize(static_cast<size_t>(count_));
-  int32_t peak = FilterSegment(lp1000_, x_, from, count_ - from, std::span(low_passed_).subspan(static_cast<size_t>(from)));
-  for (int32_t i = 0; i < std::min(from, count_ - kLowPassPeakTail); ++i) peak = std::max(peak, std::abs(low_passed_[i]));
+  const std::span<int32_t> computed = std::span(low_passed_).subspan(static_cast<size_t>(from));
+  int32_t peak = FilterSegment(lp1000_, x_, from, count_ - from, computed);
+  for (int32_t i = 0; i < std::min(from, count_ - kLowPassPeakTail); ++i) {
+    peak = std::max(peak, std::abs(low_passed_[i]));
+  }
   if (peak == 0) return false;
   const double gain = kNormalPeak / peak;
   for (int32_t i = 0; i < count_; ++i) x_[i] = Clamp16(low_passed_[i] * gain + 0.5);  // truncated toward zero

@@ -219,7 +219,9 @@ TEST(ExtractPitch, IncrementalCallsGiveAFreshExtractorsResult) {
     std::vector<int16_t> take = Take(c.rate, 13.0);
     // The loudest syllable after 9 s.
     const size_t loud = static_cast<size_t>(9.0 * c.rate);
-    for (size_t i = loud; i < loud + static_cast<size_t>(c.rate / 2); ++i) take[i] = static_cast<int16_t>(take[i] * 5 / 4);
+    for (size_t i = loud; i < loud + static_cast<size_t>(c.rate / 2); ++i) {
+      take[i] = static_cast<int16_t>(take[i] * 5 / 4);
+    }
     const size_t step = kBlock * c.blocks_per_call;
     for (size_t n = step; n <= take.size(); n += step) {
       expect_fresh(std::span(take).first(n), c.rate, kPitchModeFull, "grown");
