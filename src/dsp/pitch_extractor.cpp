@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 #include "dsp/fir_filter.h"
 #include "dsp/pitch_repair.h"
@@ -40,6 +41,10 @@ constexpr double kDecayPerLevelFall = 0.02;
 // The low-pass before decimation: half length kAntiAliasLobes·D taps (that many zero crossings of the
 // sinc on each side), Hamming-shaped.
 constexpr int kAntiAliasLobes = 4;
+// Its nonzero tap pairs: at most the half length kAntiAliasLobes·D, D at most 3.
+constexpr int kMaxDecimationPairs = kAntiAliasLobes * 3;
+// Outputs of the decimation computed side by side.
+constexpr int32_t kDecimationBlock = 256;
 constexpr double kAntiAliasShape = 0.54;
 // The work filters: cutoff (Hz), window shape, half length (taps on each side of the centre).
 constexpr int kLowPassHz = 1000;
@@ -51,6 +56,8 @@ constexpr int kNoiseTestHalf = 3;
 constexpr int kLowBandHz = 500;
 constexpr double kLowBandShape = 0.98;
 constexpr int kLowBandHalf = 4;
+// FilterSegment's peak leaves out its last outputs, where the filter runs into the end of the signal.
+constexpr int32_t kLowPassPeakTail = 100;
 
 // Noise runs.
 constexpr int kNoiseCrossings = 20;        // zero crossings per frame above which a frame may be noise
@@ -124,6 +131,54 @@ constexpr int kVeryLongCutSpacing = 100;
 
 int32_t Clamp16(double v) { return static_cast<int32_t>(std::clamp(v, -32768.0, 32767.0)); }
 
+int32_t DcKept(int32_t kept, int frame_step) {
+  // The DC is removed per two frames: a pair of frames is kept when all of it was.
+  return kept / (2 * frame_step) * (2 * frame_step);
+}
+
+// The pulse follower's envelope between two recorded candidates.
+struct EnvelopeScan {
+  double envelope;
+  bool rising;  // the last sample rose to (or above) the envelope
+  bool quiet;   // some sample of the scan found the envelope's level at 0 (the follower loses its count)
+};
+
+// The double below 0.5, the largest e for which e + 0.5 rounds to 1.
+constexpr double kBelowHalf = 0.49999999999999994;
+constexpr double kNever = -std::numeric_limits<double>::infinity();
+
+// Runs the envelope over v = polarity·x[i] from `from` on: a sample above its level, trunc(e + 0.5), sets it
+// to the sample, any other sample decays it. Stops at the first candidate, the first sample after a rise
+// (more than min_period after `last`), and returns its index; returns count when there is none.
+// This loop runs over every sample, and again over the stretch after each chosen pulse: the comparison
+// with the level is made against a bound of the sample's, which needs neither the sum nor the conversion
+// on the envelope's path. For an integer v, trunc(e + 0.5) < v holds exactly when
+//   v ≥ 2: e < v − 0.5;   v = 1: e + 0.5 < 1, i.e. e < kBelowHalf;   v ≤ 0: e ≤ v − 1.5.
+int32_t ScanToCandidate(const int32_t* x, int32_t from, int32_t count, int32_t polarity, double decay,
+                        int32_t last, int32_t min_period, EnvelopeScan& scan) {
+  double e = scan.envelope;
+  bool rising = scan.rising;
+  bool quiet = false;
+  int32_t i = from;
+  for (; i < count; ++i) {
+    const int32_t v = polarity * x[i];
+    const double vd = v;
+    const double below = v >= 2 ? vd - 0.5 : (v == 1 ? kBelowHalf : kNever);
+    const double at_most = v <= 0 ? vd - 1.5 : kNever;
+    const double level = e + 0.5;
+    quiet |= level < 1.0 && level > -1.0;
+    const bool up = (e < below) | (e <= at_most);
+    const bool recorded = !up && rising && i - last > min_period;
+    e = up ? vd : e * decay;
+    rising = up;
+    if (recorded) break;
+  }
+  scan.envelope = e;
+  scan.rising = rising;
+  scan.quiet = quiet;
+  return i;
+}
+
 // Calls run(s, e) for every voiced run of v[0 ... end − 1]: each stretch s ... e of nonzero values, in
 // order. The run's end is found before the call, and the scan goes on after it, so run may clear frames
 // inside its own run.
@@ -163,6 +218,7 @@ PitchExtractor::PitchExtractor() : envelope_decay_(kEnvelopeDecay) {
   low_band_.assign(frames, 0);
   level_copy_.assign(frames, 0);
   magnitude_.assign(frames, 0);
+  raw_crossings_.assign(frames, 0);
   polarity_.assign(frames, 0);
   pitch_track_.assign(frames, 0.0f);
   raw_track_.assign(frames, 0.0f);
@@ -177,6 +233,7 @@ PitchExtractor::PitchExtractor() : envelope_decay_(kEnvelopeDecay) {
   neg_pulses_.reserve(kMaxPulses);
   pos_flags_.reserve(kMaxPulses);
   neg_flags_.reserve(kMaxPulses);
+  candidates_.reserve(kMaxCandidates);
 }
 
 void PitchExtractor::ClearTracks(int from) {
@@ -192,10 +249,21 @@ int PitchExtractor::ExtractPitch(std::span<const int16_t> samples, int32_t sampl
                                  int max_frames) {
   frames_ = 0;
   count_ = 0;
+  // The pulses of the last call stay at hand while its checkpoints can be resumed from.
+  const bool pulses_were_kept = pulses_kept_;
+  pulses_kept_ = false;
+  if (pulses_were_kept) {
+    pos_pulses_.swap(last_pos_pulses_);
+    neg_pulses_.swap(last_neg_pulses_);
+    pos_flags_.swap(last_pos_flags_);
+    neg_flags_.swap(last_neg_flags_);
+  }
   pos_pulses_.clear();
   neg_pulses_.clear();
   pos_flags_.clear();
   neg_flags_.clear();
+  const int32_t last_rate = kept_rate_;
+  kept_rate_ = 0;
   std::fill(level_.begin(), level_.end(), 0);
   std::fill(level_copy_.begin(), level_copy_.end(), 0);
   std::fill(low_band_.begin(), low_band_.end(), 0);
@@ -221,11 +289,18 @@ int PitchExtractor::ExtractPitch(std::span<const int16_t> samples, int32_t sampl
   if (n <= 0) return 0;
   frames_ = n;
   count_ = n * frame_step_;
-  Decimate(samples, sample_rate);
+  const int32_t kept = last_rate == sample_rate ? KeptWorkSamples(samples, sample_rate) : 0;
+  if (incremental_) kept_samples_.assign(samples.begin(), samples.end());
+  Decimate(samples, sample_rate, kept);
 
-  RemoveDc();
-  MarkNoiseRuns();
-  if (!NormaliseLowPassed()) return n;
+  RemoveDc(kept);
+  MarkNoiseRuns(kept);
+  const bool sounding = NormaliseLowPassed(kept);
+  if (incremental_) {
+    kept_rate_ = sample_rate;
+    kept_count_ = count_;
+  }
+  if (!sounding) return n;
   MeasureLevels();
   if (mode == kPitchModeVoicing) return n;
 
@@ -239,8 +314,10 @@ int PitchExtractor::ExtractPitch(std::span<const int16_t> samples, int32_t sampl
     ClearTracks(0);
     return 0;
   }
-  FindPulses(+1, pos_pulses_, pos_flags_);
-  FindPulses(-1, neg_pulses_, neg_flags_);
+  const PulseReuse reuse = pulses_were_kept ? PulseInputsKept() : PulseReuse{};
+  FindPulses(+1, pos_pulses_, pos_flags_, pos_checkpoints_, last_pos_pulses_, last_pos_flags_, reuse);
+  FindPulses(-1, neg_pulses_, neg_flags_, neg_checkpoints_, last_neg_pulses_, last_neg_flags_, reuse);
+  if (incremental_) KeepPulseInputs();
   FramePeriods();
   ResolveLongUndecided();
   ResolveIslands();
@@ -254,16 +331,37 @@ int PitchExtractor::ExtractPitch(std::span<const int16_t> samples, int32_t sampl
   return n;
 }
 
-void PitchExtractor::Decimate(std::span<const int16_t> in, int32_t sample_rate) {
+void PitchExtractor::SetIncremental(bool on) {
+  incremental_ = on;
+  kept_rate_ = 0;
+  pulses_kept_ = false;
+}
+
+int32_t PitchExtractor::KeptWorkSamples(std::span<const int16_t> samples, int32_t sample_rate) const {
+  if (!incremental_ || kept_count_ <= 0 || PitchDecimation(sample_rate) != decimation_) return 0;
+  const size_t shorter = std::min(samples.size(), kept_samples_.size());
+  const int64_t same =
+      std::mismatch(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(shorter), kept_samples_.begin())
+          .first -
+      samples.begin();
+  // Work sample i reads the samples up to i·D + M (M = 0 without decimation).
+  const int d = decimation_;
+  const int64_t reach = d == 1 ? 0 : int64_t{kAntiAliasLobes} * d;
+  const int64_t outputs = same > reach ? (same - reach + d - 1) / d : 0;
+  return static_cast<int32_t>(std::min<int64_t>({outputs, kept_count_, count_}));
+}
+
+void PitchExtractor::Decimate(std::span<const int16_t> in, int32_t sample_rate, int32_t kept) {
   const int F = frame_step_;
   // The look-ahead of the polarity, similarity and anchor steps reads zeros past the view.
   const size_t padded =
       static_cast<size_t>(count_) + kLookAheadFrames * static_cast<size_t>(F) + kLookAheadSamples;
   x_.assign(padded, 0);
   y_.assign(padded, 0);
+  decimated_.resize(static_cast<size_t>(count_));
   const int d = decimation_;
   if (d == 1) {
-    for (int32_t i = 0; i < count_; ++i) x_[i] = in[i];
+    for (int32_t i = kept; i < count_; ++i) decimated_[i] = in[i];
     return;
   }
   // Low-passed at the working rate's Nyquist frequency before every D-th sample is kept: a pulse narrower
@@ -287,44 +385,94 @@ void PitchExtractor::Decimate(std::span<const int16_t> in, int32_t sample_rate) 
   const double centre_tap = taps[static_cast<size_t>(m)];
   const int64_t size = static_cast<int64_t>(in.size());
   auto at = [&](int64_t k) -> double { return k >= 0 && k < size ? in[static_cast<size_t>(k)] : 0.0; };
-  for (int32_t i = 0; i < count_; ++i) {
+  // Each sum reads from its centre i·D out to ±M; where that lies inside the samples the sums are made a
+  // block of outputs at a time, tap pair by tap pair, in the order of one output's sum: the centre, then
+  // the pairs alternately into two partial sums, which are added at the end. The samples are read from
+  // the D phases of the signal, phase r holding in[q·D + r] at q, so that a tap pair reads consecutive
+  // values for consecutive outputs.
+  const int32_t inner_from = std::min<int32_t>((m + d - 1) / d, count_);
+  const int32_t inner_to =
+      std::max<int32_t>(inner_from, static_cast<int32_t>(std::min<int64_t>(count_, (size - m + d - 1) / d)));
+  const size_t phase_length = static_cast<size_t>(size / d + 1);
+  phases_.resize(phase_length * static_cast<size_t>(d));
+  // Outputs from `kept` on read the phases from M/D values before it.
+  const size_t phase_from = static_cast<size_t>(std::max<int32_t>(0, std::max(kept, inner_from) - (m + d - 1) / d));
+  for (int r = 0; r < d; ++r) {
+    int32_t* phase = phases_.data() + phase_length * static_cast<size_t>(r);
+    size_t q = phase_from;
+    for (int64_t k = static_cast<int64_t>(q) * d + r; k < size; k += d) phase[q++] = in[static_cast<size_t>(k)];
+    for (; q < phase_length; ++q) phase[q] = 0;
+  }
+  // Tap pair p reads the phase values at minus[p] + i and plus[p] + i for output i.
+  std::ptrdiff_t minus[kMaxDecimationPairs], plus[kMaxDecimationPairs];
+  for (int p = 0; p < pairs; ++p) {
+    const int o = offset[p];
+    plus[p] = static_cast<std::ptrdiff_t>(phase_length) * (o % d) + o / d;
+    minus[p] = static_cast<std::ptrdiff_t>(phase_length) * ((d - o % d) % d) - (o + d - 1) / d;
+  }
+  const int32_t* centre_phase = phases_.data();
+  auto checked = [&](int32_t i) {
     const int64_t centre = int64_t{i} * d;
     double sum = centre_tap * at(centre);
-    if (centre >= m && centre + m < size) {
-      // Two sums, so that the additions do not wait on each other.
-      const int16_t* c = in.data() + centre;
-      double other = 0.0;
-      int p = 0;
-      for (; p + 2 <= pairs; p += 2) {
-        sum += weight[p] * (c[-offset[p]] + c[offset[p]]);
-        other += weight[p + 1] * (c[-offset[p + 1]] + c[offset[p + 1]]);
-      }
-      if (p < pairs) sum += weight[p] * (c[-offset[p]] + c[offset[p]]);
-      sum += other;
-    } else {
-      for (int p = 0; p < pairs; ++p) sum += weight[p] * (at(centre - offset[p]) + at(centre + offset[p]));
+    for (int p = 0; p < pairs; ++p) sum += weight[p] * (at(centre - offset[p]) + at(centre + offset[p]));
+    return sum;
+  };
+  for (int32_t i = kept; i < inner_from; ++i) decimated_[i] = Clamp16(checked(i));
+  // A whole block has a fixed trip count, which the compiler turns into vector code.
+  auto block = [&]<int32_t kFixed>(int32_t b, int32_t count, std::integral_constant<int32_t, kFixed>) {
+    const int32_t n = kFixed > 0 ? kFixed : count;
+    double sum[kDecimationBlock], other[kDecimationBlock];
+    for (int32_t j = 0; j < n; ++j) {
+      sum[j] = centre_tap * centre_phase[b + j];
+      other[j] = 0.0;
     }
-    x_[i] = Clamp16(sum);
+    int p = 0;
+    for (; p + 2 <= pairs; p += 2) {
+      const double w0 = weight[p], w1 = weight[p + 1];
+      const int32_t* m0 = centre_phase + (minus[p] + b);
+      const int32_t* p0 = centre_phase + (plus[p] + b);
+      const int32_t* m1 = centre_phase + (minus[p + 1] + b);
+      const int32_t* p1 = centre_phase + (plus[p + 1] + b);
+      for (int32_t j = 0; j < n; ++j) sum[j] += w0 * (m0[j] + p0[j]);
+      for (int32_t j = 0; j < n; ++j) other[j] += w1 * (m1[j] + p1[j]);
+    }
+    if (p < pairs) {
+      const double w0 = weight[p];
+      const int32_t* m0 = centre_phase + (minus[p] + b);
+      const int32_t* p0 = centre_phase + (plus[p] + b);
+      for (int32_t j = 0; j < n; ++j) sum[j] += w0 * (m0[j] + p0[j]);
+    }
+    for (int32_t j = 0; j < n; ++j) decimated_[b + j] = Clamp16(sum[j] + other[j]);
+  };
+  int32_t b = std::max(kept, inner_from);
+  for (; b + kDecimationBlock <= inner_to; b += kDecimationBlock) {
+    block(b, kDecimationBlock, std::integral_constant<int32_t, kDecimationBlock>{});
   }
+  if (b < inner_to) block(b, inner_to - b, std::integral_constant<int32_t, 0>{});
+  for (int32_t i = std::max(kept, inner_to); i < count_; ++i) decimated_[i] = Clamp16(checked(i));
 }
 
-void PitchExtractor::RemoveDc() {
+void PitchExtractor::RemoveDc(int32_t kept) {
   const int F = frame_step_;
-  for (int j = 2; j <= frames_; j += 2) {
+  const int32_t from_sample = DcKept(kept, F);
+  dc_free_.resize(static_cast<size_t>(count_));
+  // A last odd frame keeps its DC.
+  std::copy(decimated_.begin() + from_sample, decimated_.begin() + count_, dc_free_.begin() + from_sample);
+  for (int j = from_sample / F + 2; j <= frames_; j += 2) {
     const int32_t from = (j - 2) * F;
     const int32_t to = j * F;
     int64_t sum = 0;
-    for (int32_t i = from; i < to; ++i) sum += x_[i];
+    for (int32_t i = from; i < to; ++i) sum += decimated_[i];
     const int32_t mean = static_cast<int32_t>(sum / (to - from));
-    for (int32_t i = from; i < to; ++i) x_[i] -= mean;
+    for (int32_t i = from; i < to; ++i) dc_free_[i] = decimated_[i] - mean;
   }
+  std::copy(dc_free_.begin(), dc_free_.begin() + count_, x_.begin());
 }
 
-void PitchExtractor::MarkNoiseRuns() {
+void PitchExtractor::MarkNoiseRuns(int32_t kept) {
   const int F = frame_step_;
   const int n = frames_;
-  int32_t smax = 0;
-  for (int j = 0; j < n; ++j) {
+  for (int j = DcKept(kept, F) / F; j < n; ++j) {
     int zc = 0;
     int32_t s = 0;
     const int32_t base = j * F;
@@ -333,9 +481,13 @@ void PitchExtractor::MarkNoiseRuns() {
       if ((x_[base + i] < 0) != (x_[base + i - 1] < 0)) ++zc;
       s += std::abs(x_[base + i]) / kMagnitudeDivisor;
     }
-    zero_crossings_[j] = static_cast<int16_t>(zc);
+    raw_crossings_[j] = static_cast<int16_t>(zc);
     magnitude_[j] = s;
-    smax = std::max(smax, s);
+  }
+  int32_t smax = 0;
+  for (int j = 0; j < n; ++j) {
+    zero_crossings_[j] = raw_crossings_[j];
+    smax = std::max(smax, magnitude_[j]);
   }
 
   auto examine = [&](int start, int len) {
@@ -368,11 +520,20 @@ void PitchExtractor::MarkNoiseRuns() {
   }
 }
 
-bool PitchExtractor::NormaliseLowPassed() {
-  const int32_t peak = FilterSegment(lp1000_, x_, 0, count_, y_);
+bool PitchExtractor::NormaliseLowPassed(int32_t kept) {
+  // Low-pass output i reads the DC-free signal up to i; a partial run starts past the filter's length, where
+  // FilterSegment reads the samples before its start.
+  int32_t from = DcKept(kept, frame_step_);
+  if (from <= 2 * kLowPassHalf) from = 0;
+  low_passed_.resize(static_cast<size_t>(count_));
+  const std::span<int32_t> computed = std::span(low_passed_).subspan(static_cast<size_t>(from));
+  int32_t peak = FilterSegment(lp1000_, x_, from, count_ - from, computed);
+  for (int32_t i = 0; i < std::min(from, count_ - kLowPassPeakTail); ++i) {
+    peak = std::max(peak, std::abs(low_passed_[i]));
+  }
   if (peak == 0) return false;
   const double gain = kNormalPeak / peak;
-  for (int32_t i = 0; i < count_; ++i) x_[i] = Clamp16(y_[i] * gain + 0.5);  // truncated toward zero
+  for (int32_t i = 0; i < count_; ++i) x_[i] = Clamp16(low_passed_[i] * gain + 0.5);  // truncated toward zero
   return true;
 }
 
@@ -690,39 +851,81 @@ size_t PitchExtractor::ChoosePulse(const std::vector<Candidate>& c, int32_t last
   return c[static_cast<size_t>(c1)].pos < c[winner].pos ? static_cast<size_t>(c1) : winner;
 }
 
-void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std::vector<uint8_t>& flags) {
+PitchExtractor::PulseReuse PitchExtractor::PulseInputsKept() const {
+  if (kept_work_rate_ != work_rate_ || kept_min_period_ != min_period_ || kept_max_period_ != max_period_) return {};
+  const int32_t samples = std::min<int32_t>(static_cast<int32_t>(kept_x_.size()), count_);
+  const int frames = std::min(kept_frames_, frames_);
+  PulseReuse reuse;
+  reuse.sample = static_cast<int32_t>(
+      std::mismatch(x_.begin(), x_.begin() + samples, kept_x_.begin()).first - x_.begin());
+  reuse.frame = static_cast<int>(
+      std::mismatch(level_.begin(), level_.begin() + frames, kept_level_.begin()).first - level_.begin());
+  // The scan takes the levels of a pulse's frame and the next, the last frame for pulses past it.
+  reuse.frame = std::min(reuse.frame, frames - 1);
+  return reuse;
+}
+
+void PitchExtractor::KeepPulseInputs() {
+  kept_work_rate_ = work_rate_;
+  kept_min_period_ = min_period_;
+  kept_max_period_ = max_period_;
+  kept_frames_ = frames_;
+  kept_x_.assign(x_.begin(), x_.begin() + count_);
+  kept_level_.assign(level_.begin(), level_.begin() + frames_);
+  pulses_kept_ = true;
+}
+
+void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std::vector<uint8_t>& flags,
+                                std::vector<PulseCheckpoint>& checkpoints, const std::vector<int32_t>& last_pulses,
+                                const std::vector<uint8_t>& last_flags, PulseReuse reuse) {
   const int F = frame_step_;
-  pulses.clear();
-  flags.clear();
-  pulses.push_back(0);
-  flags.push_back(0);
   const int32_t first_expected = static_cast<int32_t>(std::floor(kFirstExpectedFactor * min_period_));
-  double expected = first_expected;
-  int32_t last = 0;
-  int stable = 0;
-  double e = polarity * x_[0];
-  double decay = envelope_decay_;
-  bool rising = false;
-  std::vector<Candidate> cands;
-  cands.reserve(kMaxCandidates);
+  // The last checkpoint whose reads all lie where the inputs are as they were (the reads only grow).
+  size_t resume = checkpoints.size();
+  if (reuse.sample >= 0) {
+    while (resume > 0 && (checkpoints[resume - 1].read_to >= reuse.sample ||
+                          checkpoints[resume - 1].read_frame >= reuse.frame)) {
+      --resume;
+    }
+  } else {
+    resume = 0;
+  }
+  PulseCheckpoint start{1, static_cast<double>(polarity * x_[0]), static_cast<double>(first_expected),
+                        envelope_decay_, 0, 0, 1, 0, 0};
+  if (resume > 0) {
+    start = checkpoints[resume - 1];
+    pulses.assign(last_pulses.begin(), last_pulses.begin() + static_cast<std::ptrdiff_t>(start.pulses));
+    flags.assign(last_flags.begin(), last_flags.begin() + static_cast<std::ptrdiff_t>(start.pulses));
+  } else {
+    pulses.assign(1, 0);
+    flags.assign(1, 0);
+  }
+  checkpoints.resize(resume);
+  double expected = start.expected;
+  int32_t last = start.last;
+  int stable = start.stable;
+  EnvelopeScan scan{start.envelope, false, false};
+  double decay = start.decay;
+  int32_t read_to = start.read_to;
+  int read_frame = start.read_frame;
+  std::vector<Candidate>& cands = candidates_;
+  cands.clear();
   const int32_t* x = x_.data();
   const int32_t count = count_;
-  const int32_t min_period = min_period_;
-  for (int32_t i = 1; i < count; ++i) {
-    const int32_t v = polarity * x[i];
-    // level = trunc(e + 0.5), compared without the conversion: this loop runs over every sample, and
-    // again over the stretch after each chosen pulse.
-    const double level = e + 0.5;
-    if (level < 1.0 && level > -1.0) stable = 0;
-    const bool up = level >= 0.0 ? level < v : std::ceil(level) < v;
-    const double decayed = e * decay;
-    const bool recorded = !up && rising && i - last > min_period;
-    e = up ? v : decayed;
-    rising = up;
-    if (!recorded) continue;
-    cands.push_back({i, static_cast<int32_t>(std::floor(e))});
+  const int32_t similarity_reach = static_cast<int32_t>(std::floor(kSimilaritySpanFrames * F));
+  for (int32_t i = start.next;; ++i) {
+    i = ScanToCandidate(x, i, count, polarity, decay, last, min_period_, scan);
+    read_to = std::max(read_to, std::min(i, count - 1));
+    if (scan.quiet) stable = 0;
+    scan.quiet = false;
+    if (i >= count) break;
+    cands.push_back({i, static_cast<int32_t>(std::floor(scan.envelope))});
     if (i - last <= max_period_ && cands.size() <= kMaxCandidates - 1) continue;
 
+    // The choice may compare waveforms up to 1.5 frames past the candidates, with the levels of the last
+    // pulse's frame and the next.
+    read_to = std::max(read_to, i + similarity_reach);
+    read_frame = std::max(read_frame, last / F + 1);
     bool flagged = false;
     const Candidate chosen = cands[ChoosePulse(cands, last, expected, stable, flagged)];
     pulses.push_back(chosen.pos);
@@ -738,15 +941,17 @@ void PitchExtractor::FindPulses(int polarity, std::vector<int32_t>& pulses, std:
     }
     expected = t;
     last = chosen.pos;
-    e = chosen.height;
+    scan.envelope = chosen.height;
+    scan.rising = false;
     cands.clear();
-    rising = false;
     // The envelope restarts at the chosen pulse, so the scan goes on from there: the candidates after it
     // are looked at again against the new expected period.
     i = chosen.pos;
     const int f = std::min(last / F, frames_ - 1);
     const double ratio = level_[f] == 0 ? 1.0 : static_cast<double>(level_[f + 1]) / level_[f];
     decay = std::min(kMaxPulseDecay, envelope_decay_ - kDecayPerLevelFall * (1.0 - ratio));
+    read_frame = std::max(read_frame, last / F + 1);
+    checkpoints.push_back({i + 1, scan.envelope, expected, decay, last, stable, pulses.size(), read_to, read_frame});
   }
 }
 

@@ -52,8 +52,15 @@ class PitchExtractor {
 
   // Analyses the viewed samples at sample_rate; returns the number of frames N, or 0 when no voiced
   // stretch gives a usable period (then every frame is unvoiced). max_frames is ClientWidth − 20.
+  // With SetIncremental(true) a call whose samples begin as the last call's did (a view that has grown, as
+  // the live trace's does after every block) reuses what depends on that beginning alone: the decimated,
+  // DC-free and low-passed signal and its frames' crossings, and the pulse scans up to the first pulse
+  // whose inputs (work signal, levels, period range) differ. The results are the same bit for bit; the
+  // cost is a copy of the samples and of the work signal per call.
   int ExtractPitch(std::span<const int16_t> samples, int32_t sample_rate, int mode,
                    int max_frames = kDefaultPitchFrames);
+
+  void SetIncremental(bool on);
 
   // Per-frame results of the last call (frames 0 ... frames() − 1).
   int frames() const { return frames_; }
@@ -81,12 +88,34 @@ class PitchExtractor {
     int32_t pos;
     int32_t height;
   };
+  // The pulse scan's state after a chosen pulse, with how far the scan had read its inputs by then.
+  struct PulseCheckpoint {
+    int32_t next;  // the sample the scan goes on from
+    double envelope;
+    double expected;
+    double decay;
+    int32_t last;
+    int stable;
+    size_t pulses;        // pulses found so far, the first (at 0) included
+    int32_t read_to;      // the last sample of the work signal read
+    int read_frame;       // the last frame of the levels read
+  };
+  // Where the inputs of this call's pulse scans first differ from the last call's: checkpoints that read
+  // only what lies before are valid now. sample = −1: none is.
+  struct PulseReuse {
+    int32_t sample = -1;
+    int frame = -1;
+  };
 
   void ClearTracks(int from);
-  void Decimate(std::span<const int16_t> in, int32_t sample_rate);
-  void RemoveDc();
-  void MarkNoiseRuns();
-  bool NormaliseLowPassed();
+  // The first work sample whose local stages must be computed again (0 without a usable last call).
+  int32_t KeptWorkSamples(std::span<const int16_t> samples, int32_t sample_rate) const;
+  void Decimate(std::span<const int16_t> in, int32_t sample_rate, int32_t kept);
+  void RemoveDc(int32_t kept);
+  void MarkNoiseRuns(int32_t kept);
+  bool NormaliseLowPassed(int32_t kept);
+  PulseReuse PulseInputsKept() const;
+  void KeepPulseInputs();
   int32_t NoiseFloor() const;
   bool NoiseAtTheFloor(int frame, int32_t floor) const;
   void MeasureLevels();
@@ -102,7 +131,9 @@ class PitchExtractor {
   void FindPolarity();
   bool EstimateRange();
   std::vector<int32_t> FindPeaks(std::span<const int32_t> buffer) const;
-  void FindPulses(int polarity, std::vector<int32_t>& pulses, std::vector<uint8_t>& flags);
+  void FindPulses(int polarity, std::vector<int32_t>& pulses, std::vector<uint8_t>& flags,
+                  std::vector<PulseCheckpoint>& checkpoints, const std::vector<int32_t>& last_pulses,
+                  const std::vector<uint8_t>& last_flags, PulseReuse reuse);
   size_t ChoosePulse(const std::vector<Candidate>& cands, int32_t last, double expected, int stable,
                      bool& flagged) const;
   double PulseSimilarity(int32_t last, int32_t period) const;
@@ -127,6 +158,7 @@ class PitchExtractor {
   int32_t count_ = 0;
   double envelope_decay_;
 
+  std::vector<int32_t> phases_;  // the samples split into the D phases of the decimation
   std::vector<int32_t> x_;      // work signal, zero-padded past count_
   std::vector<int32_t> y_;      // filter output
   std::vector<double> lp1000_, lp2000_, lp500_;
@@ -137,6 +169,23 @@ class PitchExtractor {
   std::vector<float> pitch_track_, raw_track_, pos_period_, neg_period_, period_step_;
   std::vector<float> run_period_;  // per frame: the range estimate's period of its voiced run (0: none)
   std::vector<int32_t> pos_pulses_, neg_pulses_;
+  std::vector<Candidate> candidates_;
+
+  // Kept from call to call: the local stages (all of them computed again from the first sample that the
+  // last call did not have) and the pulse scans' inputs and checkpoints.
+  bool incremental_ = false;
+  int32_t kept_rate_ = 0;   // SampleRate of the last call whose local stages are kept (0: none)
+  int32_t kept_count_ = 0;  // its work samples
+  std::vector<int16_t> kept_samples_;
+  std::vector<int32_t> decimated_, dc_free_, low_passed_;
+  std::vector<int16_t> raw_crossings_;
+  bool pulses_kept_ = false;
+  int32_t kept_work_rate_ = 0, kept_min_period_ = 0, kept_max_period_ = 0, kept_frames_ = 0;
+  std::vector<int32_t> kept_x_;
+  std::vector<int16_t> kept_level_;
+  std::vector<int32_t> last_pos_pulses_, last_neg_pulses_;
+  std::vector<uint8_t> last_pos_flags_, last_neg_flags_;
+  std::vector<PulseCheckpoint> pos_checkpoints_, neg_checkpoints_;
   std::vector<uint8_t> pos_flags_, neg_flags_;
 };
 

@@ -13,7 +13,10 @@ LivePitch::LivePitch(int32_t sample_rate, int32_t client_width, int time_scale)
       client_width_(client_width),
       time_scale_(time_scale),
       screen_(time_scale > 0 ? int64_t{std::max<int32_t>(client_width - LeftMargin, 0)} * sample_rate / time_scale
-                             : 0) {}
+                             : 0) {
+  // Every analysis of a view sees the samples of the one before it and a block more.
+  extractor_.SetIncremental(true);
+}
 
 int32_t LivePitch::ColumnOf(int64_t sample) const {
   if (sample_rate_ <= 0 || time_scale_ <= 0) return 0;

@@ -9,7 +9,9 @@
 // k · (ClientWidth − 20) · SampleRate / TimeScale samples into the take) with the same function
 // (ExtractViewPitch). After every stored block the view that holds the new samples is analysed again over
 // everything of it that has arrived, so every frame has its context on both sides of a block edge, and the
-// values shown are provisional until the take ends. When the take is accepted, Finish cuts the take to what
+// values shown are provisional until the take ends. The tracker's extractor is incremental: each analysis
+// reuses what the one before computed from the same samples, so that a block costs the stages that are
+// global to the view and what is new, not the whole view again. When the take is accepted, Finish cuts the take to what
 // was kept and analyses its last view again, so the values are then the pitch band's column by column: those
 // of the first screen are PitchCurve after the take, those of screen k what the window computes for the view
 // starting at k screens. (Paging forward to the end of a take the window shows its last screen as one view
