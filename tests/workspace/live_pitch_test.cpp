@@ -12,7 +12,10 @@
 
 #include "../audio/fake_wave_devices.h"
 #include "../dsp/pitch_signals.h"
+#include "../sound/wav_test_files.h"
+#include "sound/sound_file_writer.h"
 #include "audio/wave_recorder.h"
+#include "workspace/live_model.h"
 #include "workspace/signal_commands.h"
 #include "workspace/view_analysis.h"
 #include "workspace/view_pitch.h"
@@ -206,6 +209,26 @@ TEST(LivePitch, ShowsAfterEachBlockThePitchOfWhatTheViewHolds) {
       ASSERT_EQ(live.Values()[c], expected.pitch_track[c]) << "after " << at + n << " samples, column " << c;
     }
   }
+}
+
+// A model with a pitch trailer is drawn from the trailer, which may hold a hand-corrected curve, not from
+// the samples (here silence, which would give no contour at all); a model with neither is refused.
+TEST(LiveModel, AModelsPitchTrailerIsItsContour) {
+  testing::TempDir dir;
+  const int32_t rate = 11025;
+  const std::vector<int16_t> silence(rate, 0);
+  std::vector<float> trailer(100, 0.0f);
+  for (size_t c = 20; c < 60; ++c) trailer[c] = 50.0f + static_cast<float>(c);
+  ASSERT_EQ(WriteWavFile(dir.File("model.wav"), rate, silence, {}, std::span<const float>(trailer)), SoundFileResult::kSaved);
+  const std::optional<ModelContour> model = LoadModelContour(dir.File("model.wav"), 1260, 100);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->first_voiced, 20);
+  ASSERT_EQ(model->periods.size(), trailer.size());
+  for (size_t c = 0; c < trailer.size(); ++c) EXPECT_EQ(model->periods[c], trailer[c]) << c;
+
+  ASSERT_EQ(WriteWavFile(dir.File("silent.wav"), rate, silence), SoundFileResult::kSaved);
+  EXPECT_FALSE(LoadModelContour(dir.File("silent.wav"), 1260, 100));
+  EXPECT_FALSE(LoadModelContour(dir.File("missing.wav"), 1260, 100));
 }
 
 }  // namespace
