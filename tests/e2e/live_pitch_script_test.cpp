@@ -19,37 +19,16 @@ constexpr int kBlock = 2200;
 constexpr QRgb kTraceRed = qRgb(200, 0, 0);
 constexpr QRgb kModelBlue = qRgb(150, 190, 255);
 
-// A syllable whose F0 follows f0(t) for t in 0 … 1, through two formants, peak 6000.
-template <typename Contour>
-std::vector<int16_t> Syllable(double seconds, Contour f0) {
-  const size_t n = static_cast<size_t>(kRate * seconds);
-  std::vector<double> pulses(n, 0.0);
-  double phase = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    phase += f0(static_cast<double>(i) / static_cast<double>(n)) / kRate;
-    if (phase >= 1.0) {
-      phase -= 1.0;
-      pulses[i] = 1.0;
-    }
-  }
-  const std::vector<double> s = Resonate(Resonate(pulses, kRate, 600.0, 120.0), kRate, 1300.0, 150.0);
-  double top = 0.0;
-  for (double v : s) top = std::max(top, std::fabs(v));
-  std::vector<int16_t> out(n);
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(std::lround(s[i] / top * 6000.0));
-  return out;
-}
-
 // 妈麻马骂 after two quiet blocks, 0.3 s apart, then silence that ends an automatic take.
 std::vector<int16_t> FourTones() {
   std::vector<int16_t> mic = WhiteNoise(2 * kBlock, 3.0, 11);
-  Append(mic, Syllable(0.44, [](double) { return 260.0; }));
+  Append(mic, ContourSyllable(kRate, 0.44, [](double) { return 260.0; }));
   Append(mic, WhiteNoise(static_cast<size_t>(0.3 * kRate), 3.0, 5));
-  Append(mic, Syllable(0.44, [](double t) { return 170.0 + 100.0 * t; }));
+  Append(mic, ContourSyllable(kRate, 0.44, [](double t) { return 170.0 + 100.0 * t; }));
   Append(mic, WhiteNoise(static_cast<size_t>(0.3 * kRate), 3.0, 6));
-  Append(mic, Syllable(0.44, [](double t) { return 170.0 - 200.0 * t + 220.0 * t * t; }));
+  Append(mic, ContourSyllable(kRate, 0.44, [](double t) { return 170.0 - 200.0 * t + 220.0 * t * t; }));
   Append(mic, WhiteNoise(static_cast<size_t>(0.3 * kRate), 3.0, 7));
-  Append(mic, Syllable(0.44, [](double t) { return 280.0 - 160.0 * t; }));
+  Append(mic, ContourSyllable(kRate, 0.44, [](double t) { return 280.0 - 160.0 * t; }));
   Append(mic, WhiteNoise(static_cast<size_t>(1.6 * kRate), 3.0, 8));
   return mic;
 }

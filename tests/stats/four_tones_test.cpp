@@ -22,27 +22,6 @@ constexpr int kTokensPerTone = 3;
 
 using F0Contour = std::function<double(double)>;  // Hz at t in [0, 1] of the syllable
 
-// A syllable of pulses at the contour's F0 through two vowel resonances.
-std::vector<int16_t> Syllable(const F0Contour& f0) {
-  const size_t n = static_cast<size_t>(kRate * kSyllableSeconds);
-  std::vector<double> pulses(n, 0.0);
-  double phase = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    phase += f0(static_cast<double>(i) / static_cast<double>(n)) / kRate;
-    if (phase >= 1.0) {
-      phase -= 1.0;
-      pulses[i] = 1.0;
-    }
-  }
-  const std::vector<double> s =
-      testing::Resonate(testing::Resonate(pulses, kRate, 600.0, 120.0), kRate, 1300.0, 150.0);
-  double top = 0.0;
-  for (double v : s) top = std::max(top, std::fabs(v));
-  std::vector<int16_t> out(n);
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(std::lround(s[i] / top * 8000.0));
-  return out;
-}
-
 double Glide(double t, double from, double to) { return from + (to - from) * t; }
 
 const F0Contour kTones[4] = {
@@ -66,7 +45,7 @@ TEST(FourTonesTest, SyntheticSpeakerGivesTheFourPatterns) {
   for (int tone = 0; tone < 4; ++tone) {
     for (int k = 0; k < kTokensPerTone; ++k) {
       token_middle.push_back(static_cast<int>(signal.size() + kRate * kSyllableSeconds / 2));
-      testing::Append(signal, Syllable(kTones[tone]));
+      testing::Append(signal, testing::ContourSyllable(kRate, kSyllableSeconds, kTones[tone], 8000.0));
       signal.resize(signal.size() + static_cast<size_t>(kRate * kPauseSeconds), 0);
     }
   }

@@ -35,26 +35,6 @@ const Contour kFourTones[] = {
     [](double t) { return 280.0 - 160.0 * t; },
 };
 
-// A vowel-like syllable: a pulse train along the contour through two formants, peak 6000 before the gain.
-std::vector<int16_t> Syllable(int rate, double seconds, const Contour& f0) {
-  const size_t n = static_cast<size_t>(rate * seconds);
-  std::vector<double> pulses(n, 0.0);
-  double phase = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    phase += f0(static_cast<double>(i) / static_cast<double>(n)) / rate;
-    if (phase >= 1.0) {
-      phase -= 1.0;
-      pulses[i] = 1.0;
-    }
-  }
-  const std::vector<double> s = testing::Resonate(testing::Resonate(pulses, rate, 600.0, 120.0), rate, 1300.0, 150.0);
-  double top = 0.0;
-  for (double v : s) top = std::max(top, std::fabs(v));
-  std::vector<int16_t> out(n);
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(std::lround(s[i] / top * 6000.0));
-  return out;
-}
-
 // Two quiet blocks, then `rounds` times the four syllables of 0.44 s each 0.3 s apart (a pause the automatic
 // stop lets through), then 1.5 s of near silence. The first syllable starts on a block edge so that its
 // first two blocks are loud.
@@ -63,7 +43,7 @@ std::vector<int16_t> FourToneMicrophone(int rate, int rounds, std::vector<int32_
   for (int r = 0; r < rounds; ++r) {
     for (const Contour& tone : kFourTones) {
       if (syllable_starts) syllable_starts->push_back(static_cast<int32_t>(mic.size()));
-      testing::Append(mic, Syllable(rate, 0.44, tone));
+      testing::Append(mic, testing::ContourSyllable(rate, 0.44, tone));
       testing::Append(mic, testing::WhiteNoise(static_cast<size_t>(0.3 * rate), 3.0, 5));
     }
   }
@@ -190,7 +170,7 @@ TEST(LivePitch, ShowsAfterEachBlockThePitchOfWhatTheViewHolds) {
   const int rate = 11025;
   std::vector<int16_t> take;
   for (const Contour& tone : kFourTones) {
-    testing::Append(take, Syllable(rate, 0.44, tone));
+    testing::Append(take, testing::ContourSyllable(rate, 0.44, tone));
     testing::Append(take, std::vector<int16_t>(static_cast<size_t>(0.3 * rate), 0));
   }
   LivePitch live(rate, 1260, 100);
