@@ -87,6 +87,14 @@ class LabelPlayback : public GuiTest {
     return {0, TheWorkspace().Labels.tiers[0].markers.at(0)};
   }
   void PlayFromEditor() { CurrentLabelWindow()->ClickAt(200, 240); }
+  // The virtual output ends with the segment's samples.
+  void ExpectPlayedLast(const Segment& segment) {
+    const std::vector<int16_t> out = Played(dir_.File("out.wav"));
+    const Workspace& ws = TheWorkspace();
+    ASSERT_GE(out.size(), static_cast<size_t>(segment.end - segment.start));
+    EXPECT_TRUE(std::equal(ws.SignalBuffer.begin() + segment.start, ws.SignalBuffer.begin() + segment.end,
+                           out.end() - (segment.end - segment.start)));
+  }
 
   testing::ScopedEnv env_;
   testing::TempDir dir_;
@@ -113,11 +121,7 @@ TEST_P(LabelPlaybackOver, ASegmentReachesTheOutputAndLeavesTheMainWindowAsItWas)
   PlayFromEditor();
   EXPECT_FALSE(window_->audio().player().Stopped());
   PlayOut();
-  const std::vector<int16_t> out = Played(dir_.File("out.wav"));
-  const Workspace& ws = TheWorkspace();
-  ASSERT_GE(out.size(), static_cast<size_t>(segment.end - segment.start));
-  EXPECT_TRUE(std::equal(ws.SignalBuffer.begin() + segment.start, ws.SignalBuffer.begin() + segment.end,
-                         out.end() - (segment.end - segment.start)));
+  ExpectPlayedLast(segment);
   EXPECT_EQ(MenuBar(*window_), menu);
   EXPECT_EQ(window_->surface(), picture);
   EXPECT_EQ(TheWorkspace().AnalysisMode, mode);
@@ -140,11 +144,7 @@ TEST_F(LabelPlayback, ASegmentStopsTheMainWindowsPlaybackAsItsStopDoes) {
   EXPECT_EQ(MenuBar(*window_), menu);
   EXPECT_EQ(TheWorkspace().AnalysisMode, mode);
   PlayOut();
-  const std::vector<int16_t> out = Played(dir_.File("out.wav"));
-  const Workspace& ws = TheWorkspace();
-  ASSERT_GE(out.size(), static_cast<size_t>(segment.end - segment.start));
-  EXPECT_TRUE(std::equal(ws.SignalBuffer.begin() + segment.start, ws.SignalBuffer.begin() + segment.end,
-                         out.end() - (segment.end - segment.start)));
+  ExpectPlayedLast(segment);
   EXPECT_EQ(MenuBar(*window_), menu);
   EXPECT_EQ(window_->surface(), picture);
   EXPECT_EQ(TheWorkspace().AnalysisMode, mode);
