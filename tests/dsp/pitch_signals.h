@@ -26,36 +26,14 @@ inline std::vector<double> Resonate(const std::vector<double>& in, int rate, dou
   return out;
 }
 
-// A syllable whose F0 follows f0(t) for t in 0 … 1: a pulse train along the contour through two vowel
-// resonances (600 and 1300 Hz), scaled to `peak`.
-template <typename Contour>
-std::vector<int16_t> ContourSyllable(int rate, double seconds, const Contour& f0, double peak = 6000.0) {
-  const size_t n = static_cast<size_t>(rate * seconds);
+// n samples of a pulse train through two vowel resonances (600 and 1300 Hz), scaled to `peak`: a pulse
+// wherever the phase, advanced by step(i) cycles at sample i, passes a whole cycle.
+template <typename Step>
+std::vector<int16_t> ResonatedPulses(int rate, size_t n, const Step& step, double peak) {
   std::vector<double> pulses(n, 0.0);
   double phase = 0.0;
   for (size_t i = 0; i < n; ++i) {
-    phase += f0(static_cast<double>(i) / static_cast<double>(n)) / rate;
-    if (phase >= 1.0) {
-      phase -= 1.0;
-      pulses[i] = 1.0;
-    }
-  }
-  const std::vector<double> s = Resonate(Resonate(pulses, rate, 600.0, 120.0), rate, 1300.0, 150.0);
-  double top = 0.0;
-  for (double v : s) top = std::max(top, std::fabs(v));
-  std::vector<int16_t> out(n);
-  for (size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(std::lround(s[i] / top * peak));
-  return out;
-}
-
-// A vowel-like pulse train whose F0 moves linearly from f0_start to f0_end Hz.
-inline std::vector<int16_t> VoicedSignal(int rate, double seconds, double f0_start, double f0_end,
-                                         double peak = 8000.0) {
-  const size_t n = static_cast<size_t>(rate * seconds);
-  std::vector<double> pulses(n, 0.0);
-  double phase = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    phase += (f0_start + (f0_end - f0_start) * static_cast<double>(i) / static_cast<double>(n)) / rate;
+    phase += step(i);
     if (phase >= 1.0) {
       phase -= 1.0;
       pulses[i] = 1.0;
@@ -67,6 +45,24 @@ inline std::vector<int16_t> VoicedSignal(int rate, double seconds, double f0_sta
   std::vector<int16_t> out(n);
   for (size_t i = 0; i < n; ++i) out[i] = static_cast<int16_t>(std::lround(top > 0.0 ? s[i] / top * peak : 0.0));
   return out;
+}
+
+// A syllable whose F0 follows f0(t) for t in 0 … 1.
+template <typename Contour>
+std::vector<int16_t> ContourSyllable(int rate, double seconds, const Contour& f0, double peak = 6000.0) {
+  const size_t n = static_cast<size_t>(rate * seconds);
+  return ResonatedPulses(
+      rate, n, [&](size_t i) { return f0(static_cast<double>(i) / static_cast<double>(n)) / rate; }, peak);
+}
+
+// A vowel-like pulse train whose F0 moves linearly from f0_start to f0_end Hz.
+inline std::vector<int16_t> VoicedSignal(int rate, double seconds, double f0_start, double f0_end,
+                                         double peak = 8000.0) {
+  const size_t n = static_cast<size_t>(rate * seconds);
+  const auto step = [&](size_t i) {
+    return (f0_start + (f0_end - f0_start) * static_cast<double>(i) / static_cast<double>(n)) / rate;
+  };
+  return ResonatedPulses(rate, n, step, peak);
 }
 
 // Narrow pulses (one sample each) at f0 Hz with the mean taken out, the signal the decimation must not
