@@ -429,6 +429,32 @@ TEST_F(FftTest, PowerToDbIsTheTableLookupToTheLastBitAtTheDecadesAndBetween) {
   }
 }
 
+// Where a rounding could tip a bin onto the next step: at every step of every decade, and a few units in the
+// last place either side, the batch lands on the step of the conversion as first written.
+TEST_F(FftTest, BatchPowerToDbMatchesTheDivisionAtEveryStepEdge) {
+  std::vector<double> powers;
+  for (double decade = 1.0; decade <= 1e14; decade *= 10.0) {
+    std::vector<double> edges;
+    for (int i = 0; i <= kLog10CountA; ++i) edges.push_back(1.0 + i / 400.0);
+    for (int i = 0; i <= kLog10CountB; ++i) edges.push_back(2.0 + i / 200.0);
+    for (int i = 0; i <= kLog10CountD; ++i) edges.push_back(5.0 + i / 100.0);
+    for (double edge : edges) {
+      double below = edge * decade, above = below;
+      powers.push_back(below);
+      for (int ulp = 0; ulp < 4; ++ulp) {
+        below = std::nextafter(below, 0.0);
+        above = std::nextafter(above, INFINITY);
+        powers.insert(powers.end(), {below, above});
+      }
+    }
+  }
+  std::vector<double> batch(powers.size());
+  PowerToDb(powers, batch, 26);
+  for (size_t i = 0; i < powers.size(); ++i) {
+    ASSERT_TRUE(SameBits(batch[i], LiteralPowerToDb(powers[i], 26))) << std::hexfloat << powers[i];
+  }
+}
+
 TEST_F(FftTest, PowerToDbFollowsTheTables) {
   struct Case {
     double power;
