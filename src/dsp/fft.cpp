@@ -147,6 +147,9 @@ void ButterfliesFixed(int32_t* re, int32_t* im, int n) {
 }  // namespace
 
 bool RealFftFixedInDoubles2(const double* x, Complex* out, int n) { return RealFftFixedInDoubles<2>(x, out, n); }
+bool InverseFftFixedInDoubles2(const Complex* x, Complex* out, int n) {
+  return InverseFftFixedInDoubles<2>(x, out, n);
+}
 
 namespace {
 
@@ -159,6 +162,13 @@ bool RealFftFixedFast(const double* x, Complex* out, int n) {
   if (wide) return RealFftFixedInDoubles4(x, out, n);
 #endif
   return RealFftFixedInDoubles2(x, out, n);
+}
+bool InverseFftFixedFast(const Complex* x, Complex* out, int n) {
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) return InverseFftFixedInDoubles4(x, out, n);
+#endif
+  return InverseFftFixedInDoubles2(x, out, n);
 }
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
@@ -196,6 +206,7 @@ int InverseFft(Complex* x, Complex* out, int n) {
 
 int InverseFftFixed(const Complex* x, Complex* out, int n) {
   if (!SizeAccepted(n)) return kFftSizeRefused;
+  if (IsPowerOfTwo(n) && n >= kSmallestDoublePathSize && InverseFftFixedFast(x, out, n)) return kFftOk;
   int32_t in_re[kMaxFftSize];
   int32_t in_im[kMaxFftSize];
   int32_t out_re[kMaxFftSize];

@@ -19,7 +19,8 @@
 // integer divisions and t through the fixed twiddles. For a power-of-two size from 16 whose input has an
 // L1 norm below 2^30 (every display frame and LTA frame) the same integer arithmetic is carried out in
 // doubles, which hold all its values exactly, two or (with AVX2) four butterflies at a time; the result is
-// the integer transform's to the last bit (fixed_fft_lanes.h says why). Other inputs take the integer path.
+// the integer transform's to the last bit (fixed_fft_lanes.h says why). InverseFftFixed takes the same exact
+// path for such sizes and inputs (every cepstrum's). Other inputs take the integer path.
 //
 // Every transform returns kFftOk and writes into arrays owned by the caller; in and out must not overlap. A
 // size that is not a power of two (or is 1) leaves the bit-reverse-ordered copy of the input in the output; a

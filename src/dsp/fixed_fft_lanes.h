@@ -28,6 +28,9 @@ namespace voxtrel {
 // when the input is too large for the exact path (the caller then takes the integer one).
 bool RealFftFixedInDoubles2(const double* x, Complex* out, int n);
 bool RealFftFixedInDoubles4(const double* x, Complex* out, int n);
+// InverseFftFixed of a power-of-two size n ≥ 16 in doubles, likewise.
+bool InverseFftFixedInDoubles2(const Complex* x, Complex* out, int n);
+bool InverseFftFixedInDoubles4(const Complex* x, Complex* out, int n);
 
 namespace {
 
@@ -229,6 +232,36 @@ template <int L>
     V::Store(bins + 2 * k + L, V::PairsHigh(sum_re, sum_im));
     V::Store(bins + 2 * (k + h), V::PairsLow(difference_re, difference_im));
     V::Store(bins + 2 * (k + h) + L, V::PairsHigh(difference_re, difference_im));
+  }
+  return true;
+}
+
+// InverseFftFixed in doubles for a power-of-two size n ≥ 16; false, with nothing written, when the input is
+// too large for it. The butterflies' inputs are never −0 (Whole, and 0 − v for the negated part), nor are the
+// quotients by n (exact for a power of two) once cut toward zero and negated the same way: the integers' 0.
+template <int L>
+[[gnu::always_inline]] inline bool InverseFftFixedInDoubles(const Complex* x, Complex* out, int n) {
+  using V = Lanes<L>;
+  using Values = typename V::Values;
+  const uint16_t* rev = BitReverseTable(n);
+  const double* parts = reinterpret_cast<const double*>(x);  // Complex is two doubles, re then im
+  Values norm = {};
+  for (int i = 0; i < 2 * n; i += L) norm += V::Abs(V::Load(parts + i));
+  if (!(V::Sum(norm) < kExactInputNorm)) return false;
+  alignas(64) double z_re[kMaxFftSize];
+  alignas(64) double z_im[kMaxFftSize];
+  for (int i = 0; i < n; ++i) {
+    z_re[i] = Whole(x[rev[i]].re);
+    z_im[i] = 0.0 - Whole(x[rev[i]].im);
+  }
+  ButterfliesInDoubles<L>(z_re, z_im, n);
+  const double inverse_n = 1.0 / n;  // exact: n is a power of two
+  double* bins = reinterpret_cast<double*>(out);
+  for (int k = 0; k < n; k += L) {
+    const Values re = V::Whole(V::Load(z_re + k) * inverse_n);
+    const Values im = 0.0 - V::Whole(V::Load(z_im + k) * inverse_n);
+    V::Store(bins + 2 * k, V::PairsLow(re, im));
+    V::Store(bins + 2 * k + L, V::PairsHigh(re, im));
   }
   return true;
 }

@@ -314,31 +314,43 @@ TEST_F(FftTest, FixedRealTransformFollowsTheDoubleOneOnSpeechScaledFrames) {
   }
 }
 
-// The fixed-point real transform step by step as the integer machine does it: 32-bit values, products and
-// product sums in 64 bits divided by 32768 toward zero, sums narrowed to 32 bits.
-std::vector<Complex> LiteralRealFftFixed(const std::vector<double>& x) {
-  const int n = static_cast<int>(x.size()), h = n / 2;
-  std::vector<int> rev(h);
-  rev[0] = 0;
-  if (h > 1) rev[1] = h / 2;
-  for (int k = 1; k < h / 2; ++k) rev[2 * k] = rev[k] / 2, rev[2 * k + 1] = rev[k] / 2 + h / 2;
-  std::vector<int32_t> re(h + 1), im(h + 1);
-  for (int i = 0; i < h; ++i) re[i] = static_cast<int32_t>(x[2 * rev[i]]), im[i] = static_cast<int32_t>(x[2 * rev[i] + 1]);
+// The fixed-point butterflies step by step as the integer machine does them: 32-bit values, products and
+// product sums in 64 bits divided by 32768 toward zero, sums narrowed to 32 bits; the input in bit-reversed
+// order.
+int32_t LiteralTurn(int64_t a, int64_t b, int64_t c, int64_t s, bool imag) {
+  return static_cast<int32_t>((imag ? b * c + a * s : a * c - b * s) / 32768);
+}
+void LiteralButterfliesFixed(std::vector<int32_t>& re, std::vector<int32_t>& im, int h) {
   const FixedTwiddles& w = FixedTwiddleTable();
-  auto turn = [](int64_t a, int64_t b, int64_t c, int64_t s, bool imag) {
-    return static_cast<int32_t>((imag ? b * c + a * s : a * c - b * s) / 32768);
-  };
   for (int g = 2; g <= h; g *= 2) {
     for (int b = 0; b < h; b += g) {
       for (int j = 0; j < g / 2; ++j) {
         const int lo = b + j, hi = lo + g / 2;
         const int64_t c = w.c[j * 1024 / g], s = w.s[j * 1024 / g];
-        const int32_t t_re = turn(re[hi], im[hi], c, s, false), t_im = turn(re[hi], im[hi], c, s, true);
+        const int32_t t_re = LiteralTurn(re[hi], im[hi], c, s, false), t_im = LiteralTurn(re[hi], im[hi], c, s, true);
         re[hi] = static_cast<int32_t>(int64_t{re[lo]} - t_re), im[hi] = static_cast<int32_t>(int64_t{im[lo]} - t_im);
         re[lo] = static_cast<int32_t>(int64_t{re[lo]} + t_re), im[lo] = static_cast<int32_t>(int64_t{im[lo]} + t_im);
       }
     }
   }
+}
+std::vector<int> LiteralBitReverse(int h) {
+  std::vector<int> rev(h);
+  rev[0] = 0;
+  if (h > 1) rev[1] = h / 2;
+  for (int k = 1; k < h / 2; ++k) rev[2 * k] = rev[k] / 2, rev[2 * k + 1] = rev[k] / 2 + h / 2;
+  return rev;
+}
+
+// The fixed-point real transform as the integer machine does it.
+std::vector<Complex> LiteralRealFftFixed(const std::vector<double>& x) {
+  const int n = static_cast<int>(x.size()), h = n / 2;
+  const std::vector<int> rev = LiteralBitReverse(h);
+  std::vector<int32_t> re(h + 1), im(h + 1);
+  for (int i = 0; i < h; ++i) re[i] = static_cast<int32_t>(x[2 * rev[i]]), im[i] = static_cast<int32_t>(x[2 * rev[i] + 1]);
+  const FixedTwiddles& w = FixedTwiddleTable();
+  auto turn = LiteralTurn;
+  LiteralButterfliesFixed(re, im, h);
   re[h] = re[0], im[h] = im[0];
   std::vector<Complex> out(n);
   for (int k = 0; k < h; ++k) {
@@ -375,6 +387,57 @@ TEST_F(FftTest, FixedRealTransformIsTheIntegerMachinesToTheLastBitAtEveryScale) 
         for (auto path : paths) {
           std::vector<Complex> out(n);
           if (path(x.data(), out.data(), n)) results.push_back(out);
+        }
+        for (const auto& r : results) {
+          for (int k = 0; k < n; ++k) {
+            ASSERT_TRUE(SameBits(r[k].re, want[k].re) && SameBits(r[k].im, want[k].im))
+                << "n " << n << " scale " << scale << " used " << used << " bin " << k << ": " << r[k].re << ","
+                << r[k].im << " want " << want[k].re << "," << want[k].im;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The fixed-point inverse as the integer machine does it: parts truncated, the imaginary one negated, the
+// quotients by n truncated toward zero.
+std::vector<Complex> LiteralInverseFftFixed(const std::vector<Complex>& x) {
+  const int n = static_cast<int>(x.size());
+  const std::vector<int> rev = LiteralBitReverse(n);
+  std::vector<int32_t> re(n), im(n);
+  for (int i = 0; i < n; ++i) re[i] = static_cast<int32_t>(x[rev[i]].re), im[i] = -static_cast<int32_t>(x[rev[i]].im);
+  LiteralButterfliesFixed(re, im, n);
+  std::vector<Complex> out(n);
+  for (int k = 0; k < n; ++k) out[k] = Complex(re[k] / n, -(im[k] / n));
+  return out;
+}
+
+TEST_F(FftTest, FixedInverseIsTheIntegerMachinesToTheLastBitAtEveryScale) {
+  // Log spectra as the cepstrum hands them over (small, with fractions of both signs that truncate to 0),
+  // up to values whose sums wrap 32 bits and so must take the integer path; sparse inputs leave quotients
+  // that are −0 in doubles and 0 in integers.
+  std::vector<bool (*)(const Complex*, Complex*, int)> paths = {InverseFftFixedInDoubles2};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    paths.push_back(InverseFftFixedInDoubles4);
+  }
+#endif
+  for (int n = 16; n <= 1024; n *= 2) {
+    for (double scale : {0.9, 2.5, 3000.0, 4e6, 6e8, 2.1e9}) {
+      for (int used : {n, std::max(1, n / 7)}) {
+        const std::vector<double> a = Noise(n, static_cast<uint32_t>(n + used)), b = Noise(n, static_cast<uint32_t>(3 * n));
+        std::vector<Complex> x(n);
+        for (int i = 0; i < used; ++i) x[i] = Complex(a[i] * scale, b[i] * scale);
+        const std::vector<Complex> want = LiteralInverseFftFixed(x);
+        std::vector<std::vector<Complex>> results(1, std::vector<Complex>(n));
+        ASSERT_EQ(InverseFftFixed(x.data(), results[0].data(), n), kFftOk);
+        for (auto path : paths) {
+          std::vector<Complex> out(n);
+          if (path(x.data(), out.data(), n)) results.push_back(out);
+        }
+        if (scale < 1e5) {
+          ASSERT_EQ(results.size(), paths.size() + 1) << "the exact paths take speech-scale input";
         }
         for (const auto& r : results) {
           for (int k = 0; k < n; ++k) {
