@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "dsp/db_lanes.h"
 #include "dsp/fixed_fft_lanes.h"
 #include "dsp/spectral_tables.h"
 
@@ -374,18 +375,29 @@ double PowerToDb(double power, int floor_db) {
   return DbOfMantissa(Log10Table(), p, decade, floor_db);
 }
 
+void PowerToDbLanes2(const double* power, double* out, size_t n, int floor_db) {
+  db_lanes::PowerToDbLanes<2>(power, out, n, floor_db);
+}
+
 void PowerToDb(std::span<const double> power, std::span<double> out, int floor_db) {
-  const Log10Tables& log10 = Log10Table();
   const size_t n = std::min(power.size(), out.size());
-  std::array<double, kDbBlock> mantissa;
-  std::array<int, kDbBlock> decade;
-  std::array<int, kDbBlock> index;
-  for (size_t from = 0; from < n; from += kDbBlock) {
-    const size_t count = std::min(kDbBlock, n - from);
-    for (size_t k = 0; k < count; ++k) mantissa[k] = Mantissa(power[from + k], decade[k]);
-    for (size_t k = 0; k < count; ++k) index[k] = TableIndex(mantissa[k]);
-    for (size_t k = 0; k < count; ++k) out[from + k] = DbOfIndex(log10, index[k], decade[k], floor_db);
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  constexpr size_t kWideLanes = 4;
+#else
+  constexpr bool wide = false;
+  constexpr size_t kWideLanes = 1;
+#endif
+  const size_t lanes = wide ? kWideLanes : 2;
+  const size_t vectored = n - n % lanes;
+  if (wide) {
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+    PowerToDbLanes4(power.data(), out.data(), vectored, floor_db);
+#endif
+  } else {
+    PowerToDbLanes2(power.data(), out.data(), vectored, floor_db);
   }
+  for (size_t k = vectored; k < n; ++k) out[k] = PowerToDb(power[k], floor_db);
 }
 
 }  // namespace voxtrel

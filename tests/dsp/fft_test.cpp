@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "dsp/db_lanes.h"
 #include "dsp/fixed_fft_lanes.h"
 #include "dsp/spectral_tables.h"
 
@@ -468,6 +470,26 @@ double LiteralPowerToDb(double power, int floor_db) {
   return db < 0.0 ? 0.0 : db;
 }
 
+// The batch conversion as called, and each of its lane paths alone (the one the processor does not choose
+// included) over the bins it takes, the rest left to the single conversion.
+std::vector<std::vector<double>> EveryBatchConversion(const std::vector<double>& powers, int floor_db) {
+  std::vector<std::pair<void (*)(const double*, double*, size_t, int), size_t>> paths = {{PowerToDbLanes2, 2}};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    paths.push_back({PowerToDbLanes4, 4});
+  }
+#endif
+  std::vector<std::vector<double>> batches(1, std::vector<double>(powers.size()));
+  PowerToDb(powers, batches[0], floor_db);
+  for (const auto& [path, lanes] : paths) {
+    std::vector<double>& out = batches.emplace_back(powers.size());
+    const size_t taken = powers.size() - powers.size() % lanes;
+    path(powers.data(), out.data(), taken, floor_db);
+    for (size_t k = taken; k < powers.size(); ++k) out[k] = PowerToDb(powers[k], floor_db);
+  }
+  return batches;
+}
+
 TEST_F(FftTest, PowerToDbIsTheTableLookupToTheLastBitAtTheDecadesAndBetween) {
   std::vector<double> powers = {0.0, -3.0, std::nan(""), 0.999, 1.0, 1e14, 1.5e14, 1e300, INFINITY};
   for (double decade = 1.0; decade <= 1e14; decade *= 10.0) {
@@ -481,13 +503,12 @@ TEST_F(FftTest, PowerToDbIsTheTableLookupToTheLastBitAtTheDecadesAndBetween) {
     seed = seed * 1664525u + 1013904223u;
     powers.push_back(std::pow(10.0, 15.0 * (seed >> 8) / (1u << 24)));
   }
-  std::vector<double> batch(powers.size());
   for (int floor_db : {0, 26, 35, 36}) {
-    PowerToDb(powers, batch, floor_db);
+    const std::vector<std::vector<double>> batches = EveryBatchConversion(powers, floor_db);
     for (size_t i = 0; i < powers.size(); ++i) {
       const double want = LiteralPowerToDb(powers[i], floor_db);
       ASSERT_TRUE(SameBits(PowerToDb(powers[i], floor_db), want)) << powers[i] << " floor " << floor_db;
-      ASSERT_TRUE(SameBits(batch[i], want)) << powers[i] << " floor " << floor_db;
+      for (const auto& batch : batches) ASSERT_TRUE(SameBits(batch[i], want)) << powers[i] << " floor " << floor_db;
     }
   }
 }
@@ -511,10 +532,10 @@ TEST_F(FftTest, BatchPowerToDbMatchesTheDivisionAtEveryStepEdge) {
       }
     }
   }
-  std::vector<double> batch(powers.size());
-  PowerToDb(powers, batch, 26);
+  const std::vector<std::vector<double>> batches = EveryBatchConversion(powers, 26);
   for (size_t i = 0; i < powers.size(); ++i) {
-    ASSERT_TRUE(SameBits(batch[i], LiteralPowerToDb(powers[i], 26))) << std::hexfloat << powers[i];
+    const double want = LiteralPowerToDb(powers[i], 26);
+    for (const auto& batch : batches) ASSERT_TRUE(SameBits(batch[i], want)) << std::hexfloat << powers[i];
   }
 }
 
