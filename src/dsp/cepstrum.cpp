@@ -42,11 +42,12 @@ void CepstralSpectrum(const SpectralContext& context, Samples signal, std::span<
   const int floor_db =
       (cepstrum ? kCepstrumFloorDb : kHomomorphicFloorDb) + (rate < kLowRateBelow ? kLowRateExtraFloorDb : 0);
   const double log_scale = cepstrum ? kCepstrumLogScale : kHomomorphicLogScale;
+  std::array<double, kCepstrumLength> power;
+  for (int k = 0; k < kCepstrumLength; ++k) power[k] = transform[k].re * transform[k].re + transform[k].im * transform[k].im;
+  std::array<double, kCepstrumLength> level;
+  PowerToDb(power, level, floor_db);
   std::array<Complex, kCepstrumLength> log_spectrum;
-  for (int k = 0; k < kCepstrumLength; ++k) {
-    const double power = transform[k].re * transform[k].re + transform[k].im * transform[k].im;
-    log_spectrum[k] = Complex(log_scale * PowerToDb(power, floor_db), 0.0);
-  }
+  for (int k = 0; k < kCepstrumLength; ++k) log_spectrum[k] = Complex(log_scale * level[k], 0.0);
 
   std::array<Complex, kCepstrumLength> c;
   if (cepstrum) {
