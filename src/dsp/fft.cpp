@@ -12,6 +12,7 @@
 
 #include "dsp/db_lanes.h"
 #include "dsp/fixed_fft_lanes.h"
+#include "dsp/float_fft_lanes.h"
 #include "dsp/spectral_tables.h"
 
 namespace voxtrel {
@@ -221,8 +222,21 @@ int InverseFftFixed(const Complex* x, Complex* out, int n) {
   return kFftOk;
 }
 
+void RealFftInLanes2(const double* x, Complex* out, int n) { float_lanes::RealFft<2>(x, out, n); }
+
 int RealFft(const double* x, Complex* out, int n) {
   if (!SizeAccepted(n) || n % 2 != 0) return kFftSizeRefused;
+  if (IsPowerOfTwo(n) && n >= kSmallestDoublePathSize) {
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+      RealFftInLanes4(x, out, n);
+      return kFftOk;
+    }
+#endif
+    RealFftInLanes2(x, out, n);
+    return kFftOk;
+  }
   const int h = n / 2;
   // Z = Fft of the packed pairs z[k] = (x[2k], x[2k+1]), the packing done in bit-reversed order; one more
   // entry for Z[h] = Z[0].

@@ -11,6 +11,7 @@
 
 #include "dsp/db_lanes.h"
 #include "dsp/fixed_fft_lanes.h"
+#include "dsp/float_fft_lanes.h"
 #include "dsp/spectral_tables.h"
 
 namespace voxtrel {
@@ -447,6 +448,61 @@ TEST_F(FftTest, FixedInverseIsTheIntegerMachinesToTheLastBitAtEveryScale) {
                 << "n " << n << " scale " << scale << " used " << used << " bin " << k << ": " << r[k].re << ","
                 << r[k].im << " want " << want[k].re << "," << want[k].im;
           }
+        }
+      }
+    }
+  }
+}
+
+// The double-precision real transform one butterfly at a time on complex values, as first written.
+std::vector<Complex> LiteralRealFft(const std::vector<double>& x) {
+  const int n = static_cast<int>(x.size()), h = n / 2;
+  const std::vector<int> rev = LiteralBitReverse(h);
+  std::vector<Complex> z(h + 1);
+  for (int i = 0; i < h; ++i) z[i] = Complex(x[2 * rev[i]], x[2 * rev[i] + 1]);
+  const auto& w = TwiddleTable();
+  for (int g = 2; g <= h; g *= 2) {
+    for (int b = 0; b < h; b += g) {
+      for (int j = 0; j < g / 2; ++j) {
+        const Complex a = z[b + j], t = w[j * 1024 / g] * z[b + j + g / 2];
+        z[b + j + g / 2] = a - t;
+        z[b + j] = a + t;
+      }
+    }
+  }
+  z[h] = z[0];
+  std::vector<Complex> out(n);
+  for (int k = 0; k < h; ++k) {
+    const Complex a = z[k], b = z[h - k];
+    const Complex even((a.re + b.re) / 2, (a.im - b.im) / 2), odd((a.im + b.im) / 2, (b.re - a.re) / 2);
+    const Complex t = w[k * 1024 / n] * odd;
+    out[k] = even + t;
+    out[k + h] = even - t;
+  }
+  return out;
+}
+
+TEST_F(FftTest, RealTransformIsTheButterflyByButterflyOneToTheLastBit) {
+  // Dense and sparse frames (sparse ones meet zeros of both signs in the products), at every lane path.
+  std::vector<void (*)(const double*, Complex*, int)> paths = {RealFftInLanes2};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    paths.push_back(RealFftInLanes4);
+  }
+#endif
+  for (int n = 16; n <= 1024; n *= 2) {
+    for (int used : {n, std::max(2, n / 5)}) {
+      std::vector<double> x = Noise(n, static_cast<uint32_t>(n + used));
+      for (int i = 0; i < n; ++i) x[i] = i < used ? x[i] * 3000.0 : (i % 3 == 0 ? -0.0 : 0.0);
+      const std::vector<Complex> want = LiteralRealFft(x);
+      std::vector<std::vector<Complex>> results(1, std::vector<Complex>(n));
+      ASSERT_EQ(RealFft(x.data(), results[0].data(), n), kFftOk);
+      for (auto path : paths) path(x.data(), results.emplace_back(n).data(), n);
+      for (const auto& r : results) {
+        for (int k = 0; k < n; ++k) {
+          ASSERT_TRUE(SameBits(r[k].re, want[k].re) && SameBits(r[k].im, want[k].im))
+              << "n " << n << " used " << used << " bin " << k << ": " << r[k].re << "," << r[k].im << " want "
+              << want[k].re << "," << want[k].im;
         }
       }
     }
