@@ -133,31 +133,58 @@ template <int L>
   int stages = 0;
   while ((1 << stages) < n) ++stages;  // n is a power of two
   const FixedStageTwiddles& table = FixedStageTable();
-  // Group size 2: the one twiddle is W[0] = 1, which turns x into itself.
-  for (int b = 0; b < n; b += 2) {
-    const double a_re = re[b], a_im = im[b], x_re = re[b + 1], x_im = im[b + 1];
-    re[b + 1] = a_re - x_re;
-    im[b + 1] = a_im - x_im;
-    re[b] = a_re + x_re;
-    im[b] = a_im + x_im;
-  }
-  // Group size 4: W[0] and W[256].
   const double c1 = table.c[FixedStageOffset(4) + 1], s1 = table.s[FixedStageOffset(4) + 1];
-  for (int b = 0; b < n; b += 4) {
-    {
-      const double a_re = re[b], a_im = im[b], x_re = re[b + 2], x_im = im[b + 2];
-      re[b + 2] = a_re - x_re;
-      im[b + 2] = a_im - x_im;
+  if constexpr (L == 4) {
+    // Group sizes 2 and 4 on the four values z[b … b+3] of one vector. a − x is a + (−x) to the bit, so the
+    // differences are sums with the sign bit flipped; the values that W[0] = 1 turns are turned by (32768, 0),
+    // which gives each back exactly (x·32768 ± 0, scaled back by 2^-15, is x), so that all four lanes take
+    // the same steps.
+    using Bits = typename V::Bits;
+    const Bits odd_lanes = {0, INT64_MIN, 0, INT64_MIN};
+    const Bits high_lanes = {0, 0, INT64_MIN, INT64_MIN};
+    const Values c = {double{kFixedOne}, c1, double{kFixedOne}, c1};
+    const Values s = {0.0, s1, 0.0, s1};
+    for (int b = 0; b < n; b += 4) {
+      const Values z_re = V::Load(re + b), z_im = V::Load(im + b);
+      const Values u_re = __builtin_shufflevector(z_re, z_re, 0, 0, 2, 2) +
+                          (Values)((Bits)__builtin_shufflevector(z_re, z_re, 1, 1, 3, 3) ^ odd_lanes);
+      const Values u_im = __builtin_shufflevector(z_im, z_im, 0, 0, 2, 2) +
+                          (Values)((Bits)__builtin_shufflevector(z_im, z_im, 1, 1, 3, 3) ^ odd_lanes);
+      const Values a_re = __builtin_shufflevector(u_re, u_re, 0, 1, 0, 1);
+      const Values a_im = __builtin_shufflevector(u_im, u_im, 0, 1, 0, 1);
+      const Values x_re = __builtin_shufflevector(u_re, u_re, 2, 3, 2, 3);
+      const Values x_im = __builtin_shufflevector(u_im, u_im, 2, 3, 2, 3);
+      const Values t_re = V::Whole((x_re * c - x_im * s) * kFixedScale);
+      const Values t_im = V::Whole((x_im * c + x_re * s) * kFixedScale);
+      V::Store(re + b, a_re + (Values)((Bits)t_re ^ high_lanes));
+      V::Store(im + b, a_im + (Values)((Bits)t_im ^ high_lanes));
+    }
+  } else {
+    // Group size 2: the one twiddle is W[0] = 1, which turns x into itself.
+    for (int b = 0; b < n; b += 2) {
+      const double a_re = re[b], a_im = im[b], x_re = re[b + 1], x_im = im[b + 1];
+      re[b + 1] = a_re - x_re;
+      im[b + 1] = a_im - x_im;
       re[b] = a_re + x_re;
       im[b] = a_im + x_im;
     }
-    const double a_re = re[b + 1], a_im = im[b + 1], x_re = re[b + 3], x_im = im[b + 3];
-    const double t_re = Whole((x_re * c1 - x_im * s1) * kFixedScale);
-    const double t_im = Whole((x_im * c1 + x_re * s1) * kFixedScale);
-    re[b + 3] = a_re - t_re;
-    im[b + 3] = a_im - t_im;
-    re[b + 1] = a_re + t_re;
-    im[b + 1] = a_im + t_im;
+    // Group size 4: W[0] and W[256].
+    for (int b = 0; b < n; b += 4) {
+      {
+        const double a_re = re[b], a_im = im[b], x_re = re[b + 2], x_im = im[b + 2];
+        re[b + 2] = a_re - x_re;
+        im[b + 2] = a_im - x_im;
+        re[b] = a_re + x_re;
+        im[b] = a_im + x_im;
+      }
+      const double a_re = re[b + 1], a_im = im[b + 1], x_re = re[b + 3], x_im = im[b + 3];
+      const double t_re = Whole((x_re * c1 - x_im * s1) * kFixedScale);
+      const double t_im = Whole((x_im * c1 + x_re * s1) * kFixedScale);
+      re[b + 3] = a_re - t_re;
+      im[b + 3] = a_im - t_im;
+      re[b + 1] = a_re + t_re;
+      im[b + 1] = a_im + t_im;
+    }
   }
   for (int stage = 3; stage <= stages; ++stage) {
     const int g = kSizeTable[stage];
