@@ -33,6 +33,7 @@ namespace {
 
 namespace db_lanes {
 
+// Powers above this are shown at the top of the scale (140 dB before the floor).
 constexpr double kPowerCeiling = 1e14;
 constexpr int kLargestExponent = 46;  // of the powers 1 … 10¹⁴
 

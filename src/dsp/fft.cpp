@@ -18,8 +18,7 @@
 namespace voxtrel {
 namespace {
 
-// Powers above this are shown at the top of the scale (140 dB before the floor).
-constexpr double kPowerCeiling = 1e14;
+using db_lanes::kPowerCeiling;
 
 bool SizeAccepted(int n) { return n >= 1 && n <= kMaxFftSize; }
 
@@ -343,8 +342,7 @@ inline double Larger(double a, double b) { return a > b ? a : b; }
 inline double Smaller(double a, double b) { return a < b ? a : b; }
 #endif
 
-// PowerToDb in two halves, so that a batch can run each over a block of bins: one long chain of dependent
-// steps per bin fills the processor's window with few bins at a time, two short ones let it overlap many.
+// The single PowerToDb in two halves (db_lanes.h carries out the same steps a vector of bins at a time).
 //
 // The first half: power clamped to [1, 10^14] (a NaN to 1), written as selections (the compiler's max and
 // min), not branches, since whether a bin is below the floor is as unpredictable as its place between the
@@ -378,8 +376,6 @@ inline double DbOfIndex(const Log10Tables& log10, int index, int decade, int flo
 inline double DbOfMantissa(const Log10Tables& log10, double p, int decade, int floor_db) {
   return DbOfIndex(log10, TableIndex(p), decade, floor_db);
 }
-
-constexpr size_t kDbBlock = 64;  // bins per block of the batch
 
 }  // namespace
 

@@ -21,6 +21,9 @@
 // doubles, which hold all its values exactly, two or (with AVX2) four butterflies at a time; the result is
 // the integer transform's to the last bit (fixed_fft_lanes.h says why). InverseFftFixed takes the same exact
 // path for such sizes and inputs (every cepstrum's). Other inputs take the integer path.
+// RealFft of a power-of-two size from 16 runs two or four butterflies at a time (float_fft_lanes.h), each
+// value through the same operations in the same order, and the batch PowerToDb likewise (db_lanes.h): the
+// results are those of the steps above to the bit.
 //
 // Every transform returns kFftOk and writes into arrays owned by the caller; in and out must not overlap. A
 // size that is not a power of two (or is 1) leaves the bit-reverse-ordered copy of the input in the output; a
