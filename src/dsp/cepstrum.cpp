@@ -52,8 +52,10 @@ void CepstralSpectrum(const SpectralContext& context, Samples signal, std::span<
   std::array<Complex, kCepstrumLength> c;
   if (cepstrum) {
     InverseFftFixed(log_spectrum.data(), c.data(), kCepstrumLength);
+    std::array<double, kCepstrumLength / 2> modulus;
+    Modulus(std::span<const Complex>(c.data(), modulus.size()), modulus);
     for (int q = 0; q < kCepstrumLength / 2; ++q) {
-      out[q] = out[kCepstrumLength - 1 - q] = kCepstrumOutScale * Modulus(c[q]);
+      out[q] = out[kCepstrumLength - 1 - q] = kCepstrumOutScale * modulus[q];
     }
     out[0] *= 0.5;
     return;
@@ -63,7 +65,9 @@ void CepstralSpectrum(const SpectralContext& context, Samples signal, std::span<
   c[0] = 0.5 * c[0];
   std::array<Complex, kCepstrumLength> smoothed;
   Fft(c.data(), smoothed.data(), kCepstrumLength);
-  for (int k = 0; k < kSpectrumBins; ++k) out[k] = kHomomorphicOutScale * Modulus(smoothed[k]);
+  std::array<double, kSpectrumBins> modulus;
+  Modulus(std::span<const Complex>(smoothed.data(), modulus.size()), modulus);
+  for (int k = 0; k < kSpectrumBins; ++k) out[k] = kHomomorphicOutScale * modulus[k];
 }
 
 }  // namespace voxtrel

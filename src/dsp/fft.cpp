@@ -13,6 +13,7 @@
 #include "dsp/db_lanes.h"
 #include "dsp/fixed_fft_lanes.h"
 #include "dsp/float_fft_lanes.h"
+#include "dsp/modulus_lanes.h"
 #include "dsp/spectral_tables.h"
 
 namespace voxtrel {
@@ -304,6 +305,26 @@ double Modulus(const Complex& z) {
   // A NaN part, or two infinite ones, has no ratio to look up; let it show through.
   if (!(r <= 1.0)) return a + b;
   return m * HypotTable()[static_cast<int>(kHypotSteps * r + 0.5)];
+}
+
+void ModulusLanes2(const Complex* z, double* out, size_t n) { modulus_lanes::Modulus<2>(z, out, n); }
+
+void Modulus(std::span<const Complex> z, std::span<double> out) {
+  const size_t n = std::min(z.size(), out.size());
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+  static const bool wide = __builtin_cpu_supports("avx2");
+#else
+  constexpr bool wide = false;
+#endif
+  const size_t vectored = n - n % (wide ? 4 : 2);
+  if (wide) {
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+    ModulusLanes4(z.data(), out.data(), vectored);
+#endif
+  } else {
+    ModulusLanes2(z.data(), out.data(), vectored);
+  }
+  for (size_t k = vectored; k < n; ++k) out[k] = Modulus(z[k]);
 }
 
 namespace {

@@ -56,6 +56,8 @@ int RealFftFixed(const double* x, Complex* out, int n);
 
 // max(|re|, |im|)·H[round(500·min/max)]; 0 for 0.
 double Modulus(const Complex& z);
+// out[k] = Modulus(z[k]) for every value both hold.
+void Modulus(std::span<const Complex> z, std::span<double> out);
 // 10·log10(power) − floor_db, clamped to [0, 140 − floor_db]: power is clamped to [1, 1e14] first.
 double PowerToDb(double power, int floor_db);
 // out[k] = PowerToDb(power[k], floor_db) for every bin both hold.

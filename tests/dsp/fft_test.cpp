@@ -12,6 +12,7 @@
 #include "dsp/db_lanes.h"
 #include "dsp/fixed_fft_lanes.h"
 #include "dsp/float_fft_lanes.h"
+#include "dsp/modulus_lanes.h"
 #include "dsp/spectral_tables.h"
 
 namespace voxtrel {
@@ -627,6 +628,48 @@ TEST_F(FftTest, ModulusUsesTheQuantisedRatio) {
   EXPECT_EQ(Modulus(Complex(-7.0, 0.0)), 7.0);
   // A ratio between cells rounds to the nearer: 1/3 → i = 167.
   EXPECT_DOUBLE_EQ(Modulus(Complex(-1.0, 3.0)), 3.0 * std::sqrt(1.0 + 0.334 * 0.334));
+}
+
+// The batch modulus as called, and each lane path alone, against the single one: zeros of both signs, equal
+// parts, infinities and NaNs (which have no ratio), and cepstrum-like values of every size.
+TEST_F(FftTest, BatchModulusIsTheSingleOneToTheLastBit) {
+  const double inf = INFINITY, nan = std::nan("");
+  std::vector<Complex> z = {Complex(0.0, 0.0), Complex(-0.0, 0.0),  Complex(0.0, -0.0), Complex(-0.0, -5.0),
+                            Complex(3.0, -3.0), Complex(inf, 1.0),  Complex(inf, -inf), Complex(nan, 2.0),
+                            Complex(1.0, nan),  Complex(-1e-300, 1e300), Complex(5e-324, 0.0)};
+  // Ratios halfway between two entries, where the rounding to the nearer decides, and either side of them.
+  for (int i = 0; i < kHypotSteps; ++i) {
+    const double half_step = (i + 0.5) / kHypotSteps;
+    for (double r : {std::nextafter(half_step, 0.0), half_step, std::nextafter(half_step, 1.0)}) z.emplace_back(r, -1.0);
+  }
+  uint32_t seed = 17;
+  for (int i = 0; i < 5000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double re = (static_cast<double>(seed >> 8) / (1u << 23) - 1.0) * std::pow(10.0, i % 7);
+    seed = seed * 1664525u + 1013904223u;
+    const double im = (static_cast<double>(seed >> 8) / (1u << 23) - 1.0) * std::pow(10.0, i % 5);
+    z.emplace_back(re, im);
+  }
+  std::vector<std::pair<void (*)(const Complex*, double*, size_t), size_t>> paths = {{ModulusLanes2, 2}};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    paths.push_back({ModulusLanes4, 4});
+  }
+#endif
+  std::vector<std::vector<double>> results(1, std::vector<double>(z.size()));
+  Modulus(z, results[0]);
+  for (const auto& [path, lanes] : paths) {
+    std::vector<double>& out = results.emplace_back(z.size(), -1.0);
+    path(z.data(), out.data(), z.size() - z.size() % lanes);
+    for (size_t k = z.size() - z.size() % lanes; k < z.size(); ++k) out[k] = Modulus(z[k]);
+  }
+  for (const auto& r : results) {
+    for (size_t k = 0; k < z.size(); ++k) {
+      const double want = Modulus(z[k]);
+      ASSERT_TRUE(SameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want)))
+          << k << ": " << z[k].re << "," << z[k].im << " gives " << r[k] << " want " << want;
+    }
+  }
 }
 
 TEST_F(FftTest, SizesBeyondTheTablesAreRefusedAndNothingIsWritten) {
