@@ -1,5 +1,6 @@
 // The transforms every display spectrum runs: the 512-point real transforms (fixed and double) and the
-// 512-point complex transform of the cepstra, on a noise frame of speech-like amplitude.
+// 512-point complex transform of the cepstra, on a noise frame of speech-like amplitude; and the decibel
+// conversion of the 257 whole-number powers of a fixed-point frame, as the LTA runs it per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -59,6 +60,31 @@ void BM_Fft512(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Fft512);
+
+void BM_PowerToDb257(benchmark::State& state) {
+  InitSpectralTables();
+  constexpr int kBins = kFrame / 2 + 1;
+  // Frames of decreasing level, so that the powers spread over the decades as an LTA's do.
+  std::vector<double> x = Frame();
+  std::vector<std::vector<double>> powers;
+  std::vector<Complex> spectrum(kFrame);
+  for (double scale = 1.0; scale > 1e-3; scale /= 4.0) {
+    std::vector<double> frame(kFrame);
+    for (int i = 0; i < kFrame; ++i) frame[i] = x[i] * scale;
+    RealFftFixed(frame.data(), spectrum.data(), kFrame);
+    std::vector<double>& p = powers.emplace_back(kBins);
+    for (int k = 0; k < kBins; ++k) p[k] = spectrum[k].re * spectrum[k].re + spectrum[k].im * spectrum[k].im;
+  }
+  std::vector<double> db(kBins);
+  size_t next = 0;
+  for (auto _ : state) {
+    PowerToDb(powers[next], db, 26);
+    next = (next + 1) % powers.size();
+    benchmark::DoNotOptimize(db.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PowerToDb257);
 
 }  // namespace
 }  // namespace voxtrel

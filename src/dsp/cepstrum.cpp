@@ -42,17 +42,20 @@ void CepstralSpectrum(const SpectralContext& context, Samples signal, std::span<
   const int floor_db =
       (cepstrum ? kCepstrumFloorDb : kHomomorphicFloorDb) + (rate < kLowRateBelow ? kLowRateExtraFloorDb : 0);
   const double log_scale = cepstrum ? kCepstrumLogScale : kHomomorphicLogScale;
+  std::array<double, kCepstrumLength> power;
+  for (int k = 0; k < kCepstrumLength; ++k) power[k] = transform[k].re * transform[k].re + transform[k].im * transform[k].im;
+  std::array<double, kCepstrumLength> level;
+  PowerToDb(power, level, floor_db);
   std::array<Complex, kCepstrumLength> log_spectrum;
-  for (int k = 0; k < kCepstrumLength; ++k) {
-    const double power = transform[k].re * transform[k].re + transform[k].im * transform[k].im;
-    log_spectrum[k] = Complex(log_scale * PowerToDb(power, floor_db), 0.0);
-  }
+  for (int k = 0; k < kCepstrumLength; ++k) log_spectrum[k] = Complex(log_scale * level[k], 0.0);
 
   std::array<Complex, kCepstrumLength> c;
   if (cepstrum) {
     InverseFftFixed(log_spectrum.data(), c.data(), kCepstrumLength);
+    std::array<double, kCepstrumLength / 2> modulus;
+    Modulus(std::span<const Complex>(c.data(), modulus.size()), modulus);
     for (int q = 0; q < kCepstrumLength / 2; ++q) {
-      out[q] = out[kCepstrumLength - 1 - q] = kCepstrumOutScale * Modulus(c[q]);
+      out[q] = out[kCepstrumLength - 1 - q] = kCepstrumOutScale * modulus[q];
     }
     out[0] *= 0.5;
     return;
@@ -62,7 +65,9 @@ void CepstralSpectrum(const SpectralContext& context, Samples signal, std::span<
   c[0] = 0.5 * c[0];
   std::array<Complex, kCepstrumLength> smoothed;
   Fft(c.data(), smoothed.data(), kCepstrumLength);
-  for (int k = 0; k < kSpectrumBins; ++k) out[k] = kHomomorphicOutScale * Modulus(smoothed[k]);
+  std::array<double, kSpectrumBins> modulus;
+  Modulus(std::span<const Complex>(smoothed.data(), modulus.size()), modulus);
+  for (int k = 0; k < kSpectrumBins; ++k) out[k] = kHomomorphicOutScale * modulus[k];
 }
 
 }  // namespace voxtrel

@@ -10,14 +10,16 @@
 #include <emmintrin.h>
 #endif
 
+#include "dsp/db_lanes.h"
 #include "dsp/fixed_fft_lanes.h"
+#include "dsp/float_fft_lanes.h"
+#include "dsp/modulus_lanes.h"
 #include "dsp/spectral_tables.h"
 
 namespace voxtrel {
 namespace {
 
-// Powers above this are shown at the top of the scale (140 dB before the floor).
-constexpr double kPowerCeiling = 1e14;
+using db_lanes::kPowerCeiling;
 
 bool SizeAccepted(int n) { return n >= 1 && n <= kMaxFftSize; }
 
@@ -147,6 +149,9 @@ void ButterfliesFixed(int32_t* re, int32_t* im, int n) {
 }  // namespace
 
 bool RealFftFixedInDoubles2(const double* x, Complex* out, int n) { return RealFftFixedInDoubles<2>(x, out, n); }
+bool InverseFftFixedInDoubles2(const Complex* x, Complex* out, int n) {
+  return InverseFftFixedInDoubles<2>(x, out, n);
+}
 
 namespace {
 
@@ -159,6 +164,13 @@ bool RealFftFixedFast(const double* x, Complex* out, int n) {
   if (wide) return RealFftFixedInDoubles4(x, out, n);
 #endif
   return RealFftFixedInDoubles2(x, out, n);
+}
+bool InverseFftFixedFast(const Complex* x, Complex* out, int n) {
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  if (wide) return InverseFftFixedInDoubles4(x, out, n);
+#endif
+  return InverseFftFixedInDoubles2(x, out, n);
 }
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
@@ -196,6 +208,7 @@ int InverseFft(Complex* x, Complex* out, int n) {
 
 int InverseFftFixed(const Complex* x, Complex* out, int n) {
   if (!SizeAccepted(n)) return kFftSizeRefused;
+  if (IsPowerOfTwo(n) && n >= kSmallestDoublePathSize && InverseFftFixedFast(x, out, n)) return kFftOk;
   int32_t in_re[kMaxFftSize];
   int32_t in_im[kMaxFftSize];
   int32_t out_re[kMaxFftSize];
@@ -209,8 +222,21 @@ int InverseFftFixed(const Complex* x, Complex* out, int n) {
   return kFftOk;
 }
 
+void RealFftInLanes2(const double* x, Complex* out, int n) { float_lanes::RealFft<2>(x, out, n); }
+
 int RealFft(const double* x, Complex* out, int n) {
   if (!SizeAccepted(n) || n % 2 != 0) return kFftSizeRefused;
+  if (IsPowerOfTwo(n) && n >= kSmallestDoublePathSize) {
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+      RealFftInLanes4(x, out, n);
+      return kFftOk;
+    }
+#endif
+    RealFftInLanes2(x, out, n);
+    return kFftOk;
+  }
   const int h = n / 2;
   // Z = Fft of the packed pairs z[k] = (x[2k], x[2k+1]), the packing done in bit-reversed order; one more
   // entry for Z[h] = Z[0].
@@ -281,6 +307,26 @@ double Modulus(const Complex& z) {
   return m * HypotTable()[static_cast<int>(kHypotSteps * r + 0.5)];
 }
 
+void ModulusLanes2(const Complex* z, double* out, size_t n) { modulus_lanes::Modulus<2>(z, out, n); }
+
+void Modulus(std::span<const Complex> z, std::span<double> out) {
+  const size_t n = std::min(z.size(), out.size());
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+  static const bool wide = __builtin_cpu_supports("avx2");
+#else
+  constexpr bool wide = false;
+#endif
+  const size_t vectored = n - n % (wide ? 4 : 2);
+  if (wide) {
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+    ModulusLanes4(z.data(), out.data(), vectored);
+#endif
+  } else {
+    ModulusLanes2(z.data(), out.data(), vectored);
+  }
+  for (size_t k = vectored; k < n; ++k) out[k] = Modulus(z[k]);
+}
+
 namespace {
 
 // The number of decades 10¹ … 10¹⁵ at or below 2^e, for the exponents e = 0 … 46 of the powers 1 … 10¹⁴.
@@ -317,8 +363,7 @@ inline double Larger(double a, double b) { return a > b ? a : b; }
 inline double Smaller(double a, double b) { return a < b ? a : b; }
 #endif
 
-// PowerToDb in two halves, so that a batch can run each over a block of bins: one long chain of dependent
-// steps per bin fills the processor's window with few bins at a time, two short ones let it overlap many.
+// The single PowerToDb in two halves (db_lanes.h carries out the same steps a vector of bins at a time).
 //
 // The first half: power clamped to [1, 10^14] (a NaN to 1), written as selections (the compiler's max and
 // min), not branches, since whether a bin is below the floor is as unpredictable as its place between the
@@ -353,8 +398,6 @@ inline double DbOfMantissa(const Log10Tables& log10, double p, int decade, int f
   return DbOfIndex(log10, TableIndex(p), decade, floor_db);
 }
 
-constexpr size_t kDbBlock = 64;  // bins per block of the batch
-
 }  // namespace
 
 double PowerToDb(double power, int floor_db) {
@@ -363,18 +406,29 @@ double PowerToDb(double power, int floor_db) {
   return DbOfMantissa(Log10Table(), p, decade, floor_db);
 }
 
+void PowerToDbLanes2(const double* power, double* out, size_t n, int floor_db) {
+  db_lanes::PowerToDbLanes<2>(power, out, n, floor_db);
+}
+
 void PowerToDb(std::span<const double> power, std::span<double> out, int floor_db) {
-  const Log10Tables& log10 = Log10Table();
   const size_t n = std::min(power.size(), out.size());
-  std::array<double, kDbBlock> mantissa;
-  std::array<int, kDbBlock> decade;
-  std::array<int, kDbBlock> index;
-  for (size_t from = 0; from < n; from += kDbBlock) {
-    const size_t count = std::min(kDbBlock, n - from);
-    for (size_t k = 0; k < count; ++k) mantissa[k] = Mantissa(power[from + k], decade[k]);
-    for (size_t k = 0; k < count; ++k) index[k] = TableIndex(mantissa[k]);
-    for (size_t k = 0; k < count; ++k) out[from + k] = DbOfIndex(log10, index[k], decade[k], floor_db);
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  constexpr size_t kWideLanes = 4;
+#else
+  constexpr bool wide = false;
+  constexpr size_t kWideLanes = 1;
+#endif
+  const size_t lanes = wide ? kWideLanes : 2;
+  const size_t vectored = n - n % lanes;
+  if (wide) {
+#if defined(VOXTREL_WIDE_FIXED_FFT)
+    PowerToDbLanes4(power.data(), out.data(), vectored, floor_db);
+#endif
+  } else {
+    PowerToDbLanes2(power.data(), out.data(), vectored, floor_db);
   }
+  for (size_t k = vectored; k < n; ++k) out[k] = PowerToDb(power[k], floor_db);
 }
 
 }  // namespace voxtrel

@@ -19,7 +19,11 @@
 // integer divisions and t through the fixed twiddles. For a power-of-two size from 16 whose input has an
 // L1 norm below 2^30 (every display frame and LTA frame) the same integer arithmetic is carried out in
 // doubles, which hold all its values exactly, two or (with AVX2) four butterflies at a time; the result is
-// the integer transform's to the last bit (fixed_fft_lanes.h says why). Other inputs take the integer path.
+// the integer transform's to the last bit (fixed_fft_lanes.h says why). InverseFftFixed takes the same exact
+// path for such sizes and inputs (every cepstrum's). Other inputs take the integer path.
+// RealFft of a power-of-two size from 16 runs two or four butterflies at a time (float_fft_lanes.h), each
+// value through the same operations in the same order, and the batch PowerToDb likewise (db_lanes.h): the
+// results are those of the steps above to the bit.
 //
 // Every transform returns kFftOk and writes into arrays owned by the caller; in and out must not overlap. A
 // size that is not a power of two (or is 1) leaves the bit-reverse-ordered copy of the input in the output; a
@@ -52,6 +56,8 @@ int RealFftFixed(const double* x, Complex* out, int n);
 
 // max(|re|, |im|)·H[round(500·min/max)]; 0 for 0.
 double Modulus(const Complex& z);
+// out[k] = Modulus(z[k]) for every value both hold.
+void Modulus(std::span<const Complex> z, std::span<double> out);
 // 10·log10(power) − floor_db, clamped to [0, 140 − floor_db]: power is clamped to [1, 1e14] first.
 double PowerToDb(double power, int floor_db);
 // out[k] = PowerToDb(power[k], floor_db) for every bin both hold.

@@ -28,6 +28,9 @@ namespace voxtrel {
 // when the input is too large for the exact path (the caller then takes the integer one).
 bool RealFftFixedInDoubles2(const double* x, Complex* out, int n);
 bool RealFftFixedInDoubles4(const double* x, Complex* out, int n);
+// InverseFftFixed of a power-of-two size n ≥ 16 in doubles, likewise.
+bool InverseFftFixedInDoubles2(const Complex* x, Complex* out, int n);
+bool InverseFftFixedInDoubles4(const Complex* x, Complex* out, int n);
 
 namespace {
 
@@ -130,31 +133,58 @@ template <int L>
   int stages = 0;
   while ((1 << stages) < n) ++stages;  // n is a power of two
   const FixedStageTwiddles& table = FixedStageTable();
-  // Group size 2: the one twiddle is W[0] = 1, which turns x into itself.
-  for (int b = 0; b < n; b += 2) {
-    const double a_re = re[b], a_im = im[b], x_re = re[b + 1], x_im = im[b + 1];
-    re[b + 1] = a_re - x_re;
-    im[b + 1] = a_im - x_im;
-    re[b] = a_re + x_re;
-    im[b] = a_im + x_im;
-  }
-  // Group size 4: W[0] and W[256].
   const double c1 = table.c[FixedStageOffset(4) + 1], s1 = table.s[FixedStageOffset(4) + 1];
-  for (int b = 0; b < n; b += 4) {
-    {
-      const double a_re = re[b], a_im = im[b], x_re = re[b + 2], x_im = im[b + 2];
-      re[b + 2] = a_re - x_re;
-      im[b + 2] = a_im - x_im;
+  if constexpr (L == 4) {
+    // Group sizes 2 and 4 on the four values z[b … b+3] of one vector. a − x is a + (−x) to the bit, so the
+    // differences are sums with the sign bit flipped; the values that W[0] = 1 turns are turned by (32768, 0),
+    // which gives each back exactly (x·32768 ± 0, scaled back by 2^-15, is x), so that all four lanes take
+    // the same steps.
+    using Bits = typename V::Bits;
+    const Bits odd_lanes = {0, INT64_MIN, 0, INT64_MIN};
+    const Bits high_lanes = {0, 0, INT64_MIN, INT64_MIN};
+    const Values c = {double{kFixedOne}, c1, double{kFixedOne}, c1};
+    const Values s = {0.0, s1, 0.0, s1};
+    for (int b = 0; b < n; b += 4) {
+      const Values z_re = V::Load(re + b), z_im = V::Load(im + b);
+      const Values u_re = __builtin_shufflevector(z_re, z_re, 0, 0, 2, 2) +
+                          (Values)((Bits)__builtin_shufflevector(z_re, z_re, 1, 1, 3, 3) ^ odd_lanes);
+      const Values u_im = __builtin_shufflevector(z_im, z_im, 0, 0, 2, 2) +
+                          (Values)((Bits)__builtin_shufflevector(z_im, z_im, 1, 1, 3, 3) ^ odd_lanes);
+      const Values a_re = __builtin_shufflevector(u_re, u_re, 0, 1, 0, 1);
+      const Values a_im = __builtin_shufflevector(u_im, u_im, 0, 1, 0, 1);
+      const Values x_re = __builtin_shufflevector(u_re, u_re, 2, 3, 2, 3);
+      const Values x_im = __builtin_shufflevector(u_im, u_im, 2, 3, 2, 3);
+      const Values t_re = V::Whole((x_re * c - x_im * s) * kFixedScale);
+      const Values t_im = V::Whole((x_im * c + x_re * s) * kFixedScale);
+      V::Store(re + b, a_re + (Values)((Bits)t_re ^ high_lanes));
+      V::Store(im + b, a_im + (Values)((Bits)t_im ^ high_lanes));
+    }
+  } else {
+    // Group size 2: the one twiddle is W[0] = 1, which turns x into itself.
+    for (int b = 0; b < n; b += 2) {
+      const double a_re = re[b], a_im = im[b], x_re = re[b + 1], x_im = im[b + 1];
+      re[b + 1] = a_re - x_re;
+      im[b + 1] = a_im - x_im;
       re[b] = a_re + x_re;
       im[b] = a_im + x_im;
     }
-    const double a_re = re[b + 1], a_im = im[b + 1], x_re = re[b + 3], x_im = im[b + 3];
-    const double t_re = Whole((x_re * c1 - x_im * s1) * kFixedScale);
-    const double t_im = Whole((x_im * c1 + x_re * s1) * kFixedScale);
-    re[b + 3] = a_re - t_re;
-    im[b + 3] = a_im - t_im;
-    re[b + 1] = a_re + t_re;
-    im[b + 1] = a_im + t_im;
+    // Group size 4: W[0] and W[256].
+    for (int b = 0; b < n; b += 4) {
+      {
+        const double a_re = re[b], a_im = im[b], x_re = re[b + 2], x_im = im[b + 2];
+        re[b + 2] = a_re - x_re;
+        im[b + 2] = a_im - x_im;
+        re[b] = a_re + x_re;
+        im[b] = a_im + x_im;
+      }
+      const double a_re = re[b + 1], a_im = im[b + 1], x_re = re[b + 3], x_im = im[b + 3];
+      const double t_re = Whole((x_re * c1 - x_im * s1) * kFixedScale);
+      const double t_im = Whole((x_im * c1 + x_re * s1) * kFixedScale);
+      re[b + 3] = a_re - t_re;
+      im[b + 3] = a_im - t_im;
+      re[b + 1] = a_re + t_re;
+      im[b + 1] = a_im + t_im;
+    }
   }
   for (int stage = 3; stage <= stages; ++stage) {
     const int g = kSizeTable[stage];
@@ -229,6 +259,36 @@ template <int L>
     V::Store(bins + 2 * k + L, V::PairsHigh(sum_re, sum_im));
     V::Store(bins + 2 * (k + h), V::PairsLow(difference_re, difference_im));
     V::Store(bins + 2 * (k + h) + L, V::PairsHigh(difference_re, difference_im));
+  }
+  return true;
+}
+
+// InverseFftFixed in doubles for a power-of-two size n ≥ 16; false, with nothing written, when the input is
+// too large for it. The butterflies' inputs are never −0 (Whole, and 0 − v for the negated part), nor are the
+// quotients by n (exact for a power of two) once cut toward zero and negated the same way: the integers' 0.
+template <int L>
+[[gnu::always_inline]] inline bool InverseFftFixedInDoubles(const Complex* x, Complex* out, int n) {
+  using V = Lanes<L>;
+  using Values = typename V::Values;
+  const uint16_t* rev = BitReverseTable(n);
+  const double* parts = reinterpret_cast<const double*>(x);  // Complex is two doubles, re then im
+  Values norm = {};
+  for (int i = 0; i < 2 * n; i += L) norm += V::Abs(V::Load(parts + i));
+  if (!(V::Sum(norm) < kExactInputNorm)) return false;
+  alignas(64) double z_re[kMaxFftSize];
+  alignas(64) double z_im[kMaxFftSize];
+  for (int i = 0; i < n; ++i) {
+    z_re[i] = Whole(x[rev[i]].re);
+    z_im[i] = 0.0 - Whole(x[rev[i]].im);
+  }
+  ButterfliesInDoubles<L>(z_re, z_im, n);
+  const double inverse_n = 1.0 / n;  // exact: n is a power of two
+  double* bins = reinterpret_cast<double*>(out);
+  for (int k = 0; k < n; k += L) {
+    const Values re = V::Whole(V::Load(z_re + k) * inverse_n);
+    const Values im = 0.0 - V::Whole(V::Load(z_im + k) * inverse_n);
+    V::Store(bins + 2 * k, V::PairsLow(re, im));
+    V::Store(bins + 2 * k + L, V::PairsHigh(re, im));
   }
   return true;
 }

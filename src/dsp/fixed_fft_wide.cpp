@@ -1,4 +1,4 @@
-// The fixed-point real transform on four lanes. The build compiles this file for AVX2 on x86-64 (and
+// The fixed-point real and inverse transforms on four lanes. The build compiles this file for AVX2 on x86-64 (and
 // RealFftFixed calls it only where the processor has AVX2); fused multiply-adds stay off, so every product
 // is rounded as the baseline rounds it (exact here in any case).
 #include "dsp/fixed_fft_lanes.h"
@@ -6,5 +6,8 @@
 namespace voxtrel {
 
 bool RealFftFixedInDoubles4(const double* x, Complex* out, int n) { return RealFftFixedInDoubles<4>(x, out, n); }
+bool InverseFftFixedInDoubles4(const Complex* x, Complex* out, int n) {
+  return InverseFftFixedInDoubles<4>(x, out, n);
+}
 
 }  // namespace voxtrel

@@ -1,6 +1,7 @@
 #include "dsp/frame_spectrum.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "dsp/fft.h"
@@ -49,9 +50,9 @@ void FrameSpectrumDb(const SpectralContext& context, Samples signal, std::span<d
   FrameTransform transform;
   TransformFrameFixed(x, context.window, transform);
   const int floor_db = FrameSpectrumFloorDb(n, flag, rate);
-  for (int k = 0; k < kSpectrumBins; ++k) {
-    out[k] = PowerToDb(transform[k].re * transform[k].re + transform[k].im * transform[k].im, floor_db);
-  }
+  std::array<double, kSpectrumBins> power;
+  for (int k = 0; k < kSpectrumBins; ++k) power[k] = transform[k].re * transform[k].re + transform[k].im * transform[k].im;
+  PowerToDb(power, out, floor_db);
 }
 
 }  // namespace voxtrel

@@ -9,6 +9,7 @@ namespace {
 std::array<Complex, kTwiddleStorage> twiddles;
 FixedTwiddles fixed_twiddles;
 FixedStageTwiddles fixed_stage_twiddles;
+StageTwiddles stage_twiddles;
 std::array<uint16_t, kBitReverseStorage> bit_reverse;
 Log10Tables log10_tables;
 std::array<double, kHypotSteps + 1> hypot_table;
@@ -32,6 +33,8 @@ void InitSpectralTables() {
     for (int j = 0; j < g / 2; ++j) {
       fixed_stage_twiddles.c[FixedStageOffset(g) + j] = fixed_twiddles.c[j * step];
       fixed_stage_twiddles.s[FixedStageOffset(g) + j] = fixed_twiddles.s[j * step];
+      stage_twiddles.c[FixedStageOffset(g) + j] = twiddles[j * step].re;
+      stage_twiddles.s[FixedStageOffset(g) + j] = twiddles[j * step].im;
     }
   }
   // rev[0] = 0, rev[1] = n/2, rev[2k] = rev[k]/2, rev[2k+1] = rev[k]/2 + n/2.
@@ -61,6 +64,7 @@ void InitSpectralTables() {
 const std::array<Complex, kTwiddleStorage>& TwiddleTable() { return twiddles; }
 const FixedTwiddles& FixedTwiddleTable() { return fixed_twiddles; }
 const FixedStageTwiddles& FixedStageTable() { return fixed_stage_twiddles; }
+const StageTwiddles& StageTable() { return stage_twiddles; }
 const uint16_t* BitReverseTable(int n) { return bit_reverse.data() + (n - 1); }
 const Log10Tables& Log10Table() { return log10_tables; }
 const std::array<double, kHypotSteps + 1>& HypotTable() { return hypot_table; }

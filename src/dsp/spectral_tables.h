@@ -12,6 +12,7 @@
 //   kDecadeTable       10¹ … 10¹⁵.     kSizeTable   1, 2, 4, … 1024; the position of n is log2 n.
 //   FixedStageTable    C and S again, as doubles, stage by stage: the g/2 twiddles C[j·1024/g], S[j·1024/g]
 //                      (j < g/2) of the butterfly stage of group size g lie side by side from g/2 − 1.
+//   StageTable         W again, stage by stage as FixedStageTable lays out C and S: cos and sin apart.
 //   BitReverseTables   the bit-reversed order of every power-of-two size n from n − 1.
 
 #include <array>
@@ -55,6 +56,11 @@ struct FixedStageTwiddles {
   std::array<double, kMaxStageTwiddles> s{};
 };
 inline constexpr int FixedStageOffset(int group_size) { return group_size / 2 - 1; }
+// W[j·1024/g] = (c, s) for the stage of group size g, from FixedStageOffset(g).
+struct StageTwiddles {
+  std::array<double, kMaxStageTwiddles> c{};
+  std::array<double, kMaxStageTwiddles> s{};
+};
 
 inline constexpr std::array<double, 15> kDecadeTable = {1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -66,6 +72,7 @@ void InitSpectralTables();
 const std::array<Complex, kTwiddleStorage>& TwiddleTable();
 const FixedTwiddles& FixedTwiddleTable();
 const FixedStageTwiddles& FixedStageTable();
+const StageTwiddles& StageTable();
 // rev[0 … n − 1] for a power of two n up to 1024.
 const uint16_t* BitReverseTable(int n);
 const Log10Tables& Log10Table();

@@ -238,18 +238,30 @@ PalatogramSpectrogramLayout PalatogramSpectrogramLayoutFor(int w) {
   return l;
 }
 
+// The store is column by column and the picture row by row: taken in bands of columns, a band's store stays
+// in the nearest cache while its rows are written, and the bands, each its own pixels, go to the cores.
 GreyPicture MakeGreyPicture(std::span<const int16_t> grey, int column_count) {
+  constexpr int kBandColumns = 32;
+  constexpr int kBandsPerThread = 4;
   GreyPicture p;
   const int columns = std::max(0, std::min<int>(column_count, static_cast<int>(grey.size() / kSpectrogramRows)));
   p.width = std::max(0, column_count) - std::max(0, column_count) % 4;
   p.rgb.assign(static_cast<size_t>(p.width) * p.height * 3, kGreyWhite);
-  for (int j = 0; j < std::min(columns, p.width); ++j) {
-    for (int k = 0; k < kSpectrogramRows; ++k) {
-      const int g = std::clamp<int>(grey[static_cast<size_t>(j) * kSpectrogramRows + k], 0, kGreyWhite);
-      uint8_t* px = p.rgb.data() + (static_cast<size_t>(kSpectrogramRows - 1 - k) * p.width + j) * 3;
-      px[0] = px[1] = px[2] = static_cast<uint8_t>(g);
+  const int shown = std::min(columns, p.width);
+  const int bands = (shown + kBandColumns - 1) / kBandColumns;
+  ParallelBlocks(bands, kBandsPerThread, [&](int begin, int end) {
+    for (int band = begin; band < end; ++band) {
+      const int from = band * kBandColumns, to = std::min(shown, from + kBandColumns);
+      for (int k = 0; k < kSpectrogramRows; ++k) {
+        uint8_t* row = p.rgb.data() + static_cast<size_t>(kSpectrogramRows - 1 - k) * p.width * 3;
+        for (int j = from; j < to; ++j) {
+          const int g = std::clamp<int>(grey[static_cast<size_t>(j) * kSpectrogramRows + k], 0, kGreyWhite);
+          uint8_t* px = row + static_cast<size_t>(j) * 3;
+          px[0] = px[1] = px[2] = static_cast<uint8_t>(g);
+        }
+      }
     }
-  }
+  });
   return p;
 }
 

@@ -6,9 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "dsp/db_lanes.h"
 #include "dsp/fixed_fft_lanes.h"
+#include "dsp/float_fft_lanes.h"
+#include "dsp/modulus_lanes.h"
 #include "dsp/spectral_tables.h"
 
 namespace voxtrel {
@@ -314,31 +318,43 @@ TEST_F(FftTest, FixedRealTransformFollowsTheDoubleOneOnSpeechScaledFrames) {
   }
 }
 
-// The fixed-point real transform step by step as the integer machine does it: 32-bit values, products and
-// product sums in 64 bits divided by 32768 toward zero, sums narrowed to 32 bits.
-std::vector<Complex> LiteralRealFftFixed(const std::vector<double>& x) {
-  const int n = static_cast<int>(x.size()), h = n / 2;
-  std::vector<int> rev(h);
-  rev[0] = 0;
-  if (h > 1) rev[1] = h / 2;
-  for (int k = 1; k < h / 2; ++k) rev[2 * k] = rev[k] / 2, rev[2 * k + 1] = rev[k] / 2 + h / 2;
-  std::vector<int32_t> re(h + 1), im(h + 1);
-  for (int i = 0; i < h; ++i) re[i] = static_cast<int32_t>(x[2 * rev[i]]), im[i] = static_cast<int32_t>(x[2 * rev[i] + 1]);
+// The fixed-point butterflies step by step as the integer machine does them: 32-bit values, products and
+// product sums in 64 bits divided by 32768 toward zero, sums narrowed to 32 bits; the input in bit-reversed
+// order.
+int32_t LiteralTurn(int64_t a, int64_t b, int64_t c, int64_t s, bool imag) {
+  return static_cast<int32_t>((imag ? b * c + a * s : a * c - b * s) / 32768);
+}
+void LiteralButterfliesFixed(std::vector<int32_t>& re, std::vector<int32_t>& im, int h) {
   const FixedTwiddles& w = FixedTwiddleTable();
-  auto turn = [](int64_t a, int64_t b, int64_t c, int64_t s, bool imag) {
-    return static_cast<int32_t>((imag ? b * c + a * s : a * c - b * s) / 32768);
-  };
   for (int g = 2; g <= h; g *= 2) {
     for (int b = 0; b < h; b += g) {
       for (int j = 0; j < g / 2; ++j) {
         const int lo = b + j, hi = lo + g / 2;
         const int64_t c = w.c[j * 1024 / g], s = w.s[j * 1024 / g];
-        const int32_t t_re = turn(re[hi], im[hi], c, s, false), t_im = turn(re[hi], im[hi], c, s, true);
+        const int32_t t_re = LiteralTurn(re[hi], im[hi], c, s, false), t_im = LiteralTurn(re[hi], im[hi], c, s, true);
         re[hi] = static_cast<int32_t>(int64_t{re[lo]} - t_re), im[hi] = static_cast<int32_t>(int64_t{im[lo]} - t_im);
         re[lo] = static_cast<int32_t>(int64_t{re[lo]} + t_re), im[lo] = static_cast<int32_t>(int64_t{im[lo]} + t_im);
       }
     }
   }
+}
+std::vector<int> LiteralBitReverse(int h) {
+  std::vector<int> rev(h);
+  rev[0] = 0;
+  if (h > 1) rev[1] = h / 2;
+  for (int k = 1; k < h / 2; ++k) rev[2 * k] = rev[k] / 2, rev[2 * k + 1] = rev[k] / 2 + h / 2;
+  return rev;
+}
+
+// The fixed-point real transform as the integer machine does it.
+std::vector<Complex> LiteralRealFftFixed(const std::vector<double>& x) {
+  const int n = static_cast<int>(x.size()), h = n / 2;
+  const std::vector<int> rev = LiteralBitReverse(h);
+  std::vector<int32_t> re(h + 1), im(h + 1);
+  for (int i = 0; i < h; ++i) re[i] = static_cast<int32_t>(x[2 * rev[i]]), im[i] = static_cast<int32_t>(x[2 * rev[i] + 1]);
+  const FixedTwiddles& w = FixedTwiddleTable();
+  auto turn = LiteralTurn;
+  LiteralButterfliesFixed(re, im, h);
   re[h] = re[0], im[h] = im[0];
   std::vector<Complex> out(n);
   for (int k = 0; k < h; ++k) {
@@ -388,6 +404,112 @@ TEST_F(FftTest, FixedRealTransformIsTheIntegerMachinesToTheLastBitAtEveryScale) 
   }
 }
 
+// The fixed-point inverse as the integer machine does it: parts truncated, the imaginary one negated, the
+// quotients by n truncated toward zero.
+std::vector<Complex> LiteralInverseFftFixed(const std::vector<Complex>& x) {
+  const int n = static_cast<int>(x.size());
+  const std::vector<int> rev = LiteralBitReverse(n);
+  std::vector<int32_t> re(n), im(n);
+  for (int i = 0; i < n; ++i) re[i] = static_cast<int32_t>(x[rev[i]].re), im[i] = -static_cast<int32_t>(x[rev[i]].im);
+  LiteralButterfliesFixed(re, im, n);
+  std::vector<Complex> out(n);
+  for (int k = 0; k < n; ++k) out[k] = Complex(re[k] / n, -(im[k] / n));
+  return out;
+}
+
+TEST_F(FftTest, FixedInverseIsTheIntegerMachinesToTheLastBitAtEveryScale) {
+  // Log spectra as the cepstrum hands them over (small, with fractions of both signs that truncate to 0),
+  // up to values whose sums wrap 32 bits and so must take the integer path; sparse inputs leave quotients
+  // that are −0 in doubles and 0 in integers.
+  std::vector<bool (*)(const Complex*, Complex*, int)> paths = {InverseFftFixedInDoubles2};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    paths.push_back(InverseFftFixedInDoubles4);
+  }
+#endif
+  for (int n = 16; n <= 1024; n *= 2) {
+    for (double scale : {0.9, 2.5, 3000.0, 4e6, 6e8, 2.1e9}) {
+      for (int used : {n, std::max(1, n / 7)}) {
+        const std::vector<double> a = Noise(n, static_cast<uint32_t>(n + used)), b = Noise(n, static_cast<uint32_t>(3 * n));
+        std::vector<Complex> x(n);
+        for (int i = 0; i < used; ++i) x[i] = Complex(a[i] * scale, b[i] * scale);
+        const std::vector<Complex> want = LiteralInverseFftFixed(x);
+        std::vector<std::vector<Complex>> results(1, std::vector<Complex>(n));
+        ASSERT_EQ(InverseFftFixed(x.data(), results[0].data(), n), kFftOk);
+        for (auto path : paths) {
+          std::vector<Complex> out(n);
+          if (path(x.data(), out.data(), n)) results.push_back(out);
+        }
+        if (scale < 1e5) {
+          ASSERT_EQ(results.size(), paths.size() + 1) << "the exact paths take speech-scale input";
+        }
+        for (const auto& r : results) {
+          for (int k = 0; k < n; ++k) {
+            ASSERT_TRUE(SameBits(r[k].re, want[k].re) && SameBits(r[k].im, want[k].im))
+                << "n " << n << " scale " << scale << " used " << used << " bin " << k << ": " << r[k].re << ","
+                << r[k].im << " want " << want[k].re << "," << want[k].im;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The double-precision real transform one butterfly at a time on complex values, as first written.
+std::vector<Complex> LiteralRealFft(const std::vector<double>& x) {
+  const int n = static_cast<int>(x.size()), h = n / 2;
+  const std::vector<int> rev = LiteralBitReverse(h);
+  std::vector<Complex> z(h + 1);
+  for (int i = 0; i < h; ++i) z[i] = Complex(x[2 * rev[i]], x[2 * rev[i] + 1]);
+  const auto& w = TwiddleTable();
+  for (int g = 2; g <= h; g *= 2) {
+    for (int b = 0; b < h; b += g) {
+      for (int j = 0; j < g / 2; ++j) {
+        const Complex a = z[b + j], t = w[j * 1024 / g] * z[b + j + g / 2];
+        z[b + j + g / 2] = a - t;
+        z[b + j] = a + t;
+      }
+    }
+  }
+  z[h] = z[0];
+  std::vector<Complex> out(n);
+  for (int k = 0; k < h; ++k) {
+    const Complex a = z[k], b = z[h - k];
+    const Complex even((a.re + b.re) / 2, (a.im - b.im) / 2), odd((a.im + b.im) / 2, (b.re - a.re) / 2);
+    const Complex t = w[k * 1024 / n] * odd;
+    out[k] = even + t;
+    out[k + h] = even - t;
+  }
+  return out;
+}
+
+TEST_F(FftTest, RealTransformIsTheButterflyByButterflyOneToTheLastBit) {
+  // Dense and sparse frames (sparse ones meet zeros of both signs in the products), at every lane path.
+  std::vector<void (*)(const double*, Complex*, int)> paths = {RealFftInLanes2};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    paths.push_back(RealFftInLanes4);
+  }
+#endif
+  for (int n = 16; n <= 1024; n *= 2) {
+    for (int used : {n, std::max(2, n / 5)}) {
+      std::vector<double> x = Noise(n, static_cast<uint32_t>(n + used));
+      for (int i = 0; i < n; ++i) x[i] = i < used ? x[i] * 3000.0 : (i % 3 == 0 ? -0.0 : 0.0);
+      const std::vector<Complex> want = LiteralRealFft(x);
+      std::vector<std::vector<Complex>> results(1, std::vector<Complex>(n));
+      ASSERT_EQ(RealFft(x.data(), results[0].data(), n), kFftOk);
+      for (auto path : paths) path(x.data(), results.emplace_back(n).data(), n);
+      for (const auto& r : results) {
+        for (int k = 0; k < n; ++k) {
+          ASSERT_TRUE(SameBits(r[k].re, want[k].re) && SameBits(r[k].im, want[k].im))
+              << "n " << n << " used " << used << " bin " << k << ": " << r[k].re << "," << r[k].im << " want "
+              << want[k].re << "," << want[k].im;
+        }
+      }
+    }
+  }
+}
+
 // The decibel conversion as first written: the decade found by search, the mantissa by division.
 double LiteralPowerToDb(double power, int floor_db) {
   double p = power;
@@ -405,6 +527,26 @@ double LiteralPowerToDb(double power, int floor_db) {
   return db < 0.0 ? 0.0 : db;
 }
 
+// The batch conversion as called, and each of its lane paths alone (the one the processor does not choose
+// included) over the bins it takes, the rest left to the single conversion.
+std::vector<std::vector<double>> EveryBatchConversion(const std::vector<double>& powers, int floor_db) {
+  std::vector<std::pair<void (*)(const double*, double*, size_t, int), size_t>> paths = {{PowerToDbLanes2, 2}};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    paths.push_back({PowerToDbLanes4, 4});
+  }
+#endif
+  std::vector<std::vector<double>> batches(1, std::vector<double>(powers.size()));
+  PowerToDb(powers, batches[0], floor_db);
+  for (const auto& [path, lanes] : paths) {
+    std::vector<double>& out = batches.emplace_back(powers.size());
+    const size_t taken = powers.size() - powers.size() % lanes;
+    path(powers.data(), out.data(), taken, floor_db);
+    for (size_t k = taken; k < powers.size(); ++k) out[k] = PowerToDb(powers[k], floor_db);
+  }
+  return batches;
+}
+
 TEST_F(FftTest, PowerToDbIsTheTableLookupToTheLastBitAtTheDecadesAndBetween) {
   std::vector<double> powers = {0.0, -3.0, std::nan(""), 0.999, 1.0, 1e14, 1.5e14, 1e300, INFINITY};
   for (double decade = 1.0; decade <= 1e14; decade *= 10.0) {
@@ -418,14 +560,39 @@ TEST_F(FftTest, PowerToDbIsTheTableLookupToTheLastBitAtTheDecadesAndBetween) {
     seed = seed * 1664525u + 1013904223u;
     powers.push_back(std::pow(10.0, 15.0 * (seed >> 8) / (1u << 24)));
   }
-  std::vector<double> batch(powers.size());
   for (int floor_db : {0, 26, 35, 36}) {
-    PowerToDb(powers, batch, floor_db);
+    const std::vector<std::vector<double>> batches = EveryBatchConversion(powers, floor_db);
     for (size_t i = 0; i < powers.size(); ++i) {
       const double want = LiteralPowerToDb(powers[i], floor_db);
       ASSERT_TRUE(SameBits(PowerToDb(powers[i], floor_db), want)) << powers[i] << " floor " << floor_db;
-      ASSERT_TRUE(SameBits(batch[i], want)) << powers[i] << " floor " << floor_db;
+      for (const auto& batch : batches) ASSERT_TRUE(SameBits(batch[i], want)) << powers[i] << " floor " << floor_db;
     }
+  }
+}
+
+// Where a rounding could tip a bin onto the next step: at every step of every decade, and a few units in the
+// last place either side, the batch lands on the step of the conversion as first written.
+TEST_F(FftTest, BatchPowerToDbMatchesTheDivisionAtEveryStepEdge) {
+  std::vector<double> powers;
+  for (double decade = 1.0; decade <= 1e14; decade *= 10.0) {
+    std::vector<double> edges;
+    for (int i = 0; i <= kLog10CountA; ++i) edges.push_back(1.0 + i / 400.0);
+    for (int i = 0; i <= kLog10CountB; ++i) edges.push_back(2.0 + i / 200.0);
+    for (int i = 0; i <= kLog10CountD; ++i) edges.push_back(5.0 + i / 100.0);
+    for (double edge : edges) {
+      double below = edge * decade, above = below;
+      powers.push_back(below);
+      for (int ulp = 0; ulp < 4; ++ulp) {
+        below = std::nextafter(below, 0.0);
+        above = std::nextafter(above, INFINITY);
+        powers.insert(powers.end(), {below, above});
+      }
+    }
+  }
+  const std::vector<std::vector<double>> batches = EveryBatchConversion(powers, 26);
+  for (size_t i = 0; i < powers.size(); ++i) {
+    const double want = LiteralPowerToDb(powers[i], 26);
+    for (const auto& batch : batches) ASSERT_TRUE(SameBits(batch[i], want)) << std::hexfloat << powers[i];
   }
 }
 
@@ -461,6 +628,48 @@ TEST_F(FftTest, ModulusUsesTheQuantisedRatio) {
   EXPECT_EQ(Modulus(Complex(-7.0, 0.0)), 7.0);
   // A ratio between cells rounds to the nearer: 1/3 → i = 167.
   EXPECT_DOUBLE_EQ(Modulus(Complex(-1.0, 3.0)), 3.0 * std::sqrt(1.0 + 0.334 * 0.334));
+}
+
+// The batch modulus as called, and each lane path alone, against the single one: zeros of both signs, equal
+// parts, infinities and NaNs (which have no ratio), and cepstrum-like values of every size.
+TEST_F(FftTest, BatchModulusIsTheSingleOneToTheLastBit) {
+  const double inf = INFINITY, nan = std::nan("");
+  std::vector<Complex> z = {Complex(0.0, 0.0), Complex(-0.0, 0.0),  Complex(0.0, -0.0), Complex(-0.0, -5.0),
+                            Complex(3.0, -3.0), Complex(inf, 1.0),  Complex(inf, -inf), Complex(nan, 2.0),
+                            Complex(1.0, nan),  Complex(-1e-300, 1e300), Complex(5e-324, 0.0)};
+  // Ratios halfway between two entries, where the rounding to the nearer decides, and either side of them.
+  for (int i = 0; i < kHypotSteps; ++i) {
+    const double half_step = (i + 0.5) / kHypotSteps;
+    for (double r : {std::nextafter(half_step, 0.0), half_step, std::nextafter(half_step, 1.0)}) z.emplace_back(r, -1.0);
+  }
+  uint32_t seed = 17;
+  for (int i = 0; i < 5000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double re = (static_cast<double>(seed >> 8) / (1u << 23) - 1.0) * std::pow(10.0, i % 7);
+    seed = seed * 1664525u + 1013904223u;
+    const double im = (static_cast<double>(seed >> 8) / (1u << 23) - 1.0) * std::pow(10.0, i % 5);
+    z.emplace_back(re, im);
+  }
+  std::vector<std::pair<void (*)(const Complex*, double*, size_t), size_t>> paths = {{ModulusLanes2, 2}};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) {
+    paths.push_back({ModulusLanes4, 4});
+  }
+#endif
+  std::vector<std::vector<double>> results(1, std::vector<double>(z.size()));
+  Modulus(z, results[0]);
+  for (const auto& [path, lanes] : paths) {
+    std::vector<double>& out = results.emplace_back(z.size(), -1.0);
+    path(z.data(), out.data(), z.size() - z.size() % lanes);
+    for (size_t k = z.size() - z.size() % lanes; k < z.size(); ++k) out[k] = Modulus(z[k]);
+  }
+  for (const auto& r : results) {
+    for (size_t k = 0; k < z.size(); ++k) {
+      const double want = Modulus(z[k]);
+      ASSERT_TRUE(SameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want)))
+          << k << ": " << z[k].re << "," << z[k].im << " gives " << r[k] << " want " << want;
+    }
+  }
 }
 
 TEST_F(FftTest, SizesBeyondTheTablesAreRefusedAndNothingIsWritten) {

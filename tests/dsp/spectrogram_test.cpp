@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "dsp/fft.h"
@@ -309,6 +310,29 @@ TEST_F(SpectrogramTest, GreyPictureIsBottomUpAndFourAligned) {
   EXPECT_EQ(at(3, 255), 10);
   EXPECT_EQ(at(3, 0), 255);
   EXPECT_EQ(at(1, 0), 20);
+}
+
+// A screen's worth of columns, taken in bands: every pixel is its column's level at its row from the bottom,
+// clamped, and the columns the store lacks stay white.
+TEST_F(SpectrogramTest, WideGreyPictureHoldsEveryColumnAtItsPlace) {
+  for (const auto& [stored, asked] : {std::pair{203, 203}, std::pair{150, 206}}) {
+    std::vector<int16_t> grey(static_cast<size_t>(stored) * 256);
+    uint32_t seed = 5;
+    for (int16_t& g : grey) {
+      seed = seed * 1664525u + 1013904223u;
+      g = static_cast<int16_t>(static_cast<int>(seed >> 20) % 320 - 30);
+    }
+    const GreyPicture p = MakeGreyPicture(grey, asked);
+    ASSERT_EQ(p.width, asked - asked % 4);
+    ASSERT_EQ(p.rgb.size(), static_cast<size_t>(p.width) * 256 * 3);
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        const int want = x < stored ? std::clamp<int>(grey[static_cast<size_t>(x) * 256 + 255 - y], 0, 255) : 255;
+        const uint8_t* px = p.rgb.data() + (static_cast<size_t>(y) * p.width + x) * 3;
+        ASSERT_TRUE(px[0] == want && px[1] == want && px[2] == want) << "x " << x << " y " << y;
+      }
+    }
+  }
 }
 
 TEST_F(SpectrogramTest, WaterfallLinesHideWhatLiesBehind) {
