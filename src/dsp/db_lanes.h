@@ -18,10 +18,8 @@
 #include <span>
 
 #include "dsp/spectral_tables.h"
+#include "dsp/vector_lanes.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 namespace voxtrel {
 
@@ -60,21 +58,6 @@ constexpr OctaveTables kOctaves = [] {
   return t;
 }();
 
-template <int L>
-struct DbTypes;
-template <>
-struct DbTypes<2> {
-  typedef double Values __attribute__((vector_size(2 * sizeof(double))));
-  typedef int64_t Bits __attribute__((vector_size(2 * sizeof(int64_t))));
-  typedef int32_t Ints __attribute__((vector_size(2 * sizeof(int32_t))));
-};
-template <>
-struct DbTypes<4> {
-  typedef double Values __attribute__((vector_size(4 * sizeof(double))));
-  typedef int64_t Bits __attribute__((vector_size(4 * sizeof(int64_t))));
-  typedef int32_t Ints __attribute__((vector_size(4 * sizeof(int32_t))));
-};
-
 // table[index[i]] for the lanes i, built from halves: filled lane by lane, the compiler may assemble the
 // vector in memory, and reading it back whole then waits for the halves' stores.
 template <int L, typename Values, typename Index>
@@ -91,9 +74,9 @@ template <int L, typename Values, typename Index>
 
 template <int L>
 [[gnu::always_inline]] inline void PowerToDbLanes(const double* power, double* out, size_t n, int floor_db) {
-  using Values = typename DbTypes<L>::Values;
-  using Bits = typename DbTypes<L>::Bits;
-  using Ints = typename DbTypes<L>::Ints;
+  using Values = typename LaneTypes<L>::Values;
+  using Bits = typename LaneTypes<L>::Bits;
+  using Ints = typename LaneTypes<L>::Ints;
   const double* joined = Log10Table().joined.data();
   const double floor = floor_db;
   // In two passes over a block, as the single conversion's batch does: one long chain of dependent steps per

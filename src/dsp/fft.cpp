@@ -15,6 +15,7 @@
 #include "dsp/float_fft_lanes.h"
 #include "dsp/modulus_lanes.h"
 #include "dsp/spectral_tables.h"
+#include "dsp/vector_lanes.h"
 
 namespace voxtrel {
 namespace {
@@ -159,18 +160,10 @@ constexpr int kSmallestDoublePathSize = 16;  // the vector stages start at group
 
 // Chosen once, for the processor the program runs on.
 bool RealFftFixedFast(const double* x, Complex* out, int n) {
-#if defined(VOXTREL_WIDE_FIXED_FFT)
-  static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide) return RealFftFixedInDoubles4(x, out, n);
-#endif
-  return RealFftFixedInDoubles2(x, out, n);
+  return UseFourLanes() ? RealFftFixedInDoubles4(x, out, n) : RealFftFixedInDoubles2(x, out, n);
 }
 bool InverseFftFixedFast(const Complex* x, Complex* out, int n) {
-#if defined(VOXTREL_WIDE_FIXED_FFT)
-  static const bool wide = __builtin_cpu_supports("avx2");
-  if (wide) return InverseFftFixedInDoubles4(x, out, n);
-#endif
-  return InverseFftFixedInDoubles2(x, out, n);
+  return UseFourLanes() ? InverseFftFixedInDoubles4(x, out, n) : InverseFftFixedInDoubles2(x, out, n);
 }
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
@@ -227,14 +220,11 @@ void RealFftInLanes2(const double* x, Complex* out, int n) { float_lanes::RealFf
 int RealFft(const double* x, Complex* out, int n) {
   if (!SizeAccepted(n) || n % 2 != 0) return kFftSizeRefused;
   if (IsPowerOfTwo(n) && n >= kSmallestDoublePathSize) {
-#if defined(VOXTREL_WIDE_FIXED_FFT)
-    static const bool wide = __builtin_cpu_supports("avx2");
-    if (wide) {
+    if (UseFourLanes()) {
       RealFftInLanes4(x, out, n);
-      return kFftOk;
+    } else {
+      RealFftInLanes2(x, out, n);
     }
-#endif
-    RealFftInLanes2(x, out, n);
     return kFftOk;
   }
   const int h = n / 2;
@@ -311,16 +301,10 @@ void ModulusLanes2(const Complex* z, double* out, size_t n) { modulus_lanes::Mod
 
 void Modulus(std::span<const Complex> z, std::span<double> out) {
   const size_t n = std::min(z.size(), out.size());
-#if defined(VOXTREL_WIDE_FIXED_FFT)
-  static const bool wide = __builtin_cpu_supports("avx2");
-#else
-  constexpr bool wide = false;
-#endif
+  const bool wide = UseFourLanes();
   const size_t vectored = n - n % (wide ? 4 : 2);
   if (wide) {
-#if defined(VOXTREL_WIDE_FIXED_FFT)
     ModulusLanes4(z.data(), out.data(), vectored);
-#endif
   } else {
     ModulusLanes2(z.data(), out.data(), vectored);
   }
@@ -412,19 +396,10 @@ void PowerToDbLanes2(const double* power, double* out, size_t n, int floor_db) {
 
 void PowerToDb(std::span<const double> power, std::span<double> out, int floor_db) {
   const size_t n = std::min(power.size(), out.size());
-#if defined(VOXTREL_WIDE_FIXED_FFT)
-  static const bool wide = __builtin_cpu_supports("avx2");
-  constexpr size_t kWideLanes = 4;
-#else
-  constexpr bool wide = false;
-  constexpr size_t kWideLanes = 1;
-#endif
-  const size_t lanes = wide ? kWideLanes : 2;
-  const size_t vectored = n - n % lanes;
+  const bool wide = UseFourLanes();
+  const size_t vectored = n - n % (wide ? 4 : 2);
   if (wide) {
-#if defined(VOXTREL_WIDE_FIXED_FFT)
     PowerToDbLanes4(power.data(), out.data(), vectored, floor_db);
-#endif
   } else {
     PowerToDbLanes2(power.data(), out.data(), vectored, floor_db);
   }

@@ -15,12 +15,8 @@
 #include "dsp/complex.h"
 #include "dsp/fft.h"
 #include "dsp/spectral_tables.h"
+#include "dsp/vector_lanes.h"
 
-// The vector types below never cross a function boundary once inlined: the calling-convention note about
-// them does not concern any caller.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 namespace voxtrel {
 
@@ -43,27 +39,6 @@ namespace {
 // transform's to the last bit, with several butterflies at a time. Larger inputs take the integer path.
 constexpr double kExactInputNorm = 1073741824.0;  // 2^30
 constexpr double kFixedScale = 1.0 / kFixedOne;      // 2^-15, exact
-
-typedef double Values2 __attribute__((vector_size(2 * sizeof(double))));
-typedef int32_t Ints2 __attribute__((vector_size(2 * sizeof(int32_t))));
-typedef int64_t Bits2 __attribute__((vector_size(2 * sizeof(int64_t))));
-typedef double Values4 __attribute__((vector_size(4 * sizeof(double))));
-typedef int32_t Ints4 __attribute__((vector_size(4 * sizeof(int32_t))));
-typedef int64_t Bits4 __attribute__((vector_size(4 * sizeof(int64_t))));
-template <int L>
-struct LaneTypes;
-template <>
-struct LaneTypes<2> {
-  using Values = Values2;
-  using Ints = Ints2;
-  using Bits = Bits2;
-};
-template <>
-struct LaneTypes<4> {
-  using Values = Values4;
-  using Ints = Ints4;
-  using Bits = Bits4;
-};
 
 template <int L>
 struct Lanes {

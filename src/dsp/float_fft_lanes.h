@@ -14,10 +14,8 @@
 #include "dsp/complex.h"
 #include "dsp/fft.h"
 #include "dsp/spectral_tables.h"
+#include "dsp/vector_lanes.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 namespace voxtrel {
 
@@ -29,13 +27,8 @@ namespace {
 namespace float_lanes {
 
 template <int L>
-struct Types {
-  typedef double Values __attribute__((vector_size(L * sizeof(double))));
-};
-
-template <int L>
 [[gnu::always_inline]] inline void Butterflies(double* re, double* im, int n) {
-  using Values = typename Types<L>::Values;
+  using Values = typename LaneTypes<L>::Values;
   const StageTwiddles& table = StageTable();
   for (int g = 2; g <= n; g *= 2) {
     const int half = g / 2;

@@ -12,10 +12,8 @@
 
 #include "dsp/complex.h"
 #include "dsp/spectral_tables.h"
+#include "dsp/vector_lanes.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 namespace voxtrel {
 
@@ -27,25 +25,10 @@ namespace {
 namespace modulus_lanes {
 
 template <int L>
-struct Types;
-template <>
-struct Types<2> {
-  typedef double Values __attribute__((vector_size(2 * sizeof(double))));
-  typedef int64_t Bits __attribute__((vector_size(2 * sizeof(int64_t))));
-  typedef int32_t Ints __attribute__((vector_size(2 * sizeof(int32_t))));
-};
-template <>
-struct Types<4> {
-  typedef double Values __attribute__((vector_size(4 * sizeof(double))));
-  typedef int64_t Bits __attribute__((vector_size(4 * sizeof(int64_t))));
-  typedef int32_t Ints __attribute__((vector_size(4 * sizeof(int32_t))));
-};
-
-template <int L>
 [[gnu::always_inline]] inline void Modulus(const Complex* z, double* out, size_t n) {
-  using Values = typename Types<L>::Values;
-  using Bits = typename Types<L>::Bits;
-  using Ints = typename Types<L>::Ints;
+  using Values = typename LaneTypes<L>::Values;
+  using Bits = typename LaneTypes<L>::Bits;
+  using Ints = typename LaneTypes<L>::Ints;
   typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
   const double* hypot = HypotTable().data();
   const double* parts = reinterpret_cast<const double*>(z);  // Complex is two doubles, re then im

@@ -1,19 +1,20 @@
-#include "dsp/fft.h"
 
-#include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <utility>
-#include <vector>
 
 #include "dsp/db_lanes.h"
+#include "dsp/fft.h"
 #include "dsp/fixed_fft_lanes.h"
 #include "dsp/float_fft_lanes.h"
 #include "dsp/modulus_lanes.h"
 #include "dsp/spectral_tables.h"
+#include "dsp/vector_lanes.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace voxtrel {
 namespace {
@@ -375,7 +376,7 @@ TEST_F(FftTest, FixedRealTransformIsTheIntegerMachinesToTheLastBitAtEveryScale) 
   // window in a long transform; fractions of both signs truncate toward zero.
   std::vector<bool (*)(const double*, Complex*, int)> paths = {RealFftFixedInDoubles2};
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) paths.push_back(RealFftFixedInDoubles4);
+  if (UseFourLanes()) paths.push_back(RealFftFixedInDoubles4);
 #endif
   for (int n = 16; n <= 1024; n *= 2) {
     for (double scale : {2.5, 3000.0, 49150.0, 4e6, 6e8, 2.1e9}) {
@@ -423,7 +424,7 @@ TEST_F(FftTest, FixedInverseIsTheIntegerMachinesToTheLastBitAtEveryScale) {
   // that are −0 in doubles and 0 in integers.
   std::vector<bool (*)(const Complex*, Complex*, int)> paths = {InverseFftFixedInDoubles2};
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) {
+  if (UseFourLanes()) {
     paths.push_back(InverseFftFixedInDoubles4);
   }
 #endif
@@ -487,7 +488,7 @@ TEST_F(FftTest, RealTransformIsTheButterflyByButterflyOneToTheLastBit) {
   // Dense and sparse frames (sparse ones meet zeros of both signs in the products), at every lane path.
   std::vector<void (*)(const double*, Complex*, int)> paths = {RealFftInLanes2};
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) {
+  if (UseFourLanes()) {
     paths.push_back(RealFftInLanes4);
   }
 #endif
@@ -532,7 +533,7 @@ double LiteralPowerToDb(double power, int floor_db) {
 std::vector<std::vector<double>> EveryBatchConversion(const std::vector<double>& powers, int floor_db) {
   std::vector<std::pair<void (*)(const double*, double*, size_t, int), size_t>> paths = {{PowerToDbLanes2, 2}};
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) {
+  if (UseFourLanes()) {
     paths.push_back({PowerToDbLanes4, 4});
   }
 #endif
@@ -652,7 +653,7 @@ TEST_F(FftTest, BatchModulusIsTheSingleOneToTheLastBit) {
   }
   std::vector<std::pair<void (*)(const Complex*, double*, size_t), size_t>> paths = {{ModulusLanes2, 2}};
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) {
+  if (UseFourLanes()) {
     paths.push_back({ModulusLanes4, 4});
   }
 #endif
