@@ -11,19 +11,13 @@
 #include "../tests/dsp/pitch_signals.h"
 #include "audio/strip_chart.h"
 #include "audio/wave_recorder.h"
+#include "bench_wave_in.h"
 #include "workspace/live_pitch.h"
 
 namespace voxtrel {
 namespace {
 
-class BenchWaveIn : public WaveIn {
- public:
-  WaveStatus Open(const WaveFormat&, int, BlockHandler) override { return {}; }
-  WaveStatus Start() override { return {}; }
-  WaveStatus Reset() override { return {}; }
-  WaveStatus Close() override { return {}; }
-  bool IsOpen() const override { return true; }
-};
+using bench::BenchWaveIn;
 
 // Syllables of gliding F0 between short pauses, like a learner's take.
 std::vector<int16_t> SpeechLike(int rate, size_t samples) {

@@ -8,6 +8,7 @@
 #include "audio/recorder_blocks.h"
 #include "audio/strip_chart.h"
 #include "audio/wave_recorder.h"
+#include "bench_wave_in.h"
 
 namespace voxtrel {
 namespace {
@@ -20,15 +21,7 @@ std::vector<int16_t> SpeechLikeBlock() {
   return block;
 }
 
-// A device that is always open; the benchmark hands blocks to the recorder itself.
-class BenchWaveIn : public WaveIn {
- public:
-  WaveStatus Open(const WaveFormat&, int, BlockHandler) override { return {}; }
-  WaveStatus Start() override { return {}; }
-  WaveStatus Reset() override { return {}; }
-  WaveStatus Close() override { return {}; }
-  bool IsOpen() const override { return true; }
-};
+using bench::BenchWaveIn;
 
 void BM_ConditionBlock(benchmark::State& state) {
   const std::vector<int16_t> input = SpeechLikeBlock();
