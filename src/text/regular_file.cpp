@@ -74,4 +74,9 @@ std::string PathWithoutExtension(const std::string& path) {
   return path.substr(0, dot);
 }
 
+std::string WithDefaultExtension(const std::string& path, std::string_view extension) {
+  if (PathWithoutExtension(path) != path) return path;
+  return path + std::string(extension);
+}
+
 }  // namespace voxtrel

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace voxtrel {
@@ -33,5 +34,7 @@ bool IsRegularFile(const std::string& path);
 // The path without the extension of its file name: cut at the last '.' after the last '/', so that a dot
 // in a folder name is kept ("/a.b/c.pit" → "/a.b/c", "/a.b/c" → "/a.b/c").
 std::string PathWithoutExtension(const std::string& path);
+// The path with `extension` (".itn") added when its file name has none: a save dialog's default extension.
+std::string WithDefaultExtension(const std::string& path, std::string_view extension);
 
 }  // namespace voxtrel

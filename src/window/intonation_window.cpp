@@ -22,6 +22,7 @@
 #include "platform/number_prompts.h"
 #include "platform/report_viewer.h"
 #include "platform/tool_windows.h"
+#include "text/regular_file.h"
 #include "ui_DIALOGM.h"
 #include "views/intonation_drawing.h"
 #include "workspace/command_codes.h"
@@ -45,14 +46,6 @@ constexpr QRgb kCursorBlue = 0xff0000ffu;
 
 constexpr char kItnExtension[] = ".itn";
 constexpr char kTnrExtension[] = ".tnr";
-
-// The save dialog's default extension, for a name chosen without one.
-std::string WithDefaultExtension(const std::string& path, const char* extension) {
-  const size_t slash = path.find_last_of('/');
-  const size_t dot = path.find_last_of('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return path;
-  return path + extension;
-}
 
 std::string Formatted(const char* format, int value) {
   char text[512];

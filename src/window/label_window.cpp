@@ -198,7 +198,7 @@ void LabelWindow::SaveSegment(Segment segment) {
     Redraw();
     return;
   }
-  if (PathWithoutExtension(*path) == *path) *path += std::string(".") + kSegmentSaveExtension;
+  *path = WithDefaultExtension(*path, std::string(".") + kSegmentSaveExtension);
   const std::span<const int16_t> signal(ws_.SignalBuffer.data(), static_cast<size_t>(Count()));
   if (!WriteFileAtomically(*path, SegmentWavBytes(signal, ws_.SampleRate, segment)).ok()) {
     dialogs_.Message("", "文件打开错误", MessageIcon::kError, MessageButtons::kOk, false);

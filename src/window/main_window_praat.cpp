@@ -6,8 +6,9 @@
 
 #include "dsp/pitch_extractor.h"
 #include "platform/dialogs.h"
-#include "window/label_window.h"
+#include "text/regular_file.h"
 #include "window/client_widget.h"
+#include "window/label_window.h"
 #include "window/main_window.h"
 #include "workspace/command_codes.h"
 #include "workspace/praat_commands.h"
@@ -28,7 +29,7 @@ void ExportPitchTierCommand(MainWindow& window, Dialogs& dialogs) {
   const std::optional<std::string> chosen = dialogs.SaveFile(request);
   window.client()->update();
   if (!chosen || chosen->empty()) return;
-  const std::string target = WithPitchTierSuffix(*chosen);
+  const std::string target = WithDefaultExtension(*chosen, kPitchTierSuffix);
   std::error_code error;
   if (std::filesystem::exists(target, error) &&
       dialogs.Message("", kOverwriteQuestion, MessageIcon::kQuestion, MessageButtons::kYesNo) != DialogAnswer::kYes) {
@@ -76,7 +77,7 @@ void ExportTextGridCommand(MainWindow& window, Dialogs& dialogs) {
   const std::optional<std::string> chosen = dialogs.SaveFile(request);
   window.client()->update();
   if (!chosen || chosen->empty()) return;
-  const std::string target = WithTextGridSuffix(*chosen);
+  const std::string target = WithDefaultExtension(*chosen, kTextGridSuffix);
   std::error_code error;
   if (std::filesystem::exists(target, error) &&
       dialogs.Message("", kOverwriteQuestion, MessageIcon::kQuestion, MessageButtons::kYesNo) != DialogAnswer::kYes) {

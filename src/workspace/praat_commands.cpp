@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -44,11 +43,6 @@ int32_t SignalColumns(const Workspace& ws) {
 }
 
 }  // namespace
-
-std::string WithPitchTierSuffix(const std::string& name) {
-  if (std::filesystem::path(name).has_extension()) return name;
-  return name + kPitchTierSuffix;
-}
 
 WorkspaceChange ExportPitchTier(Workspace& ws, const std::string& path, PitchExtractor& extractor) {
   if (ws.SampleCount <= 0 || ws.SampleRate <= 0) return {};
@@ -116,11 +110,6 @@ WorkspaceChange ImportPraatPitch(Workspace& ws, const PraatPitchTrack& track) {
   // Every column of the view is known now: the view analysis takes the curve over and draws it.
   change.analyze_view = true;
   return change;
-}
-
-std::string WithTextGridSuffix(const std::string& name) {
-  if (std::filesystem::path(name).has_extension()) return name;
-  return name + kTextGridSuffix;
 }
 
 WorkspaceChange ExportTextGrid(const Workspace& ws, const std::string& path) {

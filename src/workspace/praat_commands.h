@@ -51,8 +51,6 @@ inline constexpr size_t kMaxPraatPitchBytes = size_t{256} << 20;
 // A track whose end differs from the signal's by more than this many columns is asked about.
 inline constexpr double kPraatLengthMismatchColumns = 1.0;
 
-// The chosen name with ".PitchTier" added when it has no suffix of its own.
-std::string WithPitchTierSuffix(const std::string& name);
 
 // Writes the PitchTier; a failure says why and changes nothing.
 WorkspaceChange ExportPitchTier(Workspace& ws, const std::string& path, PitchExtractor& extractor);
@@ -82,8 +80,6 @@ inline constexpr char kTextGridLabelsKept[] = "TextGrid 已导入。请先把录
 // Asked (Yes/No) before the import replaces tiers that hold markers.
 inline constexpr char kReplaceLabelsQuestion[] = "导入的 TextGrid 将替换现有的标志和标注，是否导入？";
 inline constexpr size_t kMaxTextGridBytes = size_t{16} << 20;
-
-std::string WithTextGridSuffix(const std::string& name);
 
 // Writes the four tiers as a TextGrid; a refusal or a failure says why and changes nothing.
 WorkspaceChange ExportTextGrid(const Workspace& ws, const std::string& path);

@@ -135,10 +135,10 @@ TEST_F(PraatCommandsTest, ATrackOfAnotherLengthIsAskedAbout) {
 }
 
 TEST(PraatFileNames, APitchTierNameGetsItsSuffixOnlyWhenItHasNone) {
-  EXPECT_EQ(WithPitchTierSuffix("/d/ma3"), "/d/ma3.PitchTier");
-  EXPECT_EQ(WithPitchTierSuffix("/d/ma3.PitchTier"), "/d/ma3.PitchTier");
-  EXPECT_EQ(WithPitchTierSuffix("/d/ma3.txt"), "/d/ma3.txt");
-  EXPECT_EQ(WithPitchTierSuffix("/d.x/ma3"), "/d.x/ma3.PitchTier");
+  EXPECT_EQ(WithDefaultExtension("/d/ma3", kPitchTierSuffix), "/d/ma3.PitchTier");
+  EXPECT_EQ(WithDefaultExtension("/d/ma3.PitchTier", kPitchTierSuffix), "/d/ma3.PitchTier");
+  EXPECT_EQ(WithDefaultExtension("/d/ma3.txt", kPitchTierSuffix), "/d/ma3.txt");
+  EXPECT_EQ(WithDefaultExtension("/d.x/ma3", kPitchTierSuffix), "/d.x/ma3.PitchTier");
 }
 
 }  // namespace
