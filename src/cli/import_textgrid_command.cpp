@@ -25,8 +25,6 @@ namespace {
 
 constexpr const char* kCommand = "import-textgrid";
 constexpr const char* kUsage = "import-textgrid IN.TextGrid FILE.wav [--replace]";
-// Four tiers of at most 20 items each take a few kilobytes; a file far larger is not one of them.
-constexpr size_t kMaxTextGridBytes = 16 << 20;
 constexpr char kLabelsKept[] = "标志文件已有标志，不能覆盖！";
 
 struct ImportOptions {
@@ -69,7 +67,7 @@ int RunImportTextGrid(const std::vector<std::string>& args, std::ostream& out, s
   if (!IsLoaded(sound.result)) return ReportRefusal(sound.result, err, o.sound);
   const auto bytes = ReadRegularFileBytes(o.textgrid);
   if (!bytes) return PrintRefusal(err, kCommand, "无此TextGrid文件", "cannot read " + o.textgrid);
-  if (bytes->size() > kMaxTextGridBytes) {
+  if (bytes->size() > labels::kMaxTextGridBytes) {
     return PrintRefusal(err, kCommand, labels::kTextGridTooManyTiers,
                         o.textgrid + " holds " + std::to_string(bytes->size()) +
                             " bytes, far more than four label tiers take");

@@ -31,6 +31,7 @@
 //   of the IPA codes (or a control character), a time outside the sound, an interval with a text shorter
 //   than one sample, and a file that is not a TextGrid in text form or is broken.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +70,9 @@ struct TextGridWrite {
   bool ok() const { return message[0] == '\0'; }
 };
 TextGridWrite TextGridFromLabels(const LabelSet& set, int32_t sample_count, int32_t sample_rate);
+
+// A TextGrid of four label tiers is a few kilobytes; a file far larger than this is not one to read.
+inline constexpr size_t kMaxTextGridBytes = size_t{16} << 20;
 
 struct TextGridRead {
   std::optional<LabelSet> labels;   // empty when refused

@@ -122,7 +122,7 @@ WorkspaceChange ExportTextGrid(const Workspace& ws, const std::string& path) {
 
 TextGridFile ReadTextGridFile(const Workspace& ws, const std::string& path) {
   TextGridFile file;
-  const RegularFileText text = ReadRegularFile(path, kMaxTextGridBytes);
+  const RegularFileText text = ReadRegularFile(path, labels::kMaxTextGridBytes);
   if (text.too_large) {
     file.refusal = Told(kPraatCaption, Filled(kTextGridTooLarge, path), true);
     return file;

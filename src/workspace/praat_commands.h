@@ -79,7 +79,6 @@ inline constexpr char kTextGridLabelsNotSaved[] = "TextGrid 已导入，但标�
 inline constexpr char kTextGridLabelsKept[] = "TextGrid 已导入。请先把录音保存为文件，再用“增减标志”保存标志数据";
 // Asked (Yes/No) before the import replaces tiers that hold markers.
 inline constexpr char kReplaceLabelsQuestion[] = "导入的 TextGrid 将替换现有的标志和标注，是否导入？";
-inline constexpr size_t kMaxTextGridBytes = size_t{16} << 20;
 
 // Writes the four tiers as a TextGrid; a refusal or a failure says why and changes nothing.
 WorkspaceChange ExportTextGrid(const Workspace& ws, const std::string& path);
