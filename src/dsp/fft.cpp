@@ -150,6 +150,9 @@ void ButterfliesFixed(int32_t* re, int32_t* im, int n) {
 }  // namespace
 
 bool RealFftFixedInDoubles2(const double* x, Complex* out, int n) { return RealFftFixedInDoubles<2>(x, out, n); }
+bool RealFftFixedPowerInDoubles2(const double* x, int length, double* power, int n) {
+  return RealFftFixedPowerInDoubles<2>(x, length, power, n);
+}
 bool InverseFftFixedInDoubles2(const Complex* x, Complex* out, int n) {
   return InverseFftFixedInDoubles<2>(x, out, n);
 }
@@ -161,6 +164,10 @@ constexpr int kSmallestDoublePathSize = 16;  // the vector stages start at group
 // Chosen once, for the processor the program runs on.
 bool RealFftFixedFast(const double* x, Complex* out, int n) {
   return UseFourLanes() ? RealFftFixedInDoubles4(x, out, n) : RealFftFixedInDoubles2(x, out, n);
+}
+bool RealFftFixedPowerFast(const double* x, int length, double* power, int n) {
+  return UseFourLanes() ? RealFftFixedPowerInDoubles4(x, length, power, n)
+                        : RealFftFixedPowerInDoubles2(x, length, power, n);
 }
 bool InverseFftFixedFast(const Complex* x, Complex* out, int n) {
   return UseFourLanes() ? InverseFftFixedInDoubles4(x, out, n) : InverseFftFixedInDoubles2(x, out, n);
@@ -283,6 +290,17 @@ int RealFftFixed(const double* x, Complex* out, int n) {
     out[k] = Complex(static_cast<double>(even_re + t_re), static_cast<double>(even_im + t_im));
     out[k + h] = Complex(static_cast<double>(even_re - t_re), static_cast<double>(even_im - t_im));
   }
+  return kFftOk;
+}
+
+int RealFftFixedPower(const double* x, int length, double* power, int n) {
+  if (!SizeAccepted(n) || n % 2 != 0 || length < 0 || length > n) return kFftSizeRefused;
+  if (IsPowerOfTwo(n) && n >= kSmallestDoublePathSize && RealFftFixedPowerFast(x, length, power, n)) return kFftOk;
+  double padded[kMaxFftSize] = {};
+  std::copy(x, x + length, padded);
+  Complex spectrum[kMaxFftSize];
+  RealFftFixed(padded, spectrum, n);
+  for (int k = 0; k < n / 2; ++k) power[k] = spectrum[k].re * spectrum[k].re + spectrum[k].im * spectrum[k].im;
   return kFftOk;
 }
 

@@ -53,6 +53,11 @@ int InverseFftFixed(const Complex* x, Complex* out, int n);
 // All n bins of the DFT of a real sequence (n even).
 int RealFft(const double* x, Complex* out, int n);
 int RealFftFixed(const double* x, Complex* out, int n);
+// power[k] = re² + im² of RealFftFixed's bin k for k < n/2, of x[0 … length) followed by zeros up to n
+// (0 ≤ length ≤ n): what a frame's power spectrum needs, without the upper half and, for a frame of at most
+// n/4 values, without computing the first two stages over the zeros. Refused like RealFftFixed, and for a
+// length outside [0, n].
+int RealFftFixedPower(const double* x, int length, double* power, int n);
 
 // max(|re|, |im|)·H[round(500·min/max)]; 0 for 0.
 double Modulus(const Complex& z);

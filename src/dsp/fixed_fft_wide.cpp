@@ -6,6 +6,9 @@
 namespace voxtrel {
 
 bool RealFftFixedInDoubles4(const double* x, Complex* out, int n) { return RealFftFixedInDoubles<4>(x, out, n); }
+bool RealFftFixedPowerInDoubles4(const double* x, int length, double* power, int n) {
+  return RealFftFixedPowerInDoubles<4>(x, length, power, n);
+}
 bool InverseFftFixedInDoubles4(const Complex* x, Complex* out, int n) {
   return InverseFftFixedInDoubles<4>(x, out, n);
 }

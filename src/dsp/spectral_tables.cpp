@@ -31,8 +31,8 @@ void InitSpectralTables() {
   for (int g = 2; g <= kTwiddleStorage; g *= 2) {
     const int step = kTwiddleStorage / g;
     for (int j = 0; j < g / 2; ++j) {
-      fixed_stage_twiddles.c[FixedStageOffset(g) + j] = fixed_twiddles.c[j * step];
-      fixed_stage_twiddles.s[FixedStageOffset(g) + j] = fixed_twiddles.s[j * step];
+      fixed_stage_twiddles.c[FixedStageOffset(g) + j] = fixed_twiddles.c[j * step] * kFixedStageScale;
+      fixed_stage_twiddles.s[FixedStageOffset(g) + j] = fixed_twiddles.s[j * step] * kFixedStageScale;
       stage_twiddles.c[FixedStageOffset(g) + j] = twiddles[j * step].re;
       stage_twiddles.s[FixedStageOffset(g) + j] = twiddles[j * step].im;
     }

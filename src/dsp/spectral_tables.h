@@ -10,8 +10,9 @@
 //                      D[i] = log10(5 + 0.01 i), i < 500 — log10 over [1, 10) in three resolutions.
 //   HypotTable         H[i] = sqrt(1 + (i/500)²), i = 0 … 500 — the modulus from the ratio of the parts.
 //   kDecadeTable       10¹ … 10¹⁵.     kSizeTable   1, 2, 4, … 1024; the position of n is log2 n.
-//   FixedStageTable    C and S again, as doubles, stage by stage: the g/2 twiddles C[j·1024/g], S[j·1024/g]
-//                      (j < g/2) of the butterfly stage of group size g lie side by side from g/2 − 1.
+//   FixedStageTable    C and S again, as doubles scaled by 2^-15 (exact), stage by stage: the g/2 twiddles
+//                      C[j·1024/g], S[j·1024/g] (j < g/2) of the butterfly stage of group size g lie side by
+//                      side from g/2 − 1.
 //   StageTable         W again, stage by stage as FixedStageTable lays out C and S: cos and sin apart.
 //   BitReverseTables   the bit-reversed order of every power-of-two size n from n − 1.
 
@@ -56,6 +57,8 @@ struct FixedStageTwiddles {
   std::array<double, kMaxStageTwiddles> s{};
 };
 inline constexpr int FixedStageOffset(int group_size) { return group_size / 2 - 1; }
+// What FixedStageTable's twiddles are scaled by: the fixed butterfly's division by 32768, done in advance.
+inline constexpr double kFixedStageScale = 1.0 / 32768.0;
 // W[j·1024/g] = (c, s) for the stage of group size g, from FixedStageOffset(g).
 struct StageTwiddles {
   std::array<double, kMaxStageTwiddles> c{};

@@ -405,6 +405,50 @@ TEST_F(FftTest, FixedRealTransformIsTheIntegerMachinesToTheLastBitAtEveryScale) 
   }
 }
 
+TEST_F(FftTest, FramePowerIsTheIntegerMachinesToTheLastBitForEveryFrameLength) {
+  // Frames of every kind of length: none, one value, odd, the longest that skips the first stages (n/4)
+  // and one more, the whole transform; scales up to sums that wrap 32 bits (the integer path then).
+  std::vector<bool (*)(const double*, int, double*, int)> paths = {RealFftFixedPowerInDoubles2};
+#if defined(__x86_64__)
+  if (UseFourLanes()) paths.push_back(RealFftFixedPowerInDoubles4);
+#endif
+  for (int n = 16; n <= 1024; n *= 2) {
+    for (double scale : {2.5, 3000.0, 49150.0, 6e8, 2.1e9}) {
+      for (int length : {0, 1, 5, n / 4 - 1, n / 4, n / 4 + 1, n / 2 + 3, n}) {
+        std::vector<double> x = Noise(n, static_cast<uint32_t>(3 * n + length + static_cast<int>(scale)));
+        for (int i = 0; i < n; ++i) x[i] = i < length ? x[i] * scale : 0.0;
+        const std::vector<Complex> spectrum = LiteralRealFftFixed(x);
+        // Values past the frame must not be read: the input given holds garbage there.
+        std::vector<double> frame(x.begin(), x.begin() + length);
+        frame.resize(n, 1e300);
+        std::vector<std::vector<double>> results;
+        std::vector<double> got(n / 2 + 1, -1.0);
+        ASSERT_EQ(RealFftFixedPower(frame.data(), length, got.data(), n), kFftOk);
+        EXPECT_EQ(got[n / 2], -1.0) << "wrote past the half";
+        results.push_back(got);
+        for (auto path : paths) {
+          std::vector<double> out(n / 2);
+          if (path(frame.data(), length, out.data(), n)) results.push_back(out);
+        }
+        double norm = 0.0;
+        for (int i = 0; i < length; ++i) norm += std::fabs(x[i]);
+        EXPECT_EQ(results.size(), norm < 1073741824.0 ? paths.size() + 1 : 1) << "n " << n << " scale " << scale;
+        for (const auto& r : results) {
+          for (int k = 0; k < n / 2; ++k) {
+            const double want = spectrum[k].re * spectrum[k].re + spectrum[k].im * spectrum[k].im;
+            ASSERT_TRUE(SameBits(r[k], want))
+                << "n " << n << " scale " << scale << " length " << length << " bin " << k << ": " << r[k] << " want " << want;
+          }
+        }
+      }
+    }
+  }
+  double power[8] = {};
+  const double x[16] = {};
+  EXPECT_EQ(RealFftFixedPower(x, 17, power, 16), kFftSizeRefused);
+  EXPECT_EQ(RealFftFixedPower(x, -1, power, 16), kFftSizeRefused);
+}
+
 // The fixed-point inverse as the integer machine does it: parts truncated, the imaginary one negated, the
 // quotients by n truncated toward zero.
 std::vector<Complex> LiteralInverseFftFixed(const std::vector<Complex>& x) {
