@@ -23,7 +23,10 @@ constexpr int kTransformSize = 512;
 constexpr double kGainNumerator = 1500.0;  // the frame spectrum's display gain, K·1500/(peak·SampleRate·1e-4)
 constexpr double kGainRateScale = 0.0001;
 constexpr int kPeakColumnsPerSecond = 100;
-// Frames transformed between two additions (a batch's rows are 2 MB), and the fewest frames worth a thread.
+// Frames transformed between two additions (a frame's row is 2 KB): on one core few enough for the rows to
+// stay within the processor's second-level cache, on several enough that starting the threads costs little;
+// and the fewest frames worth a thread.
+constexpr int kLtaBatchFramesOneCore = 128;
 constexpr int kLtaBatchFrames = 1024;
 constexpr int kLtaFramesPerThread = 64;
 
@@ -63,29 +66,28 @@ int LtaAccumulator::Gain() const { return static_cast<int>(gain_); }
 // order: the sums are the same, to the last bit, as one frame after the other on one core.
 bool LtaAccumulator::Step(int frames) {
   const size_t length = static_cast<size_t>(frame_length_);
+  static const int batch = UsableCores() == 1 ? kLtaBatchFramesOneCore : kLtaBatchFrames;
   std::vector<int64_t> starts;
   std::vector<double> rows;
   while (frames > 0 && !done_) {
     starts.clear();
     int n = n_;
     int64_t position = position_;
-    while (static_cast<int>(starts.size()) < std::min(frames, kLtaBatchFrames) && position <= to_ - frame_length_) {
+    while (static_cast<int>(starts.size()) < std::min(frames, batch) && position <= to_ - frame_length_) {
       starts.push_back(position);
       ++n;
       position = from_ + static_cast<int64_t>(std::trunc(n * static_cast<double>(rate_) * kLtaHopSeconds));
     }
     rows.resize(starts.size() * kLtaBins);
     ParallelBlocks(static_cast<int>(starts.size()), kLtaFramesPerThread, [&](int begin, int end) {
-      // Beyond the frame the transform's input stays zero; the frame itself never runs past the signal
+      // The transform's input is the frame followed by zeros; the frame itself never runs past the signal
       // (frames start at or before to − frame length, and to is within the signal).
-      std::array<double, kTransformSize> x{};
-      std::array<Complex, kTransformSize> spectrum;
+      std::array<double, kTransformSize> x;
       std::array<double, kLtaBins> power;
       for (int f = begin; f < end; ++f) {
         const int16_t* frame = signal_.data() + starts[static_cast<size_t>(f)];
         for (size_t i = 0; i < length; ++i) x[i] = frame[i] * gain_ * window_[i];
-        RealFftFixed(x.data(), spectrum.data(), kTransformSize);
-        for (size_t k = 0; k < kLtaBins; ++k) power[k] = spectrum[k].re * spectrum[k].re + spectrum[k].im * spectrum[k].im;
+        RealFftFixedPower(x.data(), frame_length_, power.data(), kTransformSize);
         PowerToDb(power, std::span<double>(rows.data() + static_cast<size_t>(f) * kLtaBins, kLtaBins), kLtaFloorDb);
       }
     });
