@@ -280,7 +280,7 @@ EditResult FilterSelection(Workspace& ws, const FilterAnswers& answers) {
 EditResult ConvertRate(Workspace& ws, int32_t target_rate) {
   if (ws.SampleRate <= target_rate) return Message(edit_text::kConversionPointless);
   const int32_t source_rate = ws.SampleRate;
-  auto convert = [&](std::vector<int16_t>& buffer) {
+  auto convert = [&](SampleBlock& buffer) {
     const std::vector<int16_t> converted = ConvertSampleRate(
         std::span<const int16_t>(buffer.data(), size_t(ws.SampleCount)), source_rate, target_rate);
     std::copy(converted.begin(), converted.end(), buffer.begin());

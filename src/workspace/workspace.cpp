@@ -6,9 +6,9 @@
 namespace voxtrel {
 
 Workspace::Workspace()
-    : SignalBuffer(SignalBufferSamples, 0),
-      Channel2Buffer(SignalCapacity, 0),
-      AuxBuffer(SignalBufferSamples, 0),
+    : SignalBuffer(SignalBufferSamples),
+      Channel2Buffer(SignalCapacity),
+      AuxBuffer(SignalBufferSamples),
       ClipBuffer(InitialClipBytes / 2, 0) {
   PitchCurve.fill(PitchNotComputed);
   PitchCurveBackup.fill(PitchNotComputed);

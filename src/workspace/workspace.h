@@ -28,6 +28,7 @@
 #include "labels/label_set.h"
 #include "sound/sound_limits.h"
 #include "vowel/vowel_chart.h"
+#include "workspace/sample_block.h"
 #include "vowel/vowel_stats_file.h"
 #include "workspace/live_model.h"
 #include "workspace/scroll_bar.h"
@@ -98,12 +99,12 @@ struct Workspace {
 
   // ---- Signal store ---------------------------------------------------------------------------------
   // Channel 1 of the signal; SignalBufferSamples long, never resized. Starts zeroed.
-  std::vector<int16_t> SignalBuffer;
+  SampleBlock SignalBuffer;
   int32_t SampleCount = 0;  // valid samples (frames for two-channel data), 0 ... SignalCapacity
   int32_t SampleRate = DefaultSampleRate;  // Hz
-  std::vector<int16_t> Channel2Buffer;     // channel 2 of two-channel data; SignalCapacity long, zeroed
+  SampleBlock Channel2Buffer;              // channel 2 of two-channel data; SignalCapacity long, zeroed
   int16_t TwoChannelLoaded = 0;            // two-channel data loaded; also asks the WAV reader for both
-  std::vector<int16_t> AuxBuffer;          // work buffer, SignalBufferSamples long; transient contents
+  SampleBlock AuxBuffer;                   // work buffer, SignalBufferSamples long; transient contents
 
   // ---- View and marks -------------------------------------------------------------------------------
   int16_t TimeScale = DefaultTimeScale;
