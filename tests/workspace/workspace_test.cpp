@@ -37,6 +37,19 @@ TEST(Workspace, PitchCurveCoversTheStoreAtEightKilohertz) {
 }
 
 TEST(Workspace, ResetRestoresInitialState) {
+  // Twice: the second store may be made in the memory the first one freed, written all over.
+  for (int round = 0; round < 2; ++round) {
+    Workspace& old = TheWorkspace();
+    std::fill(old.SignalBuffer.begin(), old.SignalBuffer.end(), int16_t{7});
+    std::fill(old.Channel2Buffer.begin(), old.Channel2Buffer.end(), int16_t{-7});
+    std::fill(old.AuxBuffer.begin(), old.AuxBuffer.end(), int16_t{9});
+    ResetWorkspace();
+    const Workspace& fresh = TheWorkspace();
+    const auto zero = [](int16_t v) { return v == 0; };
+    EXPECT_TRUE(std::all_of(fresh.SignalBuffer.begin(), fresh.SignalBuffer.end(), zero));
+    EXPECT_TRUE(std::all_of(fresh.Channel2Buffer.begin(), fresh.Channel2Buffer.end(), zero));
+    EXPECT_TRUE(std::all_of(fresh.AuxBuffer.begin(), fresh.AuxBuffer.end(), zero));
+  }
   Workspace& ws = TheWorkspace();
   ws.SignalBuffer[5] = 7;
   ws.SampleCount = 99;
