@@ -1,6 +1,7 @@
-// The transforms every display spectrum runs: the 512-point real transforms (fixed and double) and the
-// 512-point complex transform of the cepstra, on a noise frame of speech-like amplitude; and the decibel
-// conversion of the 257 whole-number powers of a fixed-point frame, as the LTA runs it per frame.
+// The transforms every display spectrum runs: the 512-point real transforms (fixed and double), the power
+// spectrum of an LTA frame and the 512-point complex transform of the cepstra, on a noise frame of
+// speech-like amplitude; and the decibel conversion of the 257 whole-number powers of a fixed-point frame,
+// as the LTA runs it per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -47,6 +48,20 @@ void BM_RealFftFixed512(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RealFftFixed512);
+
+// The power spectrum of one LTA frame: 5 ms at 16 kHz (80 values) in the 512-point fixed transform.
+void BM_RealFftFixedPowerLtaFrame(benchmark::State& state) {
+  InitSpectralTables();
+  constexpr int kLtaFrame = 80;
+  const std::vector<double> x = Frame();
+  std::vector<double> power(kFrame / 2);
+  for (auto _ : state) {
+    RealFftFixedPower(x.data(), kLtaFrame, power.data(), kFrame);
+    benchmark::DoNotOptimize(power.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RealFftFixedPowerLtaFrame);
 
 void BM_Fft512(benchmark::State& state) {
   InitSpectralTables();
