@@ -92,7 +92,7 @@ template <int L, typename Values, typename Index>
   }
 }
 
-// a > b ? a : b and a < b ? a : b (so b for a NaN a), as the single conversion's clamps; toward zero.
+// a > b ? a : b and a < b ? a : b (so b for a NaN a), as the single conversion's clamps take them.
 template <int L, typename Values>
 [[gnu::always_inline]] inline Values Larger(Values a, Values b) {
 #if defined(__AVX__)
@@ -114,7 +114,7 @@ template <int L, typename Values>
   return a < b ? a : b;
 }
 template <int L, typename Values>
-[[gnu::always_inline]] inline Values Truncated(Values v) {  // for |v| < 2^31
+[[gnu::always_inline]] inline Values Truncated(Values v) {  // toward zero, for |v| < 2^31
 #if defined(__AVX__)
   if constexpr (L == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
 #endif
