@@ -27,9 +27,11 @@
 
 namespace voxtrel {
 
-// out[k] = PowerToDb(power[k], floor_db) for the first n bins, n a multiple of the lane count.
-void PowerToDbLanes2(const double* power, double* out, size_t n, int floor_db);
-void PowerToDbLanes4(const double* power, double* out, size_t n, int floor_db);
+// out[k] = PowerToDb(power[k], floor_db) for the first n bins, n a multiple of the lane count. `silent` is a
+// power at or below which every power's level is 0 (PowerToDb rises with the power): a block of bins that
+// are all at or below it is written as zeros without converting them. 0 (or less) skips nothing.
+void PowerToDbLanes2(const double* power, double* out, size_t n, int floor_db, double silent);
+void PowerToDbLanes4(const double* power, double* out, size_t n, int floor_db, double silent);
 
 namespace {
 
@@ -122,7 +124,8 @@ template <int L, typename Values>
 }
 
 template <int L>
-[[gnu::always_inline]] inline void PowerToDbLanes(const double* power, double* out, size_t n, int floor_db) {
+[[gnu::always_inline]] inline void PowerToDbLanes(const double* power, double* out, size_t n, int floor_db,
+                                                  double silent) {
   using Values = typename LaneTypes<L>::Values;
   using Bits = typename LaneTypes<L>::Bits;
   using Ints = typename LaneTypes<L>::Ints;
@@ -138,6 +141,19 @@ template <int L>
   Values decades[kBlockGroups];
   for (size_t from = 0; from < n; from += kBlockGroups * L) {
     const size_t groups = std::min(kBlockGroups, (n - from) / L);
+    // A quiet block (a pause, an empty band) is common, and its levels are known.
+    Bits loud = {};
+    for (size_t g = 0; g < groups; ++g) {
+      Values p;
+      std::memcpy(&p, power + from + g * L, sizeof p);
+      loud |= !(p <= silent);  // a NaN is converted
+    }
+    bool any_loud = false;
+    for (int i = 0; i < L; ++i) any_loud |= loud[i] != 0;
+    if (!any_loud) {
+      std::memset(out + from, 0, sizeof(double) * groups * L);
+      continue;
+    }
     for (size_t g = 0; g < groups; ++g) {
       Values p;
       std::memcpy(&p, power + from + g * L, sizeof p);

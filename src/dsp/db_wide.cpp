@@ -5,8 +5,8 @@
 
 namespace voxtrel {
 
-void PowerToDbLanes4(const double* power, double* out, size_t n, int floor_db) {
-  db_lanes::PowerToDbLanes<4>(power, out, n, floor_db);
+void PowerToDbLanes4(const double* power, double* out, size_t n, int floor_db, double silent) {
+  db_lanes::PowerToDbLanes<4>(power, out, n, floor_db, silent);
 }
 
 }  // namespace voxtrel

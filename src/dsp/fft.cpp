@@ -408,18 +408,45 @@ double PowerToDb(double power, int floor_db) {
   return DbOfMantissa(Log10Table(), p, decade, floor_db);
 }
 
-void PowerToDbLanes2(const double* power, double* out, size_t n, int floor_db) {
-  db_lanes::PowerToDbLanes<2>(power, out, n, floor_db);
+void PowerToDbLanes2(const double* power, double* out, size_t n, int floor_db, double silent) {
+  db_lanes::PowerToDbLanes<2>(power, out, n, floor_db, silent);
 }
+
+namespace {
+
+// The floors whose silent power is kept, and how far below 10^(floor/10) the search for it starts.
+constexpr int kLargestKeptFloor = 140;
+constexpr double kSilentStep = 0.999;
+
+// For each floor 0 … 140 dB a power whose level is 0: PowerToDb never falls as the power rises (the decade
+// count, the mantissa within a decade, the table index and the tables all rise with it, and a new decade
+// starts above the last step of the one before), so every power at or below it is 0 too. Found once, with
+// the single conversion itself, a little below 10^(floor/10).
+const std::array<double, kLargestKeptFloor + 1>& SilentPowers() {
+  static const std::array<double, kLargestKeptFloor + 1> silent = [] {
+    std::array<double, kLargestKeptFloor + 1> t{};
+    for (int floor_db = 0; floor_db <= kLargestKeptFloor; ++floor_db) {
+      double p = std::pow(10.0, floor_db / 10.0) * kSilentStep;
+      while (PowerToDb(p, floor_db) > 0.0) p *= kSilentStep;
+      t[static_cast<size_t>(floor_db)] = p;
+    }
+    return t;
+  }();
+  return silent;
+}
+
+}  // namespace
 
 void PowerToDb(std::span<const double> power, std::span<double> out, int floor_db) {
   const size_t n = std::min(power.size(), out.size());
   const bool wide = UseFourLanes();
   const size_t vectored = n - n % (wide ? 4 : 2);
+  const double silent =
+      floor_db >= 0 && floor_db <= kLargestKeptFloor ? SilentPowers()[static_cast<size_t>(floor_db)] : 0.0;
   if (wide) {
-    PowerToDbLanes4(power.data(), out.data(), vectored, floor_db);
+    PowerToDbLanes4(power.data(), out.data(), vectored, floor_db, silent);
   } else {
-    PowerToDbLanes2(power.data(), out.data(), vectored, floor_db);
+    PowerToDbLanes2(power.data(), out.data(), vectored, floor_db, silent);
   }
   for (size_t k = vectored; k < n; ++k) out[k] = PowerToDb(power[k], floor_db);
 }

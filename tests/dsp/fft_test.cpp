@@ -574,8 +574,10 @@ double LiteralPowerToDb(double power, int floor_db) {
 
 // The batch conversion as called, and each of its lane paths alone (the one the processor does not choose
 // included) over the bins it takes, the rest left to the single conversion.
-std::vector<std::vector<double>> EveryBatchConversion(const std::vector<double>& powers, int floor_db) {
-  std::vector<std::pair<void (*)(const double*, double*, size_t, int), size_t>> paths = {{PowerToDbLanes2, 2}};
+// `silent` is given to the lane paths alone (0: they convert every block).
+std::vector<std::vector<double>> EveryBatchConversion(const std::vector<double>& powers, int floor_db,
+                                                      double silent = 0.0) {
+  std::vector<std::pair<void (*)(const double*, double*, size_t, int, double), size_t>> paths = {{PowerToDbLanes2, 2}};
 #if defined(__x86_64__)
   if (UseFourLanes()) {
     paths.push_back({PowerToDbLanes4, 4});
@@ -586,7 +588,7 @@ std::vector<std::vector<double>> EveryBatchConversion(const std::vector<double>&
   for (const auto& [path, lanes] : paths) {
     std::vector<double>& out = batches.emplace_back(powers.size());
     const size_t taken = powers.size() - powers.size() % lanes;
-    path(powers.data(), out.data(), taken, floor_db);
+    path(powers.data(), out.data(), taken, floor_db, silent);
     for (size_t k = taken; k < powers.size(); ++k) out[k] = PowerToDb(powers[k], floor_db);
   }
   return batches;
@@ -638,6 +640,43 @@ TEST_F(FftTest, BatchPowerToDbMatchesTheDivisionAtEveryStepEdge) {
   for (size_t i = 0; i < powers.size(); ++i) {
     const double want = LiteralPowerToDb(powers[i], 26);
     for (const auto& batch : batches) ASSERT_TRUE(SameBits(batch[i], want)) << std::hexfloat << powers[i];
+  }
+}
+
+// Quiet blocks are written as zeros without being converted: right up to the last power whose level is 0,
+// and never when a single bin of the block, anywhere in it, lies above that, nor for a NaN.
+TEST_F(FftTest, BatchPowerToDbKnowsQuietBlocksToTheLastPowerAndNoFurther) {
+  constexpr size_t kBlock = 64;  // the four-lane block; two of the two-lane ones
+  for (int floor_db : {0, 26, 35, 60}) {
+    // The largest power whose level is 0, by bisection over the doubles' order (the level rises with p).
+    double low = 0.5, high = 1e14;
+    while (std::nextafter(low, INFINITY) < high) {
+      const double middle = std::sqrt(low) * std::sqrt(high);
+      const double mid = middle > low && middle < high ? middle : std::nextafter(low, INFINITY);
+      (LiteralPowerToDb(mid, floor_db) == 0.0 ? low : high) = mid;
+    }
+    const double last_silent = low, first_loud = high;
+    ASSERT_GT(LiteralPowerToDb(first_loud, floor_db), 0.0);
+    std::vector<double> powers(kBlock, last_silent);           // quiet to the last power
+    powers.insert(powers.end(), kBlock, first_loud);           // all just loud
+    for (size_t loud : {size_t{0}, size_t{37}, kBlock - 1}) {  // one loud bin, at the start, inside, at the end
+      std::vector<double> block(kBlock, last_silent * 0.5);
+      block[loud] = first_loud;
+      powers.insert(powers.end(), block.begin(), block.end());
+    }
+    std::vector<double> with_nan(kBlock, -2.0);
+    with_nan[5] = std::nan("");
+    powers.insert(powers.end(), with_nan.begin(), with_nan.end());
+    powers.insert(powers.end(), {last_silent, first_loud, 0.0});  // a short last block
+    for (double silent : {last_silent, 0.0}) {
+      const std::vector<std::vector<double>> batches = EveryBatchConversion(powers, floor_db, silent);
+      for (size_t i = 0; i < powers.size(); ++i) {
+        const double want = LiteralPowerToDb(powers[i], floor_db);
+        for (const auto& batch : batches) {
+          ASSERT_TRUE(SameBits(batch[i], want)) << "floor " << floor_db << " bin " << i << " power " << powers[i];
+        }
+      }
+    }
   }
 }
 
