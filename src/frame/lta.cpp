@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "dsp/complex.h"
 #include "dsp/fft.h"
 #include "dsp/parallel_columns.h"
+#include "dsp/vector_lanes.h"
 #include "dsp/window_shapes.h"
 #include "text/atomic_file.h"
 #include "text/byte_io.h"
@@ -91,9 +93,19 @@ bool LtaAccumulator::Step(int frames) {
         PowerToDb(power, std::span<double>(rows.data() + static_cast<size_t>(f) * kLtaBins, kLtaBins), kLtaFloorDb);
       }
     });
-    for (size_t f = 0; f < starts.size(); ++f) {
-      const double* level = rows.data() + f * kLtaBins;
-      for (size_t k = 0; k < kLtaBins; ++k) sum_[k] += level[k];
+    // Two bins at a time, each bin's sum in frame order; the sums stay in registers over a row of bins.
+    using Pair = LaneTypes<2>::Values;
+    constexpr size_t kRun = 16;
+    static_assert(kLtaBins % (2 * kRun) == 0);
+    for (size_t k0 = 0; k0 < kLtaBins; k0 += 2 * kRun) {
+      Pair sum[kRun];
+      std::memcpy(sum, sum_.data() + k0, sizeof sum);
+      for (size_t f = 0; f < starts.size(); ++f) {
+        Pair level[kRun];
+        std::memcpy(level, rows.data() + f * kLtaBins + k0, sizeof level);
+        for (size_t j = 0; j < kRun; ++j) sum[j] += level[j];
+      }
+      std::memcpy(sum_.data() + k0, sum, sizeof sum);
     }
     frames -= static_cast<int>(starts.size());
     n_ = n;
