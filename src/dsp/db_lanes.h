@@ -52,7 +52,9 @@ constexpr bool kDecadeCountsExact = [] {
   double octave = 1.0;
   for (int e = 0; e <= kLargestExponent; ++e, octave *= 2.0) {
     int count = 0;
-    while (count < static_cast<int>(kDecadeTable.size()) && kDecadeTable[static_cast<size_t>(count)] <= octave) ++count;
+    while (count < static_cast<int>(kDecadeTable.size()) && kDecadeTable[static_cast<size_t>(count)] <= octave) {
+      ++count;
+    }
     if (static_cast<int>(e * kLog10Of2) != count) return false;
   }
   return true;

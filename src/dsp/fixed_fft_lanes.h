@@ -25,8 +25,9 @@ namespace voxtrel {
 // when the input is too large for the exact path (the caller then takes the integer one).
 bool RealFftFixedInDoubles2(const double* x, Complex* out, int n);
 bool RealFftFixedInDoubles4(const double* x, Complex* out, int n);
-// power[k] = |X[k]|² for k < n/2, X the RealFftFixed of x[0 … length) followed by zeros up to the power-of-two
-// size n ≥ 16, in doubles, likewise: false, with nothing written, when the input is too large for the exact path.
+// power[k] = |X[k]|² for k < n/2, X the RealFftFixed of x[0 … length) followed by zeros up to the
+// power-of-two size n ≥ 16, in doubles, likewise: false, with nothing written, when the input is too large
+// for the exact path.
 bool RealFftFixedPowerInDoubles2(const double* x, int length, double* power, int n);
 bool RealFftFixedPowerInDoubles4(const double* x, int length, double* power, int n);
 // InverseFftFixed of a power-of-two size n ≥ 16 in doubles, likewise.
@@ -39,8 +40,8 @@ namespace {
 // twiddle at most 2^15 in magnitude, so while the values stay below 2^31 each product is below 2^46 and each
 // product sum below 2^47: the doubles hold them exactly, and with the twiddles stored already scaled by
 // 2^-15 (FixedStageTable) each product and each sum is the integer one scaled by 2^-15, exactly, so that
-// cutting off the fraction gives what the integer division gives. A butterfly never lengthens the value it turns (the
-// twiddles are truncated, so |t| ≤ |x|), so no value of a transform whose input has an L1 norm below 2^30
+// cutting off the fraction gives what the integer division gives. A butterfly never lengthens the value it
+// turns (the twiddles are truncated, so |t| ≤ |x|), so no value of a transform whose input has an L1 norm below 2^30
 // can reach 2^31, and no sum wraps as a 32-bit register would: for such inputs the result is the integer
 // transform's to the last bit, with several butterflies at a time. Larger inputs take the integer path.
 constexpr double kExactInputNorm = 1073741824.0;  // 2^30
@@ -115,9 +116,9 @@ template <int L>
   const double c1 = table.c[FixedStageOffset(4) + 1], s1 = table.s[FixedStageOffset(4) + 1];
   if constexpr (L == 4) {
     // Group sizes 2 and 4 on the four values z[b … b+3] of one vector. a − x is a + (−x) to the bit, so the
-    // differences are sums with the sign bit flipped; the values that W[0] = 1 turns are turned by (32768, 0),
-    // which gives each back exactly (x·32768 ± 0, scaled back by 2^-15, is x), so that all four lanes take
-    // the same steps.
+    // differences are sums with the sign bit flipped; the values that W[0] = 1 turns are turned by (1, 0), the
+    // scaled (32768, 0), which gives each back exactly (x·1 ± 0 is x), so that all four lanes take the same
+    // steps.
     using Bits = typename V::Bits;
     const Bits odd_lanes = {0, INT64_MIN, 0, INT64_MIN};
     const Bits high_lanes = {0, 0, INT64_MIN, INT64_MIN};
