@@ -26,8 +26,8 @@ constexpr double kGainNumerator = 1500.0;  // the frame spectrum's display gain,
 constexpr double kGainRateScale = 0.0001;
 constexpr int kPeakColumnsPerSecond = 100;
 // Frames transformed between two additions (a frame's row is 2 KB): on one core few enough for the rows to
-// stay within the processor's second-level cache, on several enough that starting the threads costs little;
-// and the fewest frames worth a thread.
+// stay within the processor's second-level cache, on several enough that handing each batch to the helper
+// threads costs little; and the fewest frames worth a thread.
 constexpr int kLtaBatchFramesOneCore = 128;
 constexpr int kLtaBatchFrames = 1024;
 constexpr int kLtaFramesPerThread = 64;
