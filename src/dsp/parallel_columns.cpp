@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,14 +19,26 @@ thread_local bool in_parallel_blocks = false;
 // until the process ends.
 class Helpers {
  public:
+  // As many as the system lets it make, up to `helpers`.
   explicit Helpers(int helpers) {
-    for (int i = 1; i <= helpers; ++i) std::thread([this, i] { Serve(i); }).detach();
+    for (int i = 1; i <= helpers; ++i) {
+      try {
+        std::thread([this, i] { Serve(i); }).detach();
+      } catch (const std::system_error&) {
+        break;
+      }
+      made_ = i;
+    }
   }
 
-  // False, with nothing run, while another call has the helpers.
-  bool Run(int threads, int count, int block, const std::function<void(int, int)>& fn) {
+  // fn over [0, count) in up to `threads` blocks; false, with nothing run, while another call has the
+  // helpers or there are none.
+  bool Run(int threads, int count, const std::function<void(int, int)>& fn) {
+    threads = std::min(threads, made_ + 1);
+    if (threads < 2) return false;
     std::unique_lock<std::mutex> user(user_, std::try_to_lock);
     if (!user.owns_lock()) return false;
+    const int block = (count + threads - 1) / threads;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       fn_ = &fn;
@@ -68,6 +81,7 @@ class Helpers {
     }
   }
 
+  int made_ = 0;
   std::mutex user_;  // held by the call that has the helpers
   std::mutex mutex_;
   std::condition_variable work_, done_;
@@ -94,7 +108,6 @@ void ParallelBlocks(int count, int min_block, const std::function<void(int, int)
     return;
   }
   static Helpers* const helpers = new Helpers(cores - 1);  // never destroyed: see Helpers
-  const int block = (count + threads - 1) / threads;
   struct Inside {
     Inside() { in_parallel_blocks = true; }
     ~Inside() { in_parallel_blocks = false; }
@@ -102,7 +115,7 @@ void ParallelBlocks(int count, int min_block, const std::function<void(int, int)
   bool ran = false;
   {
     const Inside inside;
-    ran = helpers->Run(threads, count, block, fn);
+    ran = helpers->Run(threads, count, fn);
   }
   if (!ran) fn(0, count);
 }
