@@ -117,13 +117,6 @@ template <int L, typename Values>
 #endif
   return a < b ? a : b;
 }
-template <int L, typename Values>
-[[gnu::always_inline]] inline Values Truncated(Values v) {  // toward zero, for |v| < 2^31
-#if defined(__AVX__)
-  if constexpr (L == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-#endif
-  return __builtin_convertvector(__builtin_convertvector(v, typename LaneTypes<L>::Ints), Values);
-}
 
 template <int L>
 [[gnu::always_inline]] inline void PowerToDbLanes(const double* power, double* out, size_t n, int floor_db,
@@ -179,7 +172,7 @@ template <int L>
       const Values last = five ? kLastD : (two ? kLastB : kLastA);
       const Values offset = five ? kOffsetD : (two ? kOffsetB : 0.0);
       // The truncated step capped at the last is the cap of the truncated step: the cap is whole.
-      const Values within = Truncated<L>(Smaller<L>(steps * (m - first), last));
+      const Values within = TowardZero<L>(Smaller<L>(steps * (m - first), last));
       const Values level = Read<L, Values>(joined, __builtin_convertvector(within + offset, Ints));
       Values db = 10.0 * (level + decades[g]) - floor;
       db = db > 0.0 ? db : 0.0;

@@ -58,22 +58,16 @@ struct Lanes {
     return v;
   }
   [[gnu::always_inline]] static void Store(double* p, Values v) { std::memcpy(p, &v, sizeof v); }
-  // Toward zero, for values below 2^31 in magnitude.
   // Toward zero, for values below 2^31 in magnitude, where a −0 may stand for 0: a butterfly adds its turned
   // value to, and takes it from, a value that is never −0, which gives the same sums.
-  [[gnu::always_inline]] static Values WholeOrMinusZero(Values v) {
-#if defined(__AVX__)
-    if constexpr (L == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-#endif
-    return __builtin_convertvector(__builtin_convertvector(v, Ints), Values);
-  }
+  [[gnu::always_inline]] static Values WholeOrMinusZero(Values v) { return TowardZero<L>(v); }
   [[gnu::always_inline]] static Values Whole(Values v) {
 #if defined(__AVX__)
-    // One rounding instruction (the compiler's conversion there and back takes the lanes in halves); adding
-    // +0 turns the −0 of a small negative fraction into the integer path's 0 and leaves all else as it is.
-    if constexpr (L == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC) + 0.0;
+    // Adding +0 turns the −0 that the four-lane rounding leaves of a small negative fraction into the integer
+    // path's 0 and leaves all else as it is.
+    if constexpr (L == 4) return TowardZero<L>(v) + 0.0;
 #endif
-    return __builtin_convertvector(__builtin_convertvector(v, Ints), Values);
+    return TowardZero<L>(v);
   }
   [[gnu::always_inline]] static Values Abs(Values v) { return (Values)((Bits)v & INT64_MAX); }
   [[gnu::always_inline]] static Values Reversed(Values v) {
@@ -168,11 +162,26 @@ template <int L>
   }
 }
 
+// One butterfly of the later stages, L at a time: t = x turned by (c, s) and cut toward zero; a + t to lo,
+// a − t to hi.
+template <int L>
+[[gnu::always_inline]] inline void Butterfly(typename Lanes<L>::Values a_re, typename Lanes<L>::Values a_im,
+                                             typename Lanes<L>::Values x_re, typename Lanes<L>::Values x_im,
+                                             typename Lanes<L>::Values c, typename Lanes<L>::Values s,
+                                             double* lo_re, double* lo_im, double* hi_re, double* hi_im) {
+  using V = Lanes<L>;
+  const auto t_re = V::WholeOrMinusZero(x_re * c - x_im * s);
+  const auto t_im = V::WholeOrMinusZero(x_im * c + x_re * s);
+  V::Store(hi_re, a_re - t_re);
+  V::Store(hi_im, a_im - t_im);
+  V::Store(lo_re, a_re + t_re);
+  V::Store(lo_im, a_im + t_im);
+}
+
 // The stages of group sizes 2^first … n, first ≥ 3.
 template <int L>
 [[gnu::always_inline]] inline void LaterStagesInDoubles(double* re, double* im, int n, int first = 3) {
   using V = Lanes<L>;
-  using Values = typename V::Values;
   int stages = 0;
   while ((1 << stages) < n) ++stages;  // n is a power of two
   const FixedStageTwiddles& table = FixedStageTable();
@@ -187,15 +196,8 @@ template <int L>
       double* hi_re = lo_re + half;
       double* hi_im = lo_im + half;
       for (int j = 0; j < half; j += L) {
-        const Values a_re = V::Load(lo_re + j), a_im = V::Load(lo_im + j);
-        const Values x_re = V::Load(hi_re + j), x_im = V::Load(hi_im + j);
-        const Values c = V::Load(cos_row + j), s = V::Load(sin_row + j);
-        const Values t_re = V::WholeOrMinusZero(x_re * c - x_im * s);
-        const Values t_im = V::WholeOrMinusZero(x_im * c + x_re * s);
-        V::Store(hi_re + j, a_re - t_re);
-        V::Store(hi_im + j, a_im - t_im);
-        V::Store(lo_re + j, a_re + t_re);
-        V::Store(lo_im + j, a_im + t_im);
+        Butterfly<L>(V::Load(lo_re + j), V::Load(lo_im + j), V::Load(hi_re + j), V::Load(hi_im + j),
+                     V::Load(cos_row + j), V::Load(sin_row + j), lo_re + j, lo_im + j, hi_re + j, hi_im + j);
       }
     }
   }
@@ -326,13 +328,8 @@ template <int L>
       double* lo_re = z_re + kGroup * p;
       double* lo_im = z_im + kGroup * p;
       for (int j = 0; j < kGroup / 2; j += L) {
-        const Values c = V::Load(cos_row + j), s = V::Load(sin_row + j);
-        const Values t_re = V::WholeOrMinusZero(x_re * c - x_im * s);
-        const Values t_im = V::WholeOrMinusZero(x_im * c + x_re * s);
-        V::Store(lo_re + kGroup / 2 + j, a_re - t_re);
-        V::Store(lo_im + kGroup / 2 + j, a_im - t_im);
-        V::Store(lo_re + j, a_re + t_re);
-        V::Store(lo_im + j, a_im + t_im);
+        Butterfly<L>(a_re, a_im, x_re, x_im, V::Load(cos_row + j), V::Load(sin_row + j), lo_re + j, lo_im + j,
+                     lo_re + kGroup / 2 + j, lo_im + kGroup / 2 + j);
       }
     }
     LaterStagesInDoubles<L>(z_re, z_im, h, 4);

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
+
 // The vector types never cross a function boundary once the kernels are inlined: the calling-convention
 // note about them does not concern any caller.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -30,5 +34,20 @@ struct LaneTypes<4> {
 
 // True when the four-lane kernels may run on this processor; asked once.
 bool UseFourLanes();
+
+namespace {  // compiled apart for each width's flags, as the kernels that use it
+
+// v cut toward zero, for values below 2^31 in magnitude: one rounding instruction on four lanes with AVX
+// (which leaves a small negative fraction as −0), a conversion to integers and back otherwise (which gives 0).
+template <int L>
+[[gnu::always_inline]] inline typename LaneTypes<L>::Values TowardZero(typename LaneTypes<L>::Values v) {
+#if defined(__AVX__)
+  if constexpr (L == 4) return _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+#endif
+  return __builtin_convertvector(__builtin_convertvector(v, typename LaneTypes<L>::Ints),
+                                 typename LaneTypes<L>::Values);
+}
+
+}  // namespace
 
 }  // namespace voxtrel
