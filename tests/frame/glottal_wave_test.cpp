@@ -59,13 +59,36 @@ TEST(GlottalWave, RootSearchFindsTheRootsOfAKnownPolynomial) {
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(std::isfinite(roots[k].re));
 }
 
-// A Rosenberg pulse train of period P through two formant resonators: speech whose glottal flow is known.
-struct Synthetic {
+// Speech whose glottal flow is known: the flow and what it sounds like.
+struct Vowel {
   std::vector<int16_t> speech;
   std::vector<double> flow;
 };
-Synthetic SyntheticVowel(int rate, int period, int count) {
-  Synthetic s;
+using Formants = std::vector<std::pair<double, double>>;  // Hz, bandwidth Hz
+
+// The flow through two-pole resonators, each with a gain of 1 at its input or (unit_dc) at 0 Hz, scaled to
+// a peak of 12000.
+std::vector<int16_t> Resonated(const std::vector<double>& flow, int rate, const Formants& formants, bool unit_dc) {
+  std::vector<double> y(flow);
+  for (auto [hz, bw] : formants) {
+    const double r = std::exp(-kPi * bw / rate), a1 = 2 * r * std::cos(2 * kPi * hz / rate), a2 = -r * r;
+    const double gain = unit_dc ? 1 - a1 - a2 : 1.0;
+    double y1 = 0, y2 = 0;
+    for (double& v : y) {
+      const double o = gain * v + a1 * y1 + a2 * y2;
+      y2 = y1, y1 = o, v = o;
+    }
+  }
+  double m = 0;
+  for (double v : y) m = std::max(m, std::fabs(v));
+  std::vector<int16_t> speech(y.size());
+  for (size_t i = 0; i < y.size(); ++i) speech[i] = static_cast<int16_t>(std::lround(y[i] * 12000 / m));
+  return speech;
+}
+
+// A Rosenberg pulse train of period P through three formant resonators.
+Vowel SyntheticVowel(int rate, int period, int count) {
+  Vowel s;
   s.flow.assign(static_cast<size_t>(count), 0.0);
   const int open = period * 6 / 10, closing = period * 3 / 10;
   for (int i = 0; i < count; ++i) {
@@ -73,26 +96,14 @@ Synthetic SyntheticVowel(int rate, int period, int count) {
     if (t < open) s.flow[i] = 0.5 * (1 - std::cos(kPi * t / open));
     else if (t < open + closing) s.flow[i] = std::cos(kPi * (t - open) / (2.0 * closing));
   }
-  std::vector<double> y(s.flow);
-  for (auto [hz, bw] : {std::pair{600.0, 80.0}, std::pair{1500.0, 100.0}, std::pair{2500.0, 150.0}}) {
-    const double r = std::exp(-kPi * bw / rate), a1 = 2 * r * std::cos(2 * kPi * hz / rate), a2 = -r * r;
-    double y1 = 0, y2 = 0;
-    for (double& v : y) {
-      const double o = v + a1 * y1 + a2 * y2;
-      y2 = y1, y1 = o, v = o;
-    }
-  }
-  double m = 0;
-  for (double v : y) m = std::max(m, std::fabs(v));
-  s.speech.resize(y.size());
-  for (size_t i = 0; i < y.size(); ++i) s.speech[i] = static_cast<int16_t>(std::lround(y[i] * 12000 / m));
+  s.speech = Resonated(s.flow, rate, {{600.0, 80.0}, {1500.0, 100.0}, {2500.0, 150.0}}, false);
   return s;
 }
 
 TEST(GlottalWave, ASyntheticVowelGivesTheQuantitiesOfTheChain) {
   InitSpectralTables();
   constexpr int kRate = 16000, kPeriod = 100;
-  const Synthetic s = SyntheticVowel(kRate, kPeriod, kRate);
+  const Vowel s = SyntheticVowel(kRate, kPeriod, kRate);
   const std::vector<float> curve(100, static_cast<float>(kPeriod));
   const GlottalWave w = EstimateGlottalWave({s.speech, kRate, 8000, curve, 1260});
   ASSERT_TRUE(w.voiced);
@@ -110,7 +121,7 @@ TEST(GlottalWave, ASyntheticVowelGivesTheQuantitiesOfTheChain) {
 
 TEST(GlottalWave, UnvoicedStartAndLongPeriodsAtHighRates) {
   InitSpectralTables();
-  const Synthetic s = SyntheticVowel(44100, 400, 44100);
+  const Vowel s = SyntheticVowel(44100, 400, 44100);
   const std::vector<float> none(100, 0.0f);
   EXPECT_FALSE(EstimateGlottalWave({s.speech, 44100, 22050, none, 1260}).voiced);
   // F0 of 110 Hz at 44,100 Hz: W = 880, beyond the 1000-value arrays of old; every value stays finite.
@@ -125,13 +136,8 @@ TEST(GlottalWave, UnvoicedStartAndLongPeriodsAtHighRates) {
 }
 
 // The glottal flow of a vowel: Rosenberg pulses (opening over 40 % of the period, closing over 16 %, closed
-// for the rest), through the given resonances (Hz, bandwidth Hz), each with a gain of 1 at 0 Hz, at the
-// given rate.
-struct Vowel {
-  std::vector<int16_t> speech;
-  std::vector<double> flow;
-};
-Vowel RosenbergVowel(int rate, int period, const std::vector<std::pair<double, double>>& formants) {
+// for the rest), through the given resonances, each with a gain of 1 at 0 Hz, one second at the given rate.
+Vowel RosenbergVowel(int rate, int period, const Formants& formants) {
   Vowel v;
   v.flow.assign(static_cast<size_t>(rate), 0.0);
   const double opening = 0.4 * period, closing = 0.16 * period;
@@ -140,19 +146,7 @@ Vowel RosenbergVowel(int rate, int period, const std::vector<std::pair<double, d
     if (t < opening) v.flow[i] = 0.5 * (1 - std::cos(kPi * t / opening));
     else if (t < opening + closing) v.flow[i] = std::cos(kPi * (t - opening) / (2.0 * closing));
   }
-  std::vector<double> y(v.flow);
-  for (auto [hz, bw] : formants) {
-    const double r = std::exp(-kPi * bw / rate), a1 = 2 * r * std::cos(2 * kPi * hz / rate), a2 = -r * r;
-    double y1 = 0, y2 = 0;
-    for (double& s : y) {
-      const double o = (1 - a1 - a2) * s + a1 * y1 + a2 * y2;
-      y2 = y1, y1 = o, s = o;
-    }
-  }
-  double m = 0;
-  for (double s : y) m = std::max(m, std::fabs(s));
-  v.speech.resize(y.size());
-  for (size_t i = 0; i < y.size(); ++i) v.speech[i] = static_cast<int16_t>(std::lround(y[i] * 12000 / m));
+  v.speech = Resonated(v.flow, rate, formants, true);
   return v;
 }
 
@@ -224,8 +218,8 @@ TEST(GlottalWave, TheWaveOfASyntheticAComesBackAsItsGlottalFlow) {
 // the curve comes within 0.05 … 0.11 of the speech.
 TEST(GlottalWave, TheInverseFilterTakesOutAFirstFormantInsideTheBand) {
   InitSpectralTables();
-  const std::vector<std::pair<double, double>> e = {{400, 60}, {2000, 100}, {2600, 120}, {3300, 150}, {4200, 200}};
-  const std::vector<std::pair<double, double>> u = {{300, 50}, {870, 80}, {2250, 120}, {3300, 150}, {4200, 200}};
+  const Formants e = {{400, 60}, {2000, 100}, {2600, 120}, {3300, 150}, {4200, 200}};
+  const Formants u = {{300, 50}, {870, 80}, {2250, 120}, {3300, 150}, {4200, 200}};
   for (int rate : {16000, 22050}) {
     for (const auto& formants : {e, u}) {
       const int period = rate / 100;
